@@ -1,0 +1,4 @@
+#pragma once
+// Resource identifiers shared by yingxia.rc and the code that loads the resources.
+#define IDR_OVERLAY_ARROW 101
+#define IDR_PANEL_PICTURE 102

@@ -1,0 +1,6 @@
+#pragma once
+#include <windows.h>
+#include <string>
+
+// Every box of the program is task-modal; owner may be null (the settings store's write failure).
+int ShowMessageBox(HWND owner, const std::string& text, const std::string& title, UINT style);

@@ -1,0 +1,42 @@
+# Sourced by run.sh and test.sh: a private Wine prefix in a Chinese locale, and an X display.
+# yx_wine_prefix DIR   creates (once) or reuses the prefix and exports the Wine environment
+# yx_display           uses $DISPLAY, or starts a private Xvfb and exports its DISPLAY
+# yx_wine_stop         stops the prefix's wineserver and the Xvfb started here
+
+yx_wine_prefix() {
+  export WINEPREFIX="$1" WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' WINEARCH=win64
+  # The ANSI code page comes from the Unix locale: zh_CN gives 936, so GBK texts render.
+  export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+  if [ ! -f "$WINEPREFIX/.yx-ready" ]; then
+    rm -rf "$WINEPREFIX"; mkdir -p "$WINEPREFIX"
+    env -u DISPLAY wineboot -i >/dev/null 2>&1
+    local fonts='HKCU\Software\Wine\Fonts\Replacements'
+    env -u DISPLAY wine reg add "$fonts" /v SimSun /t REG_SZ /d 'WenQuanYi Micro Hei' /f >/dev/null 2>&1
+    env -u DISPLAY wine reg add "$fonts" /v '宋体' /t REG_SZ /d 'WenQuanYi Micro Hei' /f >/dev/null 2>&1
+    env -u DISPLAY wine reg add "$fonts" /v 'NSimSun' /t REG_SZ /d 'WenQuanYi Micro Hei' /f >/dev/null 2>&1
+    # Without a window manager Wine waits ~2 s on every hide of a managed window.
+    env -u DISPLAY wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+    env -u DISPLAY wineserver -w
+    touch "$WINEPREFIX/.yx-ready"
+  fi
+}
+
+YX_XVFB_PID=""
+yx_display() {
+  local force_private="${1:-}"
+  if [ -n "${DISPLAY:-}" ] && [ -z "$force_private" ] && xdpyinfo >/dev/null 2>&1; then
+    return 0
+  fi
+  local fifo; fifo=$(mktemp -u); mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  YX_XVFB_PID=$!
+  local number; read -r number <"$fifo"; rm -f "$fifo"
+  export DISPLAY=":$number"
+}
+
+yx_wine_stop() {
+  [ -n "${WINEPREFIX:-}" ] && wineserver -k >/dev/null 2>&1 || true
+  [ -n "${WINEPREFIX:-}" ] && wineserver -w >/dev/null 2>&1 || true
+  if [ -n "$YX_XVFB_PID" ]; then kill "$YX_XVFB_PID" 2>/dev/null || true; wait "$YX_XVFB_PID" 2>/dev/null || true; fi
+  YX_XVFB_PID=""
+}
