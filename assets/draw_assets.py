@@ -1,0 +1,286 @@
+#!/usr/bin/python3
+"""Draws the region-capture overlay's two pictures and writes them byte for byte:
+
+  overlay_arrow.cur  the overlay's arrow pointer (32x32, 8 bpp, hot spot at the tip)
+  panel.bmp          the info panel's background (174x147, 24 bpp, bottom-up)
+
+Regenerate after changing this script (Debian's python3 with python3-pil and fonts-wqy-microhei):
+
+  /usr/bin/python3 assets/draw_assets.py            # writes next to this script
+  /usr/bin/python3 assets/draw_assets.py OUT_DIR    # writes into OUT_DIR
+
+and commit both files, so that building the program needs no Python. The output is deterministic;
+tests/assets/check_assets.py checks that the committed files are what this script draws.
+
+File headers are packed here by hand rather than by PIL's writers: the program and its resource
+script rely on exact layouts and sizes. PIL is used only to rasterise the caption text.
+"""
+
+import colorsys
+import math
+import os
+import struct
+import sys
+
+from PIL import Image, ImageDraw, ImageFont
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# ---------------------------------------------------------------------------------------------
+# Arrow pointer
+# ---------------------------------------------------------------------------------------------
+
+CURSOR_SIZE = 32
+
+# The arrow, tip at (0, 0). B = black outline, F = gradient fill, anything else transparent.
+ARROW = [
+    "B",
+    "BB",
+    "BFB",
+    "BFFB",
+    "BFFFB",
+    "BFFFFB",
+    "BFFFFFB",
+    "BFFFFFFB",
+    "BFFFFFFFB",
+    "BFFFFFFFFB",
+    "BFFFFFFFFFB",
+    "BFFFFFFFFFFB",
+    "BFFFFFFFFFFFB",
+    "BFFFFFFFBBBBBB",
+    "BFFFFBFFB",
+    "BFFFBBFFB",
+    "BFFB  BFFB",
+    "BFB   BFFB",
+    "BB     BFFB",
+    "B      BFFB",
+    "        BFFB",
+    "         BB",
+]
+
+# Palette: index 0 is black (the outline, and XOR 0 under a set AND bit leaves the screen as is);
+# the fill colours follow from index 1.
+FILL_SHADES = 64
+
+
+def arrow_axis(x, y):
+    # Position along the arrow's main axis, which leans to the right of straight down.
+    return 0.35 * x + 0.94 * y
+
+
+def arrow_fill_index(x, y):
+    """Palette index of a fill pixel: a rainbow running from the tip down to the tail."""
+    fill = [(fx, fy) for fy, line in enumerate(ARROW) for fx, c in enumerate(line) if c == "F"]
+    first = min(arrow_axis(fx, fy) for fx, fy in fill)
+    last = max(arrow_axis(fx, fy) for fx, fy in fill)
+    along = (arrow_axis(x, y) - first) / (last - first)
+    return 1 + min(FILL_SHADES - 1, int(along * FILL_SHADES))
+
+
+def arrow_palette():
+    palette = [(0, 0, 0)] * 256
+    for i in range(FILL_SHADES):
+        hue = 0.83 * i / (FILL_SHADES - 1)  # red through yellow, green, blue to violet
+        r, g, b = colorsys.hsv_to_rgb(hue, 0.85, 1.0)
+        palette[1 + i] = (round(r * 255), round(g * 255), round(b * 255))
+    return palette
+
+
+def arrow_cursor_bytes():
+    size = CURSOR_SIZE
+    xor_rows = [[0] * size for _ in range(size)]
+    and_rows = [[1] * size for _ in range(size)]
+    for y, line in enumerate(ARROW):
+        for x, c in enumerate(line):
+            if c == "B":
+                xor_rows[y][x] = 0
+                and_rows[y][x] = 0
+            elif c == "F":
+                xor_rows[y][x] = arrow_fill_index(x, y)
+                and_rows[y][x] = 0
+
+    xor_bytes = b"".join(bytes(xor_rows[y]) for y in reversed(range(size)))
+    and_bytes = b""
+    for y in reversed(range(size)):
+        row = and_rows[y]
+        and_bytes += bytes(sum(row[x + k] << (7 - k) for k in range(8)) for x in range(0, size, 8))
+    palette = b"".join(struct.pack("<BBBB", b, g, r, 0) for (r, g, b) in arrow_palette())
+
+    header = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, 8, 0,
+                         len(xor_bytes) + len(and_bytes), 0, 0, 256, 0)
+    image = header + palette + xor_bytes + and_bytes
+    # ICONDIR (type 2 = cursor, one image), then its entry: for cursors the planes and
+    # bit-count fields hold the hot spot, here the arrow's tip.
+    icondir = struct.pack("<HHH", 0, 2, 1)
+    entry = struct.pack("<BBBBHHII", size, size, 0, 0, 0, 0, len(image), 6 + 16)
+    return icondir + entry + image
+
+
+# ---------------------------------------------------------------------------------------------
+# Info panel picture
+# ---------------------------------------------------------------------------------------------
+
+PANEL_W, PANEL_H = 174, 147
+BORDER = (114, 114, 114)
+HEADER_TOP, HEADER_BOTTOM = (229, 237, 252), (167, 194, 246)   # rows 1..23
+SEPARATOR = (117, 153, 222)                                     # row 24
+BODY_TOP, BODY_BOTTOM = (143, 177, 243), (68, 118, 225)         # rows 25..145
+CAPTION = "截图"
+CAPTION_COLOUR = (22, 54, 128)
+CAPTION_FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
+CAPTION_SIZE = 13
+
+SUBSAMPLES = 4  # per axis, for the anti-aliased icon and wave
+
+
+def lerp(a, b, t):
+    return a + (b - a) * t
+
+
+def mix(c0, c1, t):
+    return tuple(lerp(a, b, t) for a, b in zip(c0, c1))
+
+
+def coverage(inside, px, py):
+    """Share of pixel (px, py) for which inside(x, y) holds, sampled on a regular grid."""
+    hits = 0
+    for j in range(SUBSAMPLES):
+        for i in range(SUBSAMPLES):
+            if inside(px + (i + 0.5) / SUBSAMPLES, py + (j + 0.5) / SUBSAMPLES):
+                hits += 1
+    return hits / (SUBSAMPLES * SUBSAMPLES)
+
+
+def paint_backgrounds(px):
+    for y in range(PANEL_H):
+        if y == 0 or y == PANEL_H - 1:
+            row = BORDER
+        elif y <= 23:
+            row = mix(HEADER_TOP, HEADER_BOTTOM, (y - 1) / 22)
+        elif y == 24:
+            row = SEPARATOR
+        else:
+            row = mix(BODY_TOP, BODY_BOTTOM, (y - 25) / (PANEL_H - 2 - 25))
+        for x in range(PANEL_W):
+            px[y][x] = row
+    for y in range(PANEL_H):
+        px[y][0] = BORDER
+        px[y][PANEL_W - 1] = BORDER
+
+
+def wave_curves(x):
+    """Top and bottom edge of the pale band at column x: a swell rising to the right.
+    It stays below row 130 under the last instruction line (x < 140) and peaks past it."""
+    t = x / (PANEL_W - 1)
+    top = 143 - 21 * t ** 1.8 + 1.5 * math.sin(t * math.pi * 1.3)
+    bottom = 152 - 12 * t ** 1.4
+    return top, bottom
+
+
+def paint_wave(px):
+    # A soft lighter band along the bottom: white at low strength, fading out at its top edge
+    # and towards the panel's lower border, so white text above it stays readable.
+    for y in range(25, PANEL_H - 1):
+        for x in range(1, PANEL_W - 1):
+            strength = 0.0
+            for j in range(SUBSAMPLES):
+                sy = y + (j + 0.5) / SUBSAMPLES
+                for i in range(SUBSAMPLES):
+                    sx = x + (i + 0.5) / SUBSAMPLES
+                    top, bottom = wave_curves(sx)
+                    if top <= sy <= bottom:
+                        depth = (sy - top) / (bottom - top)
+                        # bright just under the crest, settling to a faint glow below
+                        strength += 0.28 * (1 - depth) ** 1.5 + 0.06
+            strength /= SUBSAMPLES * SUBSAMPLES
+            if strength > 0:
+                px[y][x] = mix(px[y][x], (255, 255, 255), strength)
+
+
+def paint_icon(px, left, top):
+    """A small framed landscape picture, 16x14: sky, a sun and a green hill."""
+    w, h = 16, 14
+    frame_dark = (70, 92, 132)
+    mat = (250, 250, 250)
+    for y in range(h):
+        for x in range(w):
+            X, Y = left + x, top + y
+            if x in (0, w - 1) or y in (0, h - 1):
+                px[Y][X] = frame_dark
+            elif x in (1, w - 2) or y in (1, h - 2):
+                px[Y][X] = mat
+            else:
+                # inner scene spans x 2..13, y 2..11
+                sky = mix((120, 178, 240), (205, 230, 252), (y - 2) / 9)
+                colour = sky
+
+                def sun(sx, sy):
+                    return (sx - (left + 10.5)) ** 2 + (sy - (top + 5.0)) ** 2 <= 2.3 ** 2
+                a = coverage(sun, X, Y)
+                colour = mix(colour, (255, 205, 40), a)
+
+                def far_hill(sx, sy):
+                    u = sx - left
+                    return sy - top >= 8.6 - 2.2 * math.cos((u - 4.0) / 4.2)
+
+                def near_hill(sx, sy):
+                    u = sx - left
+                    return sy - top >= 9.8 - 2.4 * math.cos((u - 11.0) / 3.6)
+                colour = mix(colour, (118, 176, 72), coverage(far_hill, X, Y))
+                colour = mix(colour, (56, 140, 48), coverage(near_hill, X, Y))
+                px[Y][X] = colour
+
+
+def paint_caption(px, left, top):
+    # One font only, no fallback: another face would silently change the committed bytes.
+    if not os.path.exists(CAPTION_FONT):
+        sys.exit("draw_assets: " + CAPTION_FONT + " is missing (install fonts-wqy-microhei)")
+    font = ImageFont.truetype(CAPTION_FONT, CAPTION_SIZE, index=0)
+    mask = Image.new("L", (40, 20), 0)
+    ImageDraw.Draw(mask).text((0, 0), CAPTION, fill=255, font=font)
+    box = mask.getbbox()
+    glyphs = mask.crop(box)
+    gw, gh = glyphs.size
+    for y in range(gh):
+        for x in range(gw):
+            a = glyphs.getpixel((x, y)) / 255
+            if a > 0:
+                X, Y = left + x, top + y
+                px[Y][X] = mix(px[Y][X], CAPTION_COLOUR, a)
+    return gw, gh
+
+
+def panel_bmp_bytes():
+    px = [[(0, 0, 0)] * PANEL_W for _ in range(PANEL_H)]
+    paint_backgrounds(px)
+    paint_wave(px)
+    paint_icon(px, 5, 5)              # rows 5..18: centred in the header band
+    paint_caption(px, 26, 6)          # glyphs 13 px tall, centred beside the icon
+
+    row_size = (PANEL_W * 3 + 3) & ~3
+    pixels = bytearray()
+    for y in reversed(range(PANEL_H)):   # bottom-up
+        row = bytearray()
+        for (r, g, b) in px[y]:
+            row += bytes((round(b), round(g), round(r)))
+        row += bytes(row_size - len(row))
+        pixels += row
+
+    offset = 14 + 40
+    file_header = struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset)
+    # 2835 pixels per metre = 72 dpi
+    info_header = struct.pack("<IiiHHIIiiII", 40, PANEL_W, PANEL_H, 1, 24, 0, len(pixels),
+                              2835, 2835, 0, 0)
+    return file_header + info_header + bytes(pixels)
+
+
+def main():
+    out_dir = sys.argv[1] if len(sys.argv) > 1 else HERE
+    os.makedirs(out_dir, exist_ok=True)
+    for name, data in (("overlay_arrow.cur", arrow_cursor_bytes()), ("panel.bmp", panel_bmp_bytes())):
+        with open(os.path.join(out_dir, name), "wb") as f:
+            f.write(data)
+
+
+if __name__ == "__main__":
+    main()

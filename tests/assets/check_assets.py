@@ -1,0 +1,112 @@
+#!/usr/bin/python3
+"""Checks the overlay's committed pictures: they are what assets/draw_assets.py draws, and their
+headers and layout are what the program's loaders expect. Run with Debian's /usr/bin/python3.
+Prints one line per check and ends with "assets: N passed, N failed"; exits 1 on any failure."""
+
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+ASSETS = os.path.join(ROOT, "assets")
+NAMES = ("overlay_arrow.cur", "panel.bmp")
+
+
+def read(name, folder=None):
+    with open(os.path.join(folder or ASSETS, name), "rb") as f:
+        return f.read()
+
+
+def check_regenerates_identically():
+    with tempfile.TemporaryDirectory() as out:
+        subprocess.run([sys.executable, os.path.join(ASSETS, "draw_assets.py"), out], check=True)
+        return [name + " differs from a fresh run of draw_assets.py"
+                for name in NAMES if read(name, out) != read(name)]
+
+
+def check_cursor():
+    data = read("overlay_arrow.cur")
+    errors = []
+    if len(data) != 2238:
+        return ["cursor is %d bytes, expected 2238" % len(data)]
+    reserved, kind, count = struct.unpack_from("<HHH", data, 0)
+    w, h, colours, _, hot_x, hot_y, image_size, offset = struct.unpack_from("<BBBBHHII", data, 6)
+    if (reserved, kind, count) != (0, 2, 1):
+        errors.append("not a one-image cursor file: %r" % ((reserved, kind, count),))
+    if (w, h, hot_x, hot_y, image_size, offset) != (32, 32, 0, 0, 2216, 22):
+        errors.append("directory entry %r" % ((w, h, hot_x, hot_y, image_size, offset),))
+    size, bw, bh, planes, bpp, compression = struct.unpack_from("<IiiHHI", data, 22)
+    used = struct.unpack_from("<I", data, 22 + 32)[0]
+    if (size, bw, bh, planes, bpp, compression) != (40, 32, 64, 1, 8, 0) or used not in (0, 256):
+        errors.append("image header %r, colours used %d" % ((size, bw, bh, planes, bpp, compression), used))
+
+    # Decode the picture (rows are stored bottom-up) and check the arrow's shape.
+    xor = data[22 + 40 + 1024:][:1024]
+    mask = data[22 + 40 + 2048:]
+    opaque = {}
+    for y in range(32):
+        row = 31 - y
+        for x in range(32):
+            if not (mask[row * 4 + x // 8] >> (7 - x % 8)) & 1:
+                opaque[(x, y)] = xor[row * 32 + x]
+            elif xor[row * 32 + x] != 0:
+                errors.append("transparent pixel (%d,%d) has XOR colour %d" % (x, y, xor[row * 32 + x]))
+                break
+    rows = sorted({y for _, y in opaque})
+    widest = max(sum(1 for (_, y) in opaque if y == r) for r in rows)
+    if opaque.get((0, 0)) != 0 or data[22 + 40:22 + 44] != b"\0\0\0\0":
+        errors.append("tip pixel (0,0) is not opaque black")
+    if rows != list(range(22)):
+        errors.append("arrow covers rows %r, expected 0..21" % rows)
+    if widest != 14:
+        errors.append("arrow is %d pixels wide at its widest row, expected 14" % widest)
+    if len(set(opaque.values()) - {0}) < 8:
+        errors.append("fill has fewer than 8 colours: not a gradient")
+    return errors
+
+
+def check_panel():
+    data = read("panel.bmp")
+    errors = []
+    if len(data) != 77082:
+        return ["panel is %d bytes, expected 77082" % len(data)]
+    magic, file_size, _, _, offset = struct.unpack_from("<2sIHHI", data, 0)
+    if (magic, file_size, offset) != (b"BM", 77082, 54):
+        errors.append("file header %r" % ((magic, file_size, offset),))
+    size, w, h, planes, bpp, compression = struct.unpack_from("<IiiHHI", data, 14)
+    if (size, w, h, planes, bpp, compression) != (40, 174, 147, 1, 24, 0):
+        errors.append("info header %r (height must be positive: bottom-up)" % ((size, w, h, planes, bpp, compression),))
+
+    def pixel(x, y):  # y counted from the top
+        at = 54 + (146 - y) * 524 + 3 * x
+        b, g, r = data[at:at + 3]
+        return (r, g, b)
+
+    expected = [("top border", (90, 0), (114, 114, 114)),
+                ("left border", (0, 60), (114, 114, 114)),
+                ("header top", (120, 1), (229, 237, 252)),
+                ("header bottom", (120, 23), (167, 194, 246)),
+                ("separator", (120, 24), (117, 153, 222)),
+                ("body top", (120, 25), (143, 177, 243))]
+    for what, (x, y), colour in expected:
+        if pixel(x, y) != colour:
+            errors.append("%s pixel (%d,%d) is %r, expected %r" % (what, x, y, pixel(x, y), colour))
+    return errors
+
+
+def main():
+    passed = failed = 0
+    for check in (check_regenerates_identically, check_cursor, check_panel):
+        errors = check()
+        print("%s %s" % ("FAIL" if errors else "ok  ", check.__name__))
+        for e in errors:
+            print("     " + e)
+        passed, failed = passed + (not errors), failed + bool(errors)
+    print("assets: %d passed, %d failed" % (passed, failed))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
