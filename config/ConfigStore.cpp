@@ -1,0 +1,71 @@
+#include "config/ConfigStore.h"
+#include "config/ConfigFormat.h"
+#include <cstddef>
+#include <string_view>
+
+namespace {
+
+// Nothing more is said to the user: no path, no reason.
+constexpr const char* kWriteFailureText = "写到配置文件出时错: ";
+constexpr const char* kWriteFailureTitle = "信息：";
+
+}  // namespace
+
+ConfigStore::ConfigStore(ConfigStorage& storage) : storage_(&storage) {}
+
+bool ConfigStore::Load(const std::string& path) {
+    filePath_ = path;
+    entries_.clear();
+    sectionNames_.clear();
+    if (!storage_->Exists(path)) return false;
+
+    const std::string bytes = storage_->ReadAll(path);
+    const std::string_view text = ConfigTextOf(bytes);
+    if (text.empty()) return false;
+
+    ParsedConfig parsed = ParseConfigText(text);
+    entries_ = std::move(parsed.entries);
+    sectionNames_ = std::move(parsed.sectionNames);
+    return true;
+}
+
+void ConfigStore::Save() {
+    Save(filePath_);
+}
+
+void ConfigStore::Save(const std::string& path) {
+    if (entries_.empty()) return;
+    if (path.empty() || !storage_->ReplaceAll(path, FormatConfigText(entries_))) {
+        storage_->ShowWriteFailure(kWriteFailureText, kWriteFailureTitle);
+    }
+}
+
+std::string ConfigStore::ReadValue(const std::string& section, const std::string& key,
+                                   const std::string& defaultValue) const {
+    if (section.empty() || key.empty()) return defaultValue;
+    for (const ConfigEntry& e : entries_) {
+        if (e.section == section && e.key == key) return e.value.empty() ? defaultValue : e.value;
+    }
+    return defaultValue;
+}
+
+bool ConfigStore::WriteValue(const std::string& section, const std::string& key, const std::string& value) {
+    if (section.empty() || key.empty()) return false;
+    for (ConfigEntry& e : entries_) {
+        if (e.section == section && e.key == key) {
+            e.value = value;
+            return true;
+        }
+    }
+    // A new key goes just before the last entry of its section, which keeps the section's run
+    // of entries together.
+    for (size_t i = entries_.size(); i-- > 0;) {
+        if (entries_[i].section == section) {
+            entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(i), ConfigEntry{section, key, value});
+            return true;
+        }
+    }
+    entries_.push_back(ConfigEntry{section, key, value});
+    sectionNames_.push_back(section);
+    return false;
+}

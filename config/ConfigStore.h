@@ -1,0 +1,41 @@
+#pragma once
+#include "config/ConfigEntry.h"
+#include "config/ConfigStorage.h"
+#include <string>
+#include <vector>
+
+// The program's settings in memory: an ordered list of entries, loaded from and saved to a
+// sectioned text file (config/ConfigFormat.h). Copies share the storage, nothing else.
+class ConfigStore {
+public:
+    explicit ConfigStore(ConfigStorage& storage);
+
+    // Replaces the whole content by the file at path and remembers path, even when nothing is
+    // there. True when a file with content before its first zero byte was read.
+    bool Load(const std::string& path);
+
+    // Writes every entry to filePath() / to path. With no entries nothing is written at all.
+    // A failed write shows the failure box and leaves the store as it was.
+    void Save();
+    void Save(const std::string& path);
+
+    // The value of the first entry with exactly this section and key; defaultValue when the
+    // section or key is empty, when there is no such entry, or when its value is empty.
+    std::string ReadValue(const std::string& section, const std::string& key,
+                          const std::string& defaultValue = "") const;
+
+    // Sets the value of the first matching entry, else inserts a new entry just before the last
+    // entry of its section, else appends it and starts the section. True when the section
+    // already had an entry; false (and no change) for an empty section or key.
+    bool WriteValue(const std::string& section, const std::string& key, const std::string& value);
+
+    const std::vector<ConfigEntry>& entries() const { return entries_; }
+    const std::vector<std::string>& sectionNames() const { return sectionNames_; }
+    const std::string& filePath() const { return filePath_; }
+
+private:
+    ConfigStorage* storage_;
+    std::vector<ConfigEntry> entries_;
+    std::vector<std::string> sectionNames_;
+    std::string filePath_;
+};

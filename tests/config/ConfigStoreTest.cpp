@@ -1,0 +1,331 @@
+#include "config/ConfigStore.h"
+#include "tests/config/FakeConfigStorage.h"
+#include "tests/config/PrintConfigEntry.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+using Entries = std::vector<ConfigEntry>;
+using Names = std::vector<std::string>;
+
+const std::string kPath = "C:\\yx\\System.ini";
+
+// The failure box as GBK bytes, spelled out so that a wrong text or a wrong code page shows.
+const std::string kWriteFailureText = "\xD0\xB4\xB5\xBD\xC5\xE4\xD6\xC3\xCE\xC4\xBC\xFE\xB3\xF6\xCA\xB1\xB4\xED: ";
+const std::string kWriteFailureTitle = "\xD0\xC5\xCF\xA2\xA3\xBA";
+
+// ---- Load ----
+
+TEST(ConfigStoreLoad, ReadsFileAndRemembersPath) {
+    FakeConfigStorage storage;
+    storage.files[kPath] = "[A]\r\nx=1\r\n\r\n;note\r\n[B]\r\ny=2=3";
+    ConfigStore store(storage);
+
+    EXPECT_TRUE(store.Load(kPath));
+    EXPECT_EQ(store.entries(), (Entries{{"A", "x", "1"}, {"B", "y", "2=3"}}));
+    EXPECT_EQ(store.sectionNames(), (Names{"A", "B"}));
+    EXPECT_EQ(store.filePath(), kPath);
+}
+
+TEST(ConfigStoreLoad, ContentEndsAtFirstZeroByte) {
+    FakeConfigStorage storage;
+    storage.files[kPath] = std::string("[A]\r\na=1\0\r\nb=2\r\n[B]", 18);
+    ConfigStore store(storage);
+
+    EXPECT_TRUE(store.Load(kPath));
+    EXPECT_EQ(store.entries(), (Entries{{"A", "a", "1"}}));
+    EXPECT_EQ(store.sectionNames(), (Names{"A"}));
+}
+
+TEST(ConfigStoreLoad, FileOfIgnoredLinesIsStillRead) {
+    FakeConfigStorage storage;
+    storage.files[kPath] = "plain text\r\n\r\n";
+    ConfigStore store(storage);
+
+    EXPECT_TRUE(store.Load(kPath));
+    EXPECT_TRUE(store.entries().empty());
+}
+
+struct NothingToLoadCase {
+    const char* name;
+    void (*prepare)(FakeConfigStorage&);
+};
+
+class ConfigStoreLoadNothing : public testing::TestWithParam<NothingToLoadCase> {};
+
+// Each load replaces the whole content, so a failed one leaves an empty store behind.
+TEST_P(ConfigStoreLoadNothing, EmptiesStoreAndKeepsPath) {
+    FakeConfigStorage storage;
+    storage.files["old.ini"] = "[Old]\r\nk=v";
+    GetParam().prepare(storage);
+    ConfigStore store(storage);
+    ASSERT_TRUE(store.Load("old.ini"));
+
+    EXPECT_FALSE(store.Load(kPath));
+    EXPECT_TRUE(store.entries().empty());
+    EXPECT_TRUE(store.sectionNames().empty());
+    EXPECT_EQ(store.filePath(), kPath);
+    EXPECT_TRUE(storage.boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConfigStoreLoadNothing, testing::Values(
+    NothingToLoadCase{"MissingFile", [](FakeConfigStorage&) {}},
+    NothingToLoadCase{"FolderAtPath", [](FakeConfigStorage& s) { s.folders.insert(kPath); }},
+    NothingToLoadCase{"EmptyFile", [](FakeConfigStorage& s) { s.files[kPath] = ""; }},
+    NothingToLoadCase{"LeadingZeroByte", [](FakeConfigStorage& s) { s.files[kPath] = std::string("\0[A]\r\nk=v", 9); }}),
+    [](const testing::TestParamInfo<NothingToLoadCase>& info) { return std::string(info.param.name); });
+
+TEST(ConfigStoreLoad, MissingFileIsCreatedByLaterSave) {
+    FakeConfigStorage storage;
+    ConfigStore store(storage);
+    EXPECT_FALSE(store.Load(kPath));
+
+    store.WriteValue("A", "k", "v");
+    store.Save();
+    EXPECT_EQ(storage.files[kPath], "[A]\r\nk=v");
+}
+
+// ---- Save ----
+
+TEST(ConfigStoreSave, DropsIgnoredLinesAndEmptySections) {
+    FakeConfigStorage storage;
+    storage.files[kPath] = "[Empty]\r\n[A]\r\nx=1\r\n\r\n;note\r\nno equals\r\n[B]\r\ny=2=3\r\n=v\r\n";
+    ConfigStore store(storage);
+    store.Load(kPath);
+
+    store.Save();
+    EXPECT_EQ(storage.files[kPath], "[A]\r\nx=1\r\n[B]\r\ny=2=3\r\n=v");
+    EXPECT_TRUE(storage.boxes.empty());
+}
+
+TEST(ConfigStoreSave, ToAnotherPathKeepsFilePath) {
+    FakeConfigStorage storage;
+    storage.files[kPath] = "[A]\r\na=1\r\n[B]\r\nb=1\r\n[A]\r\ne=1";
+    ConfigStore store(storage);
+    store.Load(kPath);
+
+    store.Save("copy.ini");
+    EXPECT_EQ(storage.files["copy.ini"], "[A]\r\na=1\r\n[B]\r\nb=1\r\n[A]\r\ne=1");
+    EXPECT_EQ(store.filePath(), kPath);
+}
+
+TEST(ConfigStoreSave, WithoutEntriesWritesNothingAndShowsNothing) {
+    FakeConfigStorage storage;
+    storage.files[kPath] = "[A]\r\n[B]";
+    ConfigStore store(storage);
+    store.Load(kPath);
+
+    store.Save();
+    store.Save("");
+    EXPECT_EQ(storage.files[kPath], "[A]\r\n[B]");
+    EXPECT_EQ(storage.writes, 0);
+    EXPECT_TRUE(storage.boxes.empty());
+}
+
+// Entries with an empty section name are written under "[]", which reads back as that name.
+TEST(ConfigStoreSave, EmptySectionNameSurvivesRoundTrip) {
+    FakeConfigStorage storage;
+    storage.files[kPath] = "k=1\r\n[A]\r\nm=2\r\n[x\r\nn=3";
+    ConfigStore store(storage);
+    store.Load(kPath);
+    const Entries loaded = store.entries();
+    ASSERT_EQ(loaded, (Entries{{"", "k", "1"}, {"A", "m", "2"}, {"", "n", "3"}}));
+
+    store.Save();
+    EXPECT_EQ(storage.files[kPath], "[]\r\nk=1\r\n[A]\r\nm=2\r\n[]\r\nn=3");
+    EXPECT_TRUE(store.Load(kPath));
+    EXPECT_EQ(store.entries(), loaded);
+}
+
+struct SaveFailureCase {
+    const char* name;
+    void (*prepare)(FakeConfigStorage&);
+    void (*save)(ConfigStore&);
+};
+
+class ConfigStoreSaveFailure : public testing::TestWithParam<SaveFailureCase> {};
+
+TEST_P(ConfigStoreSaveFailure, ShowsBoxOnceAndChangesNothing) {
+    FakeConfigStorage storage;
+    storage.files[kPath] = "[A]\r\nk=v\r\n[Empty]";
+    ConfigStore store(storage);
+    store.Load(kPath);
+    GetParam().prepare(storage);
+    const auto filesBefore = storage.files;
+    const ConfigStore before = store;
+
+    GetParam().save(store);
+
+    ASSERT_EQ(storage.boxes.size(), 1u);
+    EXPECT_EQ(storage.boxes[0].text, kWriteFailureText);
+    EXPECT_EQ(storage.boxes[0].title, kWriteFailureTitle);
+    EXPECT_EQ(storage.files, filesBefore);
+    EXPECT_EQ(store.entries(), before.entries());
+    EXPECT_EQ(store.sectionNames(), before.sectionNames());
+    EXPECT_EQ(store.filePath(), before.filePath());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConfigStoreSaveFailure, testing::Values(
+    SaveFailureCase{"EmptyPath", [](FakeConfigStorage&) {}, [](ConfigStore& s) { s.Save(""); }},
+    SaveFailureCase{"MissingFolder", [](FakeConfigStorage& st) { st.unwritable.insert("D:\\none\\x.ini"); },
+                    [](ConfigStore& s) { s.Save("D:\\none\\x.ini"); }},
+    SaveFailureCase{"LockedLoadedFile", [](FakeConfigStorage& st) { st.unwritable.insert(kPath); },
+                    [](ConfigStore& s) { s.Save(); }},
+    SaveFailureCase{"FolderAtPath", [](FakeConfigStorage& st) { st.folders.insert("C:\\yx"); },
+                    [](ConfigStore& s) { s.Save("C:\\yx"); }}),
+    [](const testing::TestParamInfo<SaveFailureCase>& info) { return std::string(info.param.name); });
+
+TEST(ConfigStoreSave, NeverLoadedStoreHasNowhereToWrite) {
+    FakeConfigStorage storage;
+    ConfigStore store(storage);
+    store.WriteValue("A", "k", "v");
+
+    store.Save();
+    ASSERT_EQ(storage.boxes.size(), 1u);
+    EXPECT_EQ(storage.boxes[0].text, kWriteFailureText);
+    EXPECT_TRUE(storage.files.empty());
+    EXPECT_EQ(store.entries(), (Entries{{"A", "k", "v"}}));
+}
+
+// ---- ReadValue ----
+
+struct ReadCase {
+    const char* name;
+    std::string section;
+    std::string key;
+    std::string expected;
+};
+
+class ConfigStoreReadValue : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(ConfigStoreReadValue, FindsFirstMatchOrDefault) {
+    FakeConfigStorage storage;
+    storage.files[kPath] = "k=top\r\n[A]\r\nk=\r\nk=x\r\nv=1\r\n=e\r\nKey=c\r\n[B]\r\nv=2";
+    ConfigStore store(storage);
+    store.Load(kPath);
+    const Entries before = store.entries();
+
+    EXPECT_EQ(store.ReadValue(GetParam().section, GetParam().key, "dflt"), GetParam().expected);
+    EXPECT_EQ(store.entries(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConfigStoreReadValue, testing::Values(
+    ReadCase{"Found", "A", "v", "1"},
+    ReadCase{"SameKeyOtherSection", "B", "v", "2"},
+    ReadCase{"MissingKey", "A", "none", "dflt"},
+    ReadCase{"MissingSection", "C", "v", "dflt"},
+    ReadCase{"FirstMatchEmptyHidesLaterValue", "A", "k", "dflt"},
+    ReadCase{"EmptySectionNotSearched", "", "k", "dflt"},
+    ReadCase{"EmptyKeyNotSearched", "A", "", "dflt"},
+    ReadCase{"CaseDiffers", "A", "key", "dflt"},
+    ReadCase{"TrailingSpaceDiffers", "A", "v ", "dflt"}),
+    [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+TEST(ConfigStoreReadValueDefault, OmittedDefaultIsEmpty) {
+    FakeConfigStorage storage;
+    ConfigStore store(storage);
+    EXPECT_EQ(store.ReadValue("A", "k"), "");
+}
+
+// ---- WriteValue ----
+
+struct WriteCase {
+    const char* name;
+    std::string file;
+    Entries writes;  // section, key, value of each call in turn
+    std::vector<bool> results;
+    Entries entries;
+    Names sectionNames;
+};
+
+class ConfigStoreWriteValue : public testing::TestWithParam<WriteCase> {};
+
+TEST_P(ConfigStoreWriteValue, UpdatesOrInserts) {
+    const WriteCase& c = GetParam();
+    FakeConfigStorage storage;
+    storage.files[kPath] = c.file;
+    ConfigStore store(storage);
+    store.Load(kPath);
+
+    std::vector<bool> results;
+    for (const ConfigEntry& w : c.writes) results.push_back(store.WriteValue(w.section, w.key, w.value));
+    EXPECT_EQ(results, c.results);
+    EXPECT_EQ(store.entries(), c.entries);
+    EXPECT_EQ(store.sectionNames(), c.sectionNames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConfigStoreWriteValue, testing::Values(
+    WriteCase{"NewKeyGoesBeforeLastOfSection", "[A]\r\na=1\r\nb=2", {{"A", "x", "3"}, {"A", "y", "4"}}, {true, true},
+              {{"A", "a", "1"}, {"A", "x", "3"}, {"A", "y", "4"}, {"A", "b", "2"}}, {"A"}},
+    WriteCase{"InsertKeepsRunsTogether", "[A]\r\na=1\r\n[B]\r\nb=1\r\n[A]\r\ne=1", {{"A", "d", "1"}, {"B", "f", "1"}},
+              {true, true}, {{"A", "a", "1"}, {"B", "f", "1"}, {"B", "b", "1"}, {"A", "d", "1"}, {"A", "e", "1"}},
+              {"A", "B", "A"}},
+    WriteCase{"OnlyFirstMatchChanged", "[A]\r\nk=\r\nk=x", {{"A", "k", "y"}}, {true},
+              {{"A", "k", "y"}, {"A", "k", "x"}}, {"A"}},
+    WriteCase{"EmptyValueStored", "[A]\r\nk=1", {{"A", "k", ""}}, {true}, {{"A", "k", ""}}, {"A"}},
+    WriteCase{"NewSectionAppended", "[A]\r\na=1", {{"B", "b", "2"}}, {false}, {{"A", "a", "1"}, {"B", "b", "2"}},
+              {"A", "B"}},
+    WriteCase{"HeaderWithoutEntriesCountsAsNew", "[A]\r\n[B]\r\nb=1", {{"A", "a", "1"}}, {false},
+              {{"B", "b", "1"}, {"A", "a", "1"}}, {"A", "B", "A"}},
+    WriteCase{"CaseOrSpaceMakesNewKey", "[A]\r\nKey=1", {{"A", "key", "2"}, {"A", "Key ", "3"}}, {true, true},
+              {{"A", "key", "2"}, {"A", "Key ", "3"}, {"A", "Key", "1"}}, {"A"}},
+    WriteCase{"EmptySectionRefused", "k=1\r\n[A]\r\na=1", {{"", "k", "2"}, {"", "n", "2"}}, {false, false},
+              {{"", "k", "1"}, {"A", "a", "1"}}, {"A"}},
+    WriteCase{"EmptyKeyRefused", "[A]\r\n=v", {{"A", "", "w"}}, {false}, {{"A", "", "v"}}, {"A"}}),
+    [](const testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
+
+// The main window on a first run: no file, defaults read, three keys written, then saved.
+TEST(ConfigStoreWriteValueFirstRun, BuildsSectionInInsertionOrder) {
+    FakeConfigStorage storage;
+    ConfigStore store(storage);
+    ASSERT_FALSE(store.Load(kPath));
+    EXPECT_EQ(store.ReadValue("系统配置", "检测周期(秒)", "0"), "0");
+
+    EXPECT_FALSE(store.WriteValue("系统配置", "检测周期(秒)", "2"));
+    EXPECT_EQ(store.sectionNames(), (Names{"系统配置"}));
+    EXPECT_TRUE(store.WriteValue("系统配置", "保存位置", "1"));
+    EXPECT_TRUE(store.WriteValue("系统配置", "保存地址", "C:\\图片"));
+    EXPECT_EQ(store.entries(), (Entries{{"系统配置", "保存位置", "1"},
+                                        {"系统配置", "保存地址", "C:\\图片"},
+                                        {"系统配置", "检测周期(秒)", "2"}}));
+
+    store.Save();
+    EXPECT_EQ(storage.files[kPath],
+              "[系统配置]\r\n保存位置=1\r\n保存地址=C:\\图片\r\n检测周期(秒)=2");
+    EXPECT_TRUE(storage.boxes.empty());
+}
+
+TEST(ConfigStoreWriteValueEmpty, EmptyValueReadsAsDefaultAndSavesAsBareKey) {
+    FakeConfigStorage storage;
+    storage.files[kPath] = "[A]\r\nk=1";
+    ConfigStore store(storage);
+    store.Load(kPath);
+
+    store.WriteValue("A", "k", "");
+    EXPECT_EQ(store.ReadValue("A", "k", "d"), "d");
+    store.Save();
+    EXPECT_EQ(storage.files[kPath], "[A]\r\nk=");
+}
+
+// ---- Copy ----
+
+TEST(ConfigStoreCopy, IsIndependentAndSharesStorage) {
+    FakeConfigStorage storage;
+    storage.files[kPath] = "[A]\r\nk=1";
+    ConfigStore original(storage);
+    original.Load(kPath);
+
+    ConfigStore copy = original;
+    copy.WriteValue("A", "k", "2");
+    copy.WriteValue("B", "n", "3");
+    EXPECT_EQ(original.entries(), (Entries{{"A", "k", "1"}}));
+    EXPECT_EQ(original.sectionNames(), (Names{"A"}));
+
+    copy.Save("copy.ini");
+    EXPECT_EQ(storage.files["copy.ini"], "[A]\r\nk=2\r\n[B]\r\nn=3");
+
+    original = copy;
+    EXPECT_EQ(original.entries(), copy.entries());
+}
+
+}  // namespace
