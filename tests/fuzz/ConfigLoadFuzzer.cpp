@@ -1,0 +1,42 @@
+// Fuzz target: any bytes as a settings file. Load must not crash or read out of bounds, and
+// Load -> Save -> Load must give back the same entries (saving again, the same bytes).
+#include "config/ConfigFormat.h"
+#include "config/ConfigStore.h"
+#include "tests/config/FakeConfigStorage.h"
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void Require(bool condition, const char* what) {
+    if (condition) return;
+    std::fprintf(stderr, "config fuzz: %s\n", what);
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    FakeConfigStorage storage;
+    storage.files["in.ini"] = bytes;
+    ConfigStore store(storage);
+
+    const bool loaded = store.Load("in.ini");
+    Require(loaded == !ConfigTextOf(bytes).empty(), "Load result does not match the content");
+    const std::vector<ConfigEntry> entries = store.entries();
+
+    store.Save("out.ini");
+    Require(storage.boxes.empty(), "Save to a writable path showed the failure box");
+    if (entries.empty()) {
+        Require(storage.writes == 0, "Save without entries wrote a file");
+        return 0;
+    }
+    const std::string saved = storage.files["out.ini"];
+    Require(store.Load("out.ini"), "saved file does not load");
+    Require(store.entries() == entries, "entries changed across Save and Load");
+    store.Save("again.ini");
+    Require(storage.files["again.ini"] == saved, "saving the reloaded entries gave other bytes");
+    return 0;
+}
