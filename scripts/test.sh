@@ -17,6 +17,9 @@ total=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\2
 if [ -n "$total" ]; then set -- $total; count $(($1 - $2)) "$2"; else count 0 1; fi
 rm -f "$ctest_log"
 
+echo "== overlay pictures"
+if /usr/bin/python3 "$root/tests/assets/check_assets.py"; then count 1 0; else count 0 1; fi
+
 if [ -x "$root/scripts/fuzz.sh" ]; then
   echo "== fuzzing the settings-file reader"
   if bash "$root/scripts/fuzz.sh"; then count 1 0; else count 0 1; fi

@@ -1,0 +1,89 @@
+#include "app/MainWindow.h"
+
+#include <cmath>
+
+#include "app/MainLayout.h"
+#include "app/NumberText.h"
+#include "app/SettingKeys.h"
+
+namespace {
+
+bool EndsWithBackslash(const std::string& text) { return !text.empty() && text.back() == '\\'; }
+
+}  // namespace
+
+MainWindow::MainWindow(const Parts& parts, std::string programDirectory)
+    : parts_(parts), programDirectory_(std::move(programDirectory)) {}
+
+void MainWindow::OnCreated() {
+    MainWindowView& view = parts_.view;
+    ConfigStore& settings = parts_.settings;
+
+    view.SetCaption(std::string(kMainWindowCaption));
+    parts_.state.saveCount = 0;
+    parts_.state.detectionOn = 0;
+    settings.Load(programDirectory_ + "\\System.ini");
+
+    const double format = TextToNumber(settings.ReadValue(kSettingsSection, kKeySaveFormat, ""));
+    view.SetChecked(std::fabs(format) <= 1e-7 ? Control::单选框_保存为jpg : Control::单选框_保存为png, true);
+
+    view.SetText(Control::编辑框_保存地址,
+                 settings.ReadValue(kSettingsSection, kKeySaveFolder, parts_.shell.DocumentsFolder()));
+    const std::string shown = view.Text(Control::编辑框_保存地址);
+    if (!EndsWithBackslash(shown)) view.SetText(Control::编辑框_保存地址, shown + "\\");
+
+    view.SetChecked(Control::选择框_保存提示,
+                    TextToNumber(settings.ReadValue(kSettingsSection, kKeySaveNotice, "0")) > 1e-7);
+    view.SetChecked(Control::选择框_清空预览,
+                    TextToNumber(settings.ReadValue(kSettingsSection, kKeyClearPreview, "0")) > 1e-7);
+
+    std::int32_t& period = parts_.state.pollPeriodMs;
+    period = PollPeriodFromSeconds(TextToNumber(settings.ReadValue(kSettingsSection, kKeyPollSeconds, "")));
+    if (period == 0) {
+        period = 2000;
+        settings.WriteValue(kSettingsSection, kKeyPollSeconds, "2");
+    } else if (period >= 10000) {
+        parts_.prompts.ShowNotice("检测周期大于10秒", "系统提示!!");
+    }
+}
+
+void MainWindow::OnSized(int clientWidth, int clientHeight) {
+    ControlRects current{};
+    for (const ControlDesign& design : kMainWindowDesign) {
+        current[static_cast<int>(design.control)] = parts_.view.Geometry(design.control);
+    }
+    const ControlRects laidOut = LayOutMainWindow(clientWidth, clientHeight, current);
+    for (const ControlDesign& design : kMainWindowDesign) {
+        const ControlRect& rect = laidOut[static_cast<int>(design.control)];
+        if (!(rect == current[static_cast<int>(design.control)])) parts_.view.SetGeometry(design.control, rect);
+    }
+}
+
+void MainWindow::OnAboutToBeDestroyed() {
+    parts_.settings.WriteValue(kSettingsSection, kKeySaveFolder, parts_.view.Text(Control::编辑框_保存地址));
+    parts_.settings.Save();
+}
+
+void MainWindow::OnJpgClicked() { parts_.settings.WriteValue(kSettingsSection, kKeySaveFormat, "0"); }
+
+void MainWindow::OnPngClicked() { parts_.settings.WriteValue(kSettingsSection, kKeySaveFormat, "1"); }
+
+void MainWindow::OnSaveNoticeClicked() {
+    const bool checked = parts_.view.IsChecked(Control::选择框_保存提示);
+    parts_.settings.WriteValue(kSettingsSection, kKeySaveNotice, checked ? "1" : "0");
+}
+
+void MainWindow::OnClearPreviewClicked() {
+    const bool checked = parts_.view.IsChecked(Control::选择框_清空预览);
+    parts_.settings.WriteValue(kSettingsSection, kKeyClearPreview, checked ? "1" : "0");
+}
+
+void MainWindow::OnFolderDoubleClicked() { parts_.shell.OpenFolder(parts_.view.Text(Control::编辑框_保存地址)); }
+
+void MainWindow::OnCaptureClicked() {
+    parts_.view.Hide();
+    parts_.regionCapture.WaitBeforeSnapshot(500);
+    const bool taken = parts_.regionCapture.Run();
+    parts_.view.Show();
+    if (taken) parts_.saveCycle.Run();
+}

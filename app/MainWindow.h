@@ -1,0 +1,48 @@
+#pragma once
+#include <string>
+
+#include "app/MainWindowView.h"
+#include "app/RegionCapture.h"
+#include "app/Shell.h"
+#include "capture/Detection.h"
+#include "capture/SaveCycle.h"
+#include "capture/UserPrompts.h"
+#include "capture/WindowState.h"
+#include "config/ConfigStore.h"
+
+// The main window's handlers: settings in at creation, each control change stored, layout on
+// every resize, settings out when the window is about to be destroyed. The save cycle and the
+// detection toggle are routed on to their own classes.
+class MainWindow {
+public:
+    struct Parts {
+        ConfigStore& settings;
+        MainWindowView& view;
+        Shell& shell;
+        UserPrompts& prompts;
+        WindowState& state;
+        SaveCycle& saveCycle;
+        Detection& detection;
+        RegionCapture& regionCapture;
+    };
+    // programDirectory: the folder of the program file, without a trailing "\".
+    MainWindow(const Parts& parts, std::string programDirectory);
+
+    void OnCreated();
+    void OnSized(int clientWidth, int clientHeight);
+    void OnAboutToBeDestroyed();
+
+    void OnJpgClicked();
+    void OnPngClicked();
+    void OnSaveNoticeClicked();
+    void OnClearPreviewClicked();
+    void OnFolderDoubleClicked();
+
+    void OnTimerTick() { parts_.detection.OnTimerTick(); }
+    void OnDetectionClicked() { parts_.detection.OnDetectionButton(); }
+    void OnCaptureClicked();
+
+private:
+    Parts parts_;
+    std::string programDirectory_;
+};

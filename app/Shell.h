@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+
+// The shell services the main window uses.
+class Shell {
+public:
+    virtual ~Shell() = default;
+    // The user's documents folder ending in "\", or empty text when it is not available.
+    virtual std::string DocumentsFolder() = 0;
+    // Shows the folder in the shell's file browser; failures are not reported.
+    virtual void OpenFolder(const std::string& folder) = 0;
+};

@@ -1,0 +1,274 @@
+#include "platform/Win32MainWindow.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "app/MainLayout.h"
+#include "platform/PreviewPictureBox.h"
+
+namespace {
+
+constexpr char kWindowClass[] = "YxMainWindow";
+constexpr char kShapeBoxClass[] = "YxShapeBox";
+constexpr UINT_PTR kPollTimerId = 1;
+constexpr UINT_PTR kFolderEditSubclassId = 1;
+
+// The shape box `外形框1` is a plain container: it passes its children's notifications on.
+LRESULT CALLBACK ShapeBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+        return SendMessageA(GetParent(box), message, wParam, lParam);
+    }
+    return DefWindowProcA(box, message, wParam, lParam);
+}
+
+bool RegisterClasses(WNDPROC mainProc) {
+    static bool registered = false;
+    if (registered) return true;
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSEXA main{sizeof main};
+    main.lpfnWndProc = mainProc;
+    main.hInstance = instance;
+    main.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    main.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
+    main.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    main.lpszClassName = kWindowClass;
+    WNDCLASSEXA shape{sizeof shape};
+    shape.lpfnWndProc = ShapeBoxProc;
+    shape.hInstance = instance;
+    shape.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    shape.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    shape.lpszClassName = kShapeBoxClass;
+    registered = RegisterClassExA(&main) != 0 && RegisterClassExA(&shape) != 0;
+    return registered;
+}
+
+HFONT CreateMessageFont() {
+    NONCLIENTMETRICSA metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return nullptr;
+    return CreateFontIndirectA(&metrics.lfMessageFont);
+}
+
+// A control of zero or negative size is hidden; it keeps its computed geometry and shows
+// again as soon as a later layout gives it an area.
+void ApplyGeometry(HWND control, const ControlRect& rect) {
+    const bool visible = rect.width > 0 && rect.height > 0;
+    SetWindowPos(control, nullptr, rect.left, rect.top, std::max(rect.width, 0), std::max(rect.height, 0),
+                 SWP_NOZORDER | SWP_NOACTIVATE | (visible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+}
+
+}  // namespace
+
+Win32MainWindow::Win32MainWindow() : font_(CreateMessageFont()) {}
+
+Win32MainWindow::~Win32MainWindow() {
+    if (window_) DestroyWindow(window_);
+}
+
+bool Win32MainWindow::Create(MainWindow& handlers) {
+    if (!RegisterClasses(&Win32MainWindow::WindowProc)) return false;
+    handlers_ = &handlers;
+    const int x = (GetSystemMetrics(SM_CXSCREEN) - kMainWindowWidth) / 2;
+    const int y = (GetSystemMetrics(SM_CYSCREEN) - kMainWindowHeight) / 2;
+    const std::string designCaption(kMainWindowDesignCaption);
+    CreateWindowExA(0, kWindowClass, designCaption.c_str(),
+                    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN, x, y,
+                    kMainWindowWidth, kMainWindowHeight, nullptr, nullptr, GetModuleHandleA(nullptr), this);
+    if (!window_) return false;
+    ShowWindow(window_, SW_SHOW);
+    UpdateWindow(window_);
+    return true;
+}
+
+LRESULT CALLBACK Win32MainWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<Win32MainWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        self->window_ = window;
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<Win32MainWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (!self) return DefWindowProcA(window, message, wParam, lParam);
+    return self->Handle(message, wParam, lParam);
+}
+
+LRESULT Win32MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE:
+        CreateControls();
+        handlers_->OnCreated();
+        return 0;
+    case WM_SIZE:
+        if (wParam != SIZE_MINIMIZED) handlers_->OnSized(LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    case WM_COMMAND:
+        OnCommand(LOWORD(wParam), HIWORD(wParam));
+        return 0;
+    case WM_TIMER:
+        if (wParam == kPollTimerId) handlers_->OnTimerTick();
+        return 0;
+    case WM_CTLCOLORSTATIC:
+        if (reinterpret_cast<HWND>(lParam) == ControlWindow(Control::透明标签1)) {
+            SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+            return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+        }
+        if (GetParent(reinterpret_cast<HWND>(lParam)) == ControlWindow(Control::图片框1)) {
+            // Check boxes sitting on the black preview.
+            SetTextColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 255));
+            SetBkColor(reinterpret_cast<HDC>(wParam), RGB(0, 0, 0));
+            return reinterpret_cast<LRESULT>(GetStockObject(BLACK_BRUSH));
+        }
+        break;
+    case WM_DESTROY:
+        KillTimer(window_, kPollTimerId);
+        handlers_->OnAboutToBeDestroyed();
+        PostQuitMessage(0);
+        return 0;
+    case WM_NCDESTROY: {
+        HWND window = window_;
+        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+        window_ = nullptr;
+        controls_.fill(nullptr);
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+    }
+    return DefWindowProcA(window_, message, wParam, lParam);
+}
+
+void Win32MainWindow::CreateControls() {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    for (const ControlDesign& design : kMainWindowDesign) {
+        HWND parent = design.parentIsWindow ? window_ : ControlWindow(design.parent);
+        const ControlRect& r = design.rect;
+        const std::string text(design.text);
+        auto menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(design.id));
+        HWND control = nullptr;
+        auto make = [&](DWORD exStyle, const char* cls, DWORD style) {
+            return CreateWindowExA(exStyle, cls, text.c_str(), WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.width,
+                                   r.height, parent, menu, instance, nullptr);
+        };
+        switch (design.kind) {
+        case ControlKind::PictureBox:
+            control = PreviewPictureBox::Create(parent, design.id, r.left, r.top, r.width, r.height);
+            break;
+        case ControlKind::ShapeBox:
+            control = make(WS_EX_CONTROLPARENT, kShapeBoxClass, WS_CLIPCHILDREN);
+            break;
+        case ControlKind::Button:
+            control = make(0, "BUTTON", BS_PUSHBUTTON | WS_TABSTOP);
+            break;
+        case ControlKind::CheckBox:
+            control = make(0, "BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP);
+            break;
+        case ControlKind::RadioButton:
+            control = make(0, "BUTTON",
+                           BS_AUTORADIOBUTTON | WS_TABSTOP | (design.control == Control::单选框_保存为jpg ? WS_GROUP : 0));
+            break;
+        case ControlKind::EditBox:
+            control = make(WS_EX_CLIENTEDGE, "EDIT", ES_AUTOHSCROLL | WS_TABSTOP);
+            SetWindowSubclass(control, &Win32MainWindow::FolderEditProc, kFolderEditSubclassId,
+                              reinterpret_cast<DWORD_PTR>(this));
+            break;
+        case ControlKind::TransparentLabel:
+            control = make(0, "STATIC", SS_LEFT);
+            break;
+        }
+        if (control && font_) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+        controls_[static_cast<int>(design.control)] = control;
+    }
+    rects_ = DesignRects();
+}
+
+LRESULT CALLBACK Win32MainWindow::FolderEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                                 DWORD_PTR self) {
+    if (message == WM_LBUTTONDBLCLK) reinterpret_cast<Win32MainWindow*>(self)->handlers_->OnFolderDoubleClicked();
+    if (message == WM_NCDESTROY) RemoveWindowSubclass(edit, &Win32MainWindow::FolderEditProc, kFolderEditSubclassId);
+    return DefSubclassProc(edit, message, wParam, lParam);
+}
+
+void Win32MainWindow::OnCommand(int id, int notification) {
+    if (notification != BN_CLICKED) return;
+    for (const ControlDesign& design : kMainWindowDesign) {
+        if (design.id != id) continue;
+        switch (design.control) {
+        case Control::按钮_截图: handlers_->OnCaptureClicked(); break;
+        case Control::按钮_检测: handlers_->OnDetectionClicked(); break;
+        case Control::选择框_清空预览: handlers_->OnClearPreviewClicked(); break;
+        case Control::选择框_保存提示: handlers_->OnSaveNoticeClicked(); break;
+        case Control::单选框_保存为jpg: handlers_->OnJpgClicked(); break;
+        case Control::单选框_保存为png: handlers_->OnPngClicked(); break;
+        default: break;
+        }
+        return;
+    }
+}
+
+void Win32MainWindow::SetCaption(const std::string& text) { SetWindowTextA(window_, text.c_str()); }
+
+std::string Win32MainWindow::Text(Control control) {
+    HWND window = ControlWindow(control);
+    const int length = GetWindowTextLengthA(window);
+    std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
+    const int copied = GetWindowTextA(window, buffer.data(), length + 1);
+    return std::string(buffer.data(), static_cast<std::size_t>(std::max(copied, 0)));
+}
+
+void Win32MainWindow::SetText(Control control, const std::string& text) {
+    SetWindowTextA(ControlWindow(control), text.c_str());
+}
+
+bool Win32MainWindow::IsChecked(Control control) {
+    return SendMessageA(ControlWindow(control), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void Win32MainWindow::SetChecked(Control control, bool checked) {
+    SendMessageA(ControlWindow(control), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+ControlRect Win32MainWindow::Geometry(Control control) { return rects_[static_cast<int>(control)]; }
+
+void Win32MainWindow::SetGeometry(Control control, const ControlRect& rect) {
+    rects_[static_cast<int>(control)] = rect;
+    ApplyGeometry(ControlWindow(control), rect);
+}
+
+void Win32MainWindow::Hide() { ShowWindow(window_, SW_HIDE); }
+
+void Win32MainWindow::Show() { ShowWindow(window_, SW_SHOW); }
+
+void Win32MainWindow::Start(int intervalMs) { SetTimer(window_, kPollTimerId, static_cast<UINT>(intervalMs), nullptr); }
+
+void Win32MainWindow::Stop() { KillTimer(window_, kPollTimerId); }
+
+void Win32MainWindow::ShowPreview(const ImageBytes& image) {
+    PreviewPictureBox::SetPicture(ControlWindow(Control::图片框1), image);
+}
+
+std::string Win32MainWindow::SaveFolderText() { return Text(Control::编辑框_保存地址); }
+
+bool Win32MainWindow::JpgChecked() { return IsChecked(Control::单选框_保存为jpg); }
+
+bool Win32MainWindow::SaveNoticeChecked() { return IsChecked(Control::选择框_保存提示); }
+
+bool Win32MainWindow::ClearPreviewChecked() { return IsChecked(Control::选择框_清空预览); }
+
+void Win32MainWindow::SetDetectionButtonText(const std::string& text) { SetText(Control::按钮_检测, text); }
+
+int RunMessageLoop(HWND mainWindow) {
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE && mainWindow && IsWindow(mainWindow) &&
+            (message.hwnd == mainWindow || IsChild(mainWindow, message.hwnd))) {
+            PostMessageA(mainWindow, WM_CLOSE, 0, 0);
+            continue;
+        }
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return static_cast<int>(message.wParam);
+}

@@ -1,0 +1,262 @@
+#include "app/MainWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "app/MainLayout.h"
+#include "tests/config/FakeConfigStorage.h"
+
+namespace {
+
+const std::string kIniPath = "C:\\yx\\System.ini";
+
+class FakeView : public MainWindowView, public SaveWindow {
+public:
+    std::string caption;
+    std::map<Control, std::string> texts;
+    std::map<Control, bool> checks;
+    ControlRects rects = DesignRects();
+    std::vector<std::string>* events = nullptr;
+
+    void SetCaption(const std::string& text) override { caption = text; }
+    std::string Text(Control c) override { return texts[c]; }
+    void SetText(Control c, const std::string& text) override { texts[c] = text; }
+    bool IsChecked(Control c) override { return checks[c]; }
+    void SetChecked(Control c, bool checked) override {
+        // Radio buttons share their parent: checking one unchecks the other.
+        if (checked && c == Control::单选框_保存为jpg) checks[Control::单选框_保存为png] = false;
+        if (checked && c == Control::单选框_保存为png) checks[Control::单选框_保存为jpg] = false;
+        checks[c] = checked;
+    }
+    ControlRect Geometry(Control c) override { return rects[static_cast<int>(c)]; }
+    void SetGeometry(Control c, const ControlRect& r) override { rects[static_cast<int>(c)] = r; }
+    void Hide() override { events->push_back("hide"); }
+    void Show() override { events->push_back("show"); }
+
+    void ShowPreview(const ImageBytes&) override {}
+    std::string SaveFolderText() override { return texts[Control::编辑框_保存地址]; }
+    bool JpgChecked() override { return checks[Control::单选框_保存为jpg]; }
+    bool SaveNoticeChecked() override { return checks[Control::选择框_保存提示]; }
+    bool ClearPreviewChecked() override { return checks[Control::选择框_清空预览]; }
+    void SetDetectionButtonText(const std::string& text) override { texts[Control::按钮_检测] = text; }
+};
+
+class FakeShell : public Shell {
+public:
+    std::string documents = "C:\\Users\\me\\Documents\\";
+    std::vector<std::string> opened;
+    std::string DocumentsFolder() override { return documents; }
+    void OpenFolder(const std::string& folder) override { opened.push_back(folder); }
+};
+
+class FakePrompts : public UserPrompts {
+public:
+    std::vector<std::string> notices;  // "title|text"
+    bool AskYesNo(const std::string&, const std::string&) override { return false; }
+    void ShowError(const std::string&, const std::string&) override {}
+    void ShowNotice(const std::string& text, const std::string& title) override { notices.push_back(title + "|" + text); }
+};
+
+class FakeRegionCapture : public RegionCapture {
+public:
+    bool taken = false;
+    std::vector<std::string>* events = nullptr;
+    void WaitBeforeSnapshot(int ms) override { events->push_back("wait " + std::to_string(ms)); }
+    bool Run() override { events->push_back("overlay"); return taken; }
+};
+
+// The pipeline's ports, idle: the cycle only has to be reachable from the capture button.
+class IdleClipboard : public CaptureClipboard {
+public:
+    std::vector<std::string>* events = nullptr;
+    ImageBytes ReadBitmap() override { events->push_back("cycle"); return {}; }
+    bool PutText(const std::string&) override { return false; }
+};
+struct IdleFiles : ImageFiles {
+    bool Exists(const std::string&) override { return true; }
+    bool WriteNewFile(const std::string&, const ImageBytes&) override { return false; }
+};
+struct IdleEncoder : ImageEncoder {
+    bool Encode(const ImageBytes&, int, ImageBytes&) override { return false; }
+};
+struct IdleFolders : FolderCreator {
+    void CreateFolder(const std::string&) override {}
+};
+struct FixedClock : Clock {
+    LocalDateTime Now() override { return {2024, 3, 5, 7, 8, 9}; }
+};
+struct IdleTimer : PollTimer {
+    void SetPeriod(std::int32_t) override {}
+};
+
+class MainWindowTest : public testing::Test {
+protected:
+    MainWindowTest() {
+        view.events = clipboard.events = regionCapture.events = &events;
+    }
+
+    // Starts the window on the given System.ini (none when empty).
+    void Create(const std::string& ini = "") {
+        if (!ini.empty()) storage.files[kIniPath] = ini;
+        window.OnCreated();
+    }
+    std::string SavedIni() {
+        window.OnAboutToBeDestroyed();
+        return storage.files[kIniPath];
+    }
+
+    std::vector<std::string> events;
+    FakeConfigStorage storage;
+    ConfigStore settings{storage};
+    FakeView view;
+    FakeShell shell;
+    FakePrompts prompts;
+    WindowState state;
+    IdleClipboard clipboard;
+    IdleFiles files;
+    IdleEncoder encoder;
+    IdleFolders folders;
+    FileHelper fileHelper{folders};
+    FixedClock clock;
+    IdleTimer timer;
+    SaveCycle saveCycle{clipboard, files, encoder, prompts, view, fileHelper, clock, state};
+    Detection detection{saveCycle, timer, view, prompts, state};
+    FakeRegionCapture regionCapture;
+    MainWindow window{{settings, view, shell, prompts, state, saveCycle, detection, regionCapture}, "C:\\yx"};
+};
+
+TEST_F(MainWindowTest, FirstStartWithoutSettingsFile) {
+    state.saveCount = 7;
+    state.detectionOn = 1;
+    Create();
+    EXPECT_EQ(view.caption, "映匣 V 1.0");
+    EXPECT_EQ(state.saveCount, 0);
+    EXPECT_EQ(state.detectionOn, 0);
+    EXPECT_TRUE(view.checks[Control::单选框_保存为jpg]);
+    EXPECT_FALSE(view.checks[Control::单选框_保存为png]);
+    EXPECT_FALSE(view.checks[Control::选择框_保存提示]);
+    EXPECT_FALSE(view.checks[Control::选择框_清空预览]);
+    EXPECT_EQ(view.texts[Control::编辑框_保存地址], "C:\\Users\\me\\Documents\\");
+    EXPECT_EQ(state.pollPeriodMs, 2000);
+    EXPECT_TRUE(prompts.notices.empty());
+    EXPECT_EQ(settings.filePath(), kIniPath);
+    EXPECT_EQ(SavedIni(), "[系统配置]\r\n保存地址=C:\\Users\\me\\Documents\\\r\n检测周期(秒)=2");
+}
+
+TEST_F(MainWindowTest, ClicksAreStoredAndWrittenOnClose) {
+    Create();
+    view.SetChecked(Control::单选框_保存为png, true);
+    window.OnPngClicked();
+    view.checks[Control::选择框_保存提示] = true;
+    window.OnSaveNoticeClicked();
+    view.checks[Control::选择框_清空预览] = true;
+    window.OnClearPreviewClicked();
+    view.checks[Control::选择框_清空预览] = false;
+    window.OnClearPreviewClicked();
+    EXPECT_EQ(storage.writes, 0) << "clicks stay in memory until the window closes";
+    view.texts[Control::编辑框_保存地址] = "D:\\shots";
+    EXPECT_EQ(SavedIni(),
+              "[系统配置]\r\n保存位置=1\r\n保存提示=1\r\n清空预览=0\r\n保存地址=D:\\shots\r\n检测周期(秒)=2");
+    window.OnJpgClicked();
+    EXPECT_EQ(settings.ReadValue("系统配置", "保存位置"), "0");
+}
+
+struct PeriodCase {
+    const char* name;
+    std::string stored;
+    std::int32_t periodMs;
+    bool notice;
+    bool writesTwo;
+};
+
+class MainWindowPeriodTest : public MainWindowTest, public testing::WithParamInterface<PeriodCase> {};
+
+TEST_P(MainWindowPeriodTest, PollPeriodFromSettings) {
+    const PeriodCase& c = GetParam();
+    Create("[系统配置]\r\n检测周期(秒)=" + c.stored);
+    EXPECT_EQ(state.pollPeriodMs, c.periodMs);
+    EXPECT_EQ(prompts.notices, c.notice ? std::vector<std::string>{"系统提示!!|检测周期大于10秒"} : std::vector<std::string>{});
+    EXPECT_EQ(settings.ReadValue("系统配置", "检测周期(秒)"), c.writesTwo ? "2" : c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, MainWindowPeriodTest,
+    testing::Values(PeriodCase{"Half", "0.5", 500, false, false}, PeriodCase{"AlmostTen", "9.9999", 9999, false, false},
+                    PeriodCase{"Ten", "10", 10000, true, false}, PeriodCase{"Tiny", "0.0004", 2000, false, true},
+                    PeriodCase{"Text", "abc", 2000, false, true}, PeriodCase{"Negative", "-3", -3000, false, false},
+                    PeriodCase{"WrapsToZero", "4294967.296", 2000, false, true}),
+    [](const testing::TestParamInfo<PeriodCase>& info) { return info.param.name; });
+
+struct ChoiceCase {
+    const char* name;
+    std::string ini;
+    bool png;
+    bool notice;
+};
+
+class MainWindowChoiceTest : public MainWindowTest, public testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(MainWindowChoiceTest, FormatAndCheckBoxesFromSettings) {
+    Create(GetParam().ini);
+    EXPECT_EQ(view.checks[Control::单选框_保存为png], GetParam().png);
+    EXPECT_EQ(view.checks[Control::单选框_保存为jpg], !GetParam().png);
+    EXPECT_EQ(view.checks[Control::选择框_保存提示], GetParam().notice);
+    EXPECT_EQ(view.checks[Control::选择框_清空预览], GetParam().notice);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, MainWindowChoiceTest,
+    testing::Values(ChoiceCase{"Zero", "[系统配置]\r\n保存位置=0\r\n保存提示=0\r\n清空预览=0", false, false},
+                    ChoiceCase{"Missing", "[系统配置]\r\nx=1", false, false},
+                    ChoiceCase{"Text", "[系统配置]\r\n保存位置=png\r\n保存提示=yes\r\n清空预览=yes", false, false},
+                    ChoiceCase{"One", "[系统配置]\r\n保存位置=1\r\n保存提示=1\r\n清空预览=1", true, true},
+                    ChoiceCase{"Two", "[系统配置]\r\n保存位置=2\r\n保存提示=0.5\r\n清空预览=0.5", true, true},
+                    ChoiceCase{"MinusOne", "[系统配置]\r\n保存位置=-1\r\n保存提示=-1\r\n清空预览=-1", true, false},
+                    ChoiceCase{"AlmostZero", "[系统配置]\r\n保存位置=0.0000001\r\n保存提示=0.0000001\r\n清空预览=0.0000001", false, false}),
+    [](const testing::TestParamInfo<ChoiceCase>& info) { return info.param.name; });
+
+TEST_F(MainWindowTest, StoredFolderGetsOneTrailingBackslashInTheEditBoxOnly) {
+    Create("[系统配置]\r\n保存地址=D:\\shots\r\n检测周期(秒)=2");
+    EXPECT_EQ(view.texts[Control::编辑框_保存地址], "D:\\shots\\");
+    EXPECT_EQ(settings.ReadValue("系统配置", "保存地址"), "D:\\shots");
+    EXPECT_EQ(SavedIni(), "[系统配置]\r\n保存地址=D:\\shots\\\r\n检测周期(秒)=2");
+}
+
+TEST_F(MainWindowTest, TrailingBackslashTestLooksAtTheLastByteOnly) {
+    // GBK 0x81 0x5C ends in the backslash byte, so no second backslash is appended.
+    Create("[系统配置]\r\n保存地址=D:\\\x81\x5C");
+    EXPECT_EQ(view.texts[Control::编辑框_保存地址], "D:\\\x81\x5C");
+}
+
+TEST_F(MainWindowTest, NoDocumentsFolderGivesABackslash) {
+    shell.documents = "";
+    Create();
+    EXPECT_EQ(view.texts[Control::编辑框_保存地址], "\\");
+}
+
+TEST_F(MainWindowTest, DoubleClickOpensTheFolderAsTyped) {
+    Create();
+    view.texts[Control::编辑框_保存地址] = "E:\\pics";
+    window.OnFolderDoubleClicked();
+    EXPECT_EQ(shell.opened, std::vector<std::string>{"E:\\pics"});
+}
+
+TEST_F(MainWindowTest, ResizeLaysTheControlsOut) {
+    Create();
+    window.OnSized(484, 312);
+    EXPECT_EQ(view.rects, LayOutMainWindow(484, 312, DesignRects()));
+}
+
+TEST_F(MainWindowTest, CaptureButtonHidesWaitsRunsShowsAndSavesOnlyWhenTaken) {
+    Create();
+    window.OnCaptureClicked();
+    EXPECT_EQ(events, (std::vector<std::string>{"hide", "wait 500", "overlay", "show"}));
+    events.clear();
+    regionCapture.taken = true;
+    window.OnCaptureClicked();
+    EXPECT_EQ(events, (std::vector<std::string>{"hide", "wait 500", "overlay", "show", "cycle"}));
+}
+
+}  // namespace

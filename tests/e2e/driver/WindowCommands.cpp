@@ -1,0 +1,200 @@
+// Finding, reading and clicking windows of other processes.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "Command.h"
+
+namespace {
+
+HWND ParseWindow(const std::string& word) { return reinterpret_cast<HWND>(std::stoull(word, nullptr, 0)); }
+
+std::string WindowWord(HWND window) { return std::to_string(reinterpret_cast<unsigned long long>(window)); }
+
+std::string TextOf(HWND window) {
+    // WM_GETTEXT works across processes where GetWindowText only reads the caption.
+    const LRESULT length = SendMessageA(window, WM_GETTEXTLENGTH, 0, 0);
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    const LRESULT copied = SendMessageA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(copied));
+    return text;
+}
+
+std::string ClassOf(HWND window) {
+    char name[256] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+template <typename Predicate>
+HWND WaitFor(int timeoutMs, Predicate find) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (HWND found = find()) return found;
+        if (static_cast<int>(GetTickCount() - start) >= timeoutMs) return nullptr;
+        Sleep(20);
+    }
+}
+
+// find <class|-> <titlehex|-> <timeout-ms>: a visible top-level window.
+std::string Find(const std::vector<std::string>& args) {
+    if (args.size() != 3) return "err usage";
+    const std::string cls = args[0] == "-" ? "" : args[0];
+    const std::string title = FromHex(args[1]);
+    HWND found = WaitFor(std::stoi(args[2]), [&]() -> HWND {
+        HWND window = FindWindowA(cls.empty() ? nullptr : cls.c_str(), args[1] == "-" ? nullptr : title.c_str());
+        return window && IsWindowVisible(window) ? window : nullptr;
+    });
+    return found ? "ok " + WindowWord(found) : "err timeout";
+}
+
+struct BoxSearch {
+    DWORD process;
+    HWND found;
+};
+
+// findbox <pid|0> <timeout-ms>: a visible message box (dialog class) of that process.
+std::string FindBox(const std::vector<std::string>& args) {
+    if (args.size() != 2) return "err usage";
+    BoxSearch search{static_cast<DWORD>(std::stoul(args[0])), nullptr};
+    HWND box = WaitFor(std::stoi(args[1]), [&]() -> HWND {
+        search.found = nullptr;
+        EnumWindows(
+            [](HWND window, LPARAM param) -> BOOL {
+                auto* s = reinterpret_cast<BoxSearch*>(param);
+                DWORD process = 0;
+                GetWindowThreadProcessId(window, &process);
+                if (IsWindowVisible(window) && ClassOf(window) == "#32770" && (s->process == 0 || s->process == process)) {
+                    s->found = window;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    });
+    if (!box) return "err timeout";
+    // A message box's text is the static control with id 0xFFFF.
+    HWND message = GetDlgItem(box, 0xFFFF);
+    const LONG style = GetWindowLongA(box, GWL_STYLE);
+    std::string buttons;
+    for (int id : {IDOK, IDCANCEL, IDYES, IDNO}) {
+        if (HWND button = GetDlgItem(box, id); button && IsWindowVisible(button)) buttons += std::to_string(id) + ",";
+    }
+    HWND icon = GetDlgItem(box, 0x0014);  // the icon's static control, present only with an icon
+    (void)style;
+    return "ok " + WindowWord(box) + " " + ToHex(TextOf(box)) + " " + ToHex(message ? TextOf(message) : "") + " " +
+           (buttons.empty() ? "-" : buttons) + " " + (icon && IsWindowVisible(icon) ? "icon" : "noicon") + " " +
+           WindowWord(GetWindow(box, GW_OWNER));
+}
+
+struct ChildSearch {
+    int id;
+    HWND found;
+};
+
+// control <parent> <id>: the descendant window with that control id.
+std::string ControlById(const std::vector<std::string>& args) {
+    if (args.size() != 2) return "err usage";
+    ChildSearch search{std::stoi(args[1]), nullptr};
+    EnumChildWindows(
+        ParseWindow(args[0]),
+        [](HWND window, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<ChildSearch*>(param);
+            if (GetDlgCtrlID(window) == s->id) { s->found = window; return FALSE; }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found ? "ok " + WindowWord(search.found) : "err no such control";
+}
+
+std::string Text(const std::vector<std::string>& args) {
+    if (args.size() != 1) return "err usage";
+    return "ok " + ToHex(TextOf(ParseWindow(args[0])));
+}
+
+std::string SetText(const std::vector<std::string>& args) {
+    if (args.size() != 2) return "err usage";
+    const std::string text = FromHex(args[1]);
+    SendMessageA(ParseWindow(args[0]), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    return "ok";
+}
+
+std::string Check(const std::vector<std::string>& args) {
+    if (args.size() != 1) return "err usage";
+    return "ok " + std::to_string(SendMessageA(ParseWindow(args[0]), BM_GETCHECK, 0, 0));
+}
+
+// rect <window>: the window's rectangle, and its client size, in screen pixels.
+std::string Rect(const std::vector<std::string>& args) {
+    if (args.size() != 1) return "err usage";
+    HWND window = ParseWindow(args[0]);
+    RECT r{}, c{};
+    if (!GetWindowRect(window, &r)) return "err no window";
+    GetClientRect(window, &c);
+    return "ok " + std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
+           std::to_string(r.bottom) + " " + std::to_string(c.right) + " " + std::to_string(c.bottom);
+}
+
+// state <window>: exists, visible, enabled, process id, style.
+std::string State(const std::vector<std::string>& args) {
+    if (args.size() != 1) return "err usage";
+    HWND window = ParseWindow(args[0]);
+    if (!IsWindow(window)) return "ok 0 0 0 0 0";
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    return "ok 1 " + std::to_string(IsWindowVisible(window) ? 1 : 0) + " " + std::to_string(IsWindowEnabled(window) ? 1 : 0) +
+           " " + std::to_string(process) + " " + std::to_string(static_cast<unsigned long>(GetWindowLongA(window, GWL_STYLE)));
+}
+
+// click <button>: posted, since a click that opens a modal box would block a sent one.
+std::string Click(const std::vector<std::string>& args) {
+    if (args.size() != 1) return "err usage";
+    return PostMessageA(ParseWindow(args[0]), BM_CLICK, 0, 0) ? "ok" : "err post failed";
+}
+
+std::string Close(const std::vector<std::string>& args) {
+    if (args.size() != 1) return "err usage";
+    return PostMessageA(ParseWindow(args[0]), WM_CLOSE, 0, 0) ? "ok" : "err post failed";
+}
+
+// boxclick <box> <button-id>: presses a message box's button.
+std::string BoxClick(const std::vector<std::string>& args) {
+    if (args.size() != 2) return "err usage";
+    HWND button = GetDlgItem(ParseWindow(args[0]), std::stoi(args[1]));
+    if (!button) return "err no such button";
+    return PostMessageA(button, BM_CLICK, 0, 0) ? "ok" : "err post failed";
+}
+
+// resize <window> <width> <height>: the outer size.
+std::string Resize(const std::vector<std::string>& args) {
+    if (args.size() != 3) return "err usage";
+    return SetWindowPos(ParseWindow(args[0]), nullptr, 0, 0, std::stoi(args[1]), std::stoi(args[2]),
+                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE)
+               ? "ok"
+               : "err resize failed";
+}
+
+// key <window> <virtual-key>: a posted key press and release.
+std::string Key(const std::vector<std::string>& args) {
+    if (args.size() != 2) return "err usage";
+    HWND window = ParseWindow(args[0]);
+    const WPARAM key = std::stoul(args[1], nullptr, 0);
+    PostMessageA(window, WM_KEYDOWN, key, 1);
+    PostMessageA(window, WM_KEYUP, key, 0xC0000001);
+    return "ok";
+}
+
+// screen: the primary screen's size as the program sees it.
+std::string Screen(const std::vector<std::string>&) {
+    return "ok " + std::to_string(GetSystemMetrics(SM_CXSCREEN)) + " " + std::to_string(GetSystemMetrics(SM_CYSCREEN));
+}
+
+const CommandRegistration registrations[] = {
+    {"find", Find},   {"findbox", FindBox}, {"control", ControlById}, {"text", Text},       {"settext", SetText},
+    {"check", Check}, {"rect", Rect},       {"state", State},         {"click", Click},     {"close", Close},
+    {"boxclick", BoxClick}, {"resize", Resize}, {"key", Key},         {"screen", Screen},
+};
+
+}  // namespace

@@ -1,0 +1,197 @@
+"""Drives the real yingxia.exe under Wine for end-to-end tests.
+
+The Wine environment (WINEPREFIX, DISPLAY, zh_CN locale) is set up by scripts/test.sh; every
+case gets a fresh program folder with its own System.ini, and one yxdriver.exe process in the
+same prefix finds, reads and clicks the program's windows for it.
+"""
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+# Control ids of the main window, as the program creates them.
+CONTROL_IDS = {
+    "图片框1": 1001, "按钮_截图": 1002, "选择框_清空预览": 1003, "选择框_保存提示": 1004,
+    "外形框1": 1005, "透明标签1": 1006, "编辑框_保存地址": 1007, "单选框_保存为jpg": 1008,
+    "单选框_保存为png": 1009, "按钮_检测": 1010,
+}
+IDOK, IDYES, IDNO = 1, 6, 7
+
+
+def gbk(text):
+    return text.encode("gbk")
+
+
+def hexs(data):
+    return data.hex() if data else "-"
+
+
+def unhex(word):
+    return b"" if word == "-" else bytes.fromhex(word)
+
+
+def windows_path(unix_path):
+    return "Z:" + os.path.abspath(unix_path).replace("/", "\\")
+
+
+class DriverError(Exception):
+    pass
+
+
+class Driver:
+    """One yxdriver.exe, answering a line per command."""
+
+    def __init__(self, build):
+        exe = os.path.join(build, "tests", "e2e", "yxdriver.exe")
+        self.proc = subprocess.Popen(["wine", exe], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=subprocess.DEVNULL, bufsize=0)
+
+    def __call__(self, *words):
+        line = " ".join(str(w) for w in words) + "\n"
+        self.proc.stdin.write(line.encode())
+        self.proc.stdin.flush()
+        answer = self.proc.stdout.readline().decode(errors="replace").strip()
+        if not answer:
+            raise DriverError("driver ended")
+        return answer
+
+    def ok(self, *words):
+        answer = self(*words)
+        if not answer.startswith("ok"):
+            raise DriverError(f"{' '.join(map(str, words))}: {answer}")
+        return answer[3:].split()
+
+    def close(self):
+        try:
+            self.proc.stdin.write(b"quit\n")
+            self.proc.stdin.flush()
+            self.proc.wait(timeout=10)
+        except Exception:
+            self.proc.kill()
+
+
+class MessageBox:
+    def __init__(self, words):
+        self.hwnd = words[0]
+        self.title = unhex(words[1])
+        self.text = unhex(words[2])
+        self.buttons = [int(b) for b in words[3].strip(",").split(",") if b and b != "-"]
+        self.has_icon = words[4] == "icon"
+        self.owner = words[5]
+
+
+class App:
+    """One run of yingxia.exe from its own folder."""
+
+    def __init__(self, harness, ini=None, folder=None):
+        self.h = harness
+        self.dir = folder or tempfile.mkdtemp(prefix="yx-app-", dir=harness.work)
+        shutil.copy(harness.exe, os.path.join(self.dir, "yingxia.exe"))
+        if ini is not None:
+            with open(self.ini_path, "wb") as f:
+                f.write(ini)
+        self.proc = None
+        self.hwnd = None
+
+    @property
+    def ini_path(self):
+        return os.path.join(self.dir, "System.ini")
+
+    def ini(self):
+        with open(self.ini_path, "rb") as f:
+            return f.read()
+
+    def start(self, cwd=None, wait_window=True):
+        self.proc = subprocess.Popen(["wine", windows_path(os.path.join(self.dir, "yingxia.exe"))],
+                                     cwd=cwd or self.h.work, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if wait_window:
+            self.hwnd = self.find_main()
+        return self
+
+    def find_main(self, timeout_ms=15000):
+        return self.h.driver.ok("find", "YxMainWindow", "-", timeout_ms)[0]
+
+    def control(self, name):
+        return self.h.driver.ok("control", self.hwnd, CONTROL_IDS[name])[0]
+
+    def caption(self):
+        return unhex(self.h.driver.ok("text", self.hwnd)[0])
+
+    def text(self, name):
+        return unhex(self.h.driver.ok("text", self.control(name))[0])
+
+    def set_text(self, name, data):
+        self.h.driver.ok("settext", self.control(name), hexs(data))
+
+    def checked(self, name):
+        return self.h.driver.ok("check", self.control(name))[0] == "1"
+
+    def click(self, name):
+        self.h.driver.ok("click", self.control(name))
+
+    def rect(self, name=None):
+        """(left, top, right, bottom, client width, client height) in screen pixels."""
+        return tuple(int(v) for v in self.h.driver.ok("rect", self.control(name) if name else self.hwnd))
+
+    def visible(self):
+        return self.h.driver.ok("state", self.hwnd)[1] == "1"
+
+    def message_box(self, timeout_ms=5000):
+        answer = self.h.driver("findbox", 0, timeout_ms)
+        return MessageBox(answer[3:].split()) if answer.startswith("ok") else None
+
+    def close(self):
+        self.h.driver.ok("close", self.hwnd)
+
+    def wait_exit(self, timeout=15):
+        return self.proc.wait(timeout=timeout)
+
+    def kill(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+
+
+class Harness:
+    def __init__(self, build):
+        self.build = build
+        self.exe = os.path.join(build, "app", "yingxia.exe")
+        self.work = tempfile.mkdtemp(prefix="yx-e2e-")
+        self.driver = Driver(build)
+        self.apps = []
+
+    def app(self, ini=None, folder=None):
+        app = App(self, ini, folder)
+        self.apps.append(app)
+        return app
+
+    def screenshot(self, path):
+        subprocess.run(["import", "-window", "root", path], check=False,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def end_case(self):
+        """Leaves no program or box of a case behind for the next one."""
+        for app in self.apps:
+            app.kill()
+        self.apps = []
+        while True:
+            answer = self.driver("findbox", 0, 0)
+            if not answer.startswith("ok"):
+                break
+            self.driver("close", answer.split()[1])
+            time.sleep(0.2)
+
+    def close(self):
+        self.end_case()
+        self.driver.close()
+        shutil.rmtree(self.work, ignore_errors=True)
+
+
+def wait_until(predicate, timeout=10.0, step=0.1):
+    end = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value or time.monotonic() >= end:
+            return value
+        time.sleep(step)
