@@ -1,0 +1,35 @@
+#pragma once
+#include "capture/CaptureClipboard.h"
+#include "capture/Clock.h"
+#include "capture/FileHelper.h"
+#include "capture/ImageEncoder.h"
+#include "capture/ImageFiles.h"
+#include "capture/SaveWindow.h"
+#include "capture/UserPrompts.h"
+#include "capture/WindowState.h"
+
+// One pass of the save pipeline: the clipboard's bitmap is previewed, encoded as JPEG or PNG
+// under a date-time name in the save folder, counted in the caption, optionally confirmed,
+// and replaced on the clipboard by the new file's full path (so the next poll skips it).
+class SaveCycle {
+public:
+    SaveCycle(CaptureClipboard& clipboard, ImageFiles& files, ImageEncoder& encoder, UserPrompts& prompts,
+              SaveWindow& window, const FileHelper& fileHelper, Clock& clock, WindowState& state)
+        : clipboard_(clipboard), files_(files), encoder_(encoder), prompts_(prompts), window_(window),
+          fileHelper_(fileHelper), clock_(clock), state_(state) {}
+
+    // True when a file was written; every failure has been shown to the user already.
+    bool Run();
+
+private:
+    std::string FreeFileName(const std::string& folder, const std::string& stem, const std::string& extension);
+
+    CaptureClipboard& clipboard_;
+    ImageFiles& files_;
+    ImageEncoder& encoder_;
+    UserPrompts& prompts_;
+    SaveWindow& window_;
+    const FileHelper& fileHelper_;
+    Clock& clock_;
+    WindowState& state_;
+};

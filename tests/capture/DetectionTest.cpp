@@ -1,0 +1,87 @@
+#include "capture/Detection.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/capture/SaveFakes.h"
+
+namespace {
+
+struct PeriodCase {
+    const char* name;
+    std::int32_t periodMs;
+    const char* seconds;
+};
+
+class DetectionSwitchedOn : public testing::TestWithParam<PeriodCase> {};
+
+TEST_P(DetectionSwitchedOn, StartsTheTimerThenShowsThePeriod) {
+    fakes::World w;
+    w.state.pollPeriodMs = GetParam().periodMs;
+    Detection detection(w.cycle, w.timer, w.window, w.prompts, w.state);
+    detection.OnDetectionButton();
+    EXPECT_EQ(w.state.detectionOn, 1);
+    EXPECT_EQ(w.log, fakes::Log({"button 停止", "timer " + std::to_string(GetParam().periodMs),
+                                 std::string("notice 开启第三方检测成功! 检测周期 [ ") + GetParam().seconds +
+                                     " 秒 ] | 系统提示!!"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Periods, DetectionSwitchedOn,
+                         testing::Values(PeriodCase{"TwoSeconds", 2000, "2"}, PeriodCase{"OneAndAHalf", 1500, "1.5"},
+                                         PeriodCase{"HalfSecond", 500, "0.5"}, PeriodCase{"OneMillisecond", 1, "0.001"},
+                                         PeriodCase{"Zero", 0, "0"}, PeriodCase{"Negative", -1500, "-1.5"},
+                                         PeriodCase{"Largest", 2147483647, "2147483.647"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Detection, SecondClickStopsWithoutMessage) {
+    fakes::World w;
+    w.state.pollPeriodMs = 2000;
+    Detection detection(w.cycle, w.timer, w.window, w.prompts, w.state);
+    detection.OnDetectionButton();
+    w.log.clear();
+    detection.OnDetectionButton();
+    EXPECT_EQ(w.state.detectionOn, 0);
+    EXPECT_EQ(w.log, fakes::Log({"button 检测", "timer 0"}));
+}
+
+TEST(Detection, TickStopsTheTimerForTheWholeCycle) {
+    fakes::World w;
+    w.state.pollPeriodMs = 2000;
+    w.window.notice = true;
+    Detection detection(w.cycle, w.timer, w.window, w.prompts, w.state);
+    detection.OnDetectionButton();
+    w.log.clear();
+    detection.OnTimerTick();
+    EXPECT_EQ(w.log, fakes::Log({"timer 0", "preview 5 bytes", "encode 5", "write D:\\shots\\2022111123.png",
+                                 "caption 映匣 V 1.0 第 [ 1 ] 个.", "notice  [ 2022111123.png ] 保存成功! | D:\\shots",
+                                 "put D:\\shots\\2022111123.png", "timer 2000"}));
+    w.log.clear();
+    detection.OnTimerTick();
+    EXPECT_EQ(w.log, fakes::Log({"timer 0", "timer 2000"})) << "the path replaced the bitmap: nothing to save";
+}
+
+TEST(Detection, TickWhileTheNoticeIsOpenRunsACycle) {
+    fakes::World w;
+    w.state.pollPeriodMs = 2000;
+    Detection detection(w.cycle, w.timer, w.window, w.prompts, w.state);
+    w.prompts.onNotice = [&] {
+        w.prompts.onNotice = nullptr;
+        detection.OnTimerTick();
+    };
+    detection.OnDetectionButton();
+    EXPECT_EQ(w.state.saveCount, 1);
+    EXPECT_EQ(w.log.back(), "timer 2000");
+}
+
+TEST(Detection, LateTickAfterSwitchingOffDoesNotRestartPolling) {
+    fakes::World w;
+    w.state.pollPeriodMs = 2000;
+    Detection detection(w.cycle, w.timer, w.window, w.prompts, w.state);
+    detection.OnDetectionButton();
+    detection.OnDetectionButton();
+    w.log.clear();
+    detection.OnTimerTick();
+    EXPECT_EQ(w.log, fakes::Log({"timer 0"}));
+    EXPECT_EQ(w.state.saveCount, 0);
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+#include "capture/SaveCycle.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/capture/SaveFakes.h"
+
+namespace {
+
+using fakes::Log;
+
+// One cycle from a given set-up: what it returns and everything the user and system saw.
+struct CycleCase {
+    const char* name;
+    std::function<void(fakes::World&)> setUp;
+    bool saved;
+    Log events;
+};
+
+std::vector<CycleCase> CycleCases() {
+    const std::string title = "系统提示!!";
+    const std::string preview = "preview 5 bytes";
+    return {
+        {"NoBitmap", [](fakes::World& w) { w.clipboard.bitmap.clear(); }, false, {}},
+        {"NoBitmapClearsPreviewWhenAsked",
+         [](fakes::World& w) { w.clipboard.bitmap.clear(); w.window.clearPreview = true; }, false,
+         {"preview cleared"}},
+        {"TextOnClipboardIsNoBitmap", [](fakes::World& w) { w.clipboard.text = "D:\\shots\\1.png"; }, false, {}},
+        {"SavesPng", [](fakes::World&) {}, true,
+         {preview, "encode 5", "write D:\\shots\\2022111123.png", "caption 映匣 V 1.0 第 [ 1 ] 个.",
+          "put D:\\shots\\2022111123.png"}},
+        {"SavesJpgWithNotice", [](fakes::World& w) { w.window.jpg = true; w.window.notice = true; }, true,
+         {preview, "encode 2", "write D:\\shots\\2022111123.jpg", "caption 映匣 V 1.0 第 [ 1 ] 个.",
+          "notice  [ 2022111123.jpg ] 保存成功! | D:\\shots", "put D:\\shots\\2022111123.jpg"}},
+        {"CountsOnFromEarlierSaves", [](fakes::World& w) { w.state.saveCount = 41; }, true,
+         {preview, "encode 5", "write D:\\shots\\2022111123.png", "caption 映匣 V 1.0 第 [ 42 ] 个.",
+          "put D:\\shots\\2022111123.png"}},
+        {"FolderMissingAnswerNo", [](fakes::World& w) { w.window.folderText = "D:\\new\\sub"; }, false,
+         {preview, "ask [ D:\\new\\sub\\ ] 不存在,是否创建？ | " + title}},
+        {"FolderMissingAnswerYes",
+         [](fakes::World& w) { w.window.folderText = "D:\\new\\sub"; w.prompts.answerYes = true; }, true,
+         {preview, "ask [ D:\\new\\sub\\ ] 不存在,是否创建？ | " + title, "mkdir D:\\", "mkdir D:\\new\\",
+          "mkdir D:\\new\\sub\\", "encode 5", "write D:\\new\\sub\\2022111123.png", "caption 映匣 V 1.0 第 [ 1 ] 个.",
+          "put D:\\new\\sub\\2022111123.png"}},
+        {"FolderCannotBeCreated",
+         [](fakes::World& w) {
+             w.window.folderText = "Q:\\x";
+             w.prompts.answerYes = true;
+             w.files.createSucceeds = false;
+             w.files.writeSucceeds = false;
+         },
+         false,
+         {preview, "ask [ Q:\\x\\ ] 不存在,是否创建？ | " + title, "mkdir Q:\\", "mkdir Q:\\x\\", "encode 5",
+          "write Q:\\x\\2022111123.png", "error 截图保存为 [ 2022111123.png ] 失败! | " + title}},
+        {"EncodeFailsJpg", [](fakes::World& w) { w.window.jpg = true; w.encoder.succeeds = false; }, false,
+         {preview, "encode 2", "error 截图转换为 jpg 失败! | " + title}},
+        {"EncodeFailsPng", [](fakes::World& w) { w.encoder.succeeds = false; }, false,
+         {preview, "encode 5", "error 截图转换为 png 失败! | " + title}},
+        {"WriteFails", [](fakes::World& w) { w.files.writeSucceeds = false; w.window.notice = true; }, false,
+         {preview, "encode 5", "write D:\\shots\\2022111123.png", "error 截图保存为 [ 2022111123.png ] 失败! | " + title}},
+        {"TrailingBackslashMissingFolder",
+         [](fakes::World& w) {
+             w.window.folderText = "D:\\new\\";
+             w.prompts.answerYes = true;
+             w.window.notice = true;
+         },
+         true,
+         {preview, "ask [ D:\\new\\ ] 不存在,是否创建？ | " + title, "mkdir D:\\", "mkdir D:\\new\\", "encode 5",
+          "write D:\\new\\2022111123.png", "caption 映匣 V 1.0 第 [ 1 ] 个.",
+          "notice  [ 2022111123.png ] 保存成功! | D:\\new\\", "put D:\\new\\2022111123.png"}},
+        {"TwoTrailingBackslashesLoseOnlyOne",
+         [](fakes::World& w) { w.window.folderText = "D:\\shots\\\\"; w.window.notice = true; }, false,
+         {preview, "ask [ D:\\shots\\\\ ] 不存在,是否创建？ | " + title}},
+        {"TwoTrailingBackslashesSaved",
+         [](fakes::World& w) {
+             w.window.folderText = "D:\\shots\\\\";
+             w.files.folders.insert("D:\\shots\\");
+             w.window.notice = true;
+         },
+         true,
+         {preview, "encode 5", "write D:\\shots\\\\2022111123.png", "caption 映匣 V 1.0 第 [ 1 ] 个.",
+          "notice  [ 2022111123.png ] 保存成功! | D:\\shots\\\\", "put D:\\shots\\\\2022111123.png"}},
+    };
+}
+
+class SaveCycleCases : public testing::TestWithParam<CycleCase> {};
+
+TEST_P(SaveCycleCases, ShowsAndSavesExactlyThis) {
+    fakes::World w;
+    const ImageBytes bitmap = w.clipboard.bitmap;
+    GetParam().setUp(w);
+    const std::string clipboardText = w.clipboard.text;
+
+    EXPECT_EQ(w.cycle.Run(), GetParam().saved);
+    EXPECT_EQ(w.log, GetParam().events);
+
+    if (GetParam().saved) {
+        ASSERT_EQ(w.files.written.size(), 1u);
+        const auto& [path, bytes] = *w.files.written.begin();
+        EXPECT_EQ(w.clipboard.text, path);
+        EXPECT_EQ(bytes.size(), bitmap.size() + 1) << "the encoder's output is what gets written";
+        EXPECT_EQ(w.window.preview, bitmap);
+    } else {
+        EXPECT_TRUE(w.files.written.empty());
+        EXPECT_EQ(w.clipboard.text, clipboardText) << "the clipboard keeps what it held";
+        EXPECT_EQ(w.state.saveCount, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cycles, SaveCycleCases, testing::ValuesIn(CycleCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SaveCycle, SavesInTheSameSecondNeverOverwrite) {
+    fakes::World w;
+    w.window.notice = true;
+    for (int i = 0; i < 3; ++i) {
+        w.clipboard.text.clear();
+        w.clipboard.bitmap = {'B', 'M', std::uint8_t(i)};
+        ASSERT_TRUE(w.cycle.Run());
+    }
+    EXPECT_EQ(w.files.written.size(), 3u);
+    EXPECT_EQ(w.files.written.at("D:\\shots\\2022111123.png"), ImageBytes({5, 'B', 'M', 0}));
+    EXPECT_EQ(w.files.written.at("D:\\shots\\2022111123_2.png"), ImageBytes({5, 'B', 'M', 1}));
+    EXPECT_EQ(w.files.written.at("D:\\shots\\2022111123_3.png"), ImageBytes({5, 'B', 'M', 2}));
+    EXPECT_EQ(w.state.saveCount, 3);
+    EXPECT_EQ(w.clipboard.text, "D:\\shots\\2022111123_3.png");
+    EXPECT_EQ(w.log.end()[-2], "notice  [ 2022111123_3.png ] 保存成功! | D:\\shots");
+}
+
+TEST(SaveCycle, TakenNameIsSkippedInTheFailureMessageToo) {
+    fakes::World w;
+    w.files.written["D:\\shots\\2022111123.jpg"] = {1};
+    w.files.written["D:\\shots\\2022111123_2.jpg"] = {2};
+    w.window.jpg = true;
+    w.files.writeSucceeds = false;
+    EXPECT_FALSE(w.cycle.Run());
+    EXPECT_EQ(w.log.back(), "error 截图保存为 [ 2022111123_3.jpg ] 失败! | 系统提示!!");
+    EXPECT_EQ(w.files.written.at("D:\\shots\\2022111123.jpg"), ImageBytes{1});
+}
+
+TEST(SaveCycle, PathThatCannotBePutStillCountsAndTheNextCycleSavesAgain) {
+    fakes::World w;
+    w.clipboard.putSucceeds = false;
+    EXPECT_TRUE(w.cycle.Run());
+    EXPECT_TRUE(w.cycle.Run());
+    EXPECT_EQ(w.state.saveCount, 2);
+    EXPECT_EQ(w.files.written.size(), 2u) << "the second save goes to a new name";
+    EXPECT_EQ(w.log.back(), "put D:\\shots\\2022111123_2.png");
+}
+
+}  // namespace
