@@ -1,0 +1,60 @@
+#include "overlay/InfoPanel.h"
+
+namespace {
+
+// The decimal text right-aligned in three characters (always three: a byte is at most 255).
+std::string Padded(unsigned value) {
+    const std::string text = "  " + std::to_string(value);
+    return text.substr(text.size() - 3);
+}
+
+struct LineSpec {
+    const char* text;
+    int height;  // 24 for a line that wraps once, 12 for one text line
+};
+
+}  // namespace
+
+std::string ColourReadout(std::uint32_t colour) {
+    const unsigned red = colour & 0xFF, green = (colour >> 8) & 0xFF, blue = (colour >> 16) & 0xFF;
+    return "·当前像素RGB(" + Padded(red) + "," + Padded(green) + "," + Padded(blue) + ")";
+}
+
+Rect ColourReadoutBox(std::int32_t panelWidth) { return {5, 30, panelWidth - 5, 42}; }
+
+std::vector<PanelLine> InstructionLines(OverlayState state, std::int32_t panelWidth) {
+    static const std::vector<LineSpec> selected = {
+        {"·用鼠标左键调整截取范围的大小和位置", 24},
+        {"·截取范围内双击鼠标左键保存图像，结束操作", 24},
+        {"·点击鼠标右键重新选择", 12},
+    };
+    static const std::vector<LineSpec> drawing = {
+        {"·松开鼠标左键确定截取范围", 12},
+        {"·按'ESC'键退出", 12},
+    };
+    static const std::vector<LineSpec> idle = {
+        {"·按下鼠标左键不放选择截取范围", 24},
+        {"·按'ESC'键或鼠标右键退出", 12},
+    };
+    const std::vector<LineSpec>* specs = &idle;
+    if (state == OverlayState::Selected || state == OverlayState::Adjusting) {
+        specs = &selected;
+    } else if (state == OverlayState::Drawing) {
+        specs = &drawing;
+    }
+
+    std::vector<PanelLine> lines;
+    std::int32_t bottom = ColourReadoutBox(panelWidth).bottom;
+    for (const LineSpec& spec : *specs) {
+        const Rect box{5, bottom + 10, panelWidth - 5, bottom + 10 + spec.height};
+        lines.push_back({spec.text, box});
+        bottom = box.bottom;
+    }
+    return lines;
+}
+
+std::int32_t PanelLeftEdge(std::int32_t pointerX, std::int32_t screenWidth, std::int32_t panelWidth) {
+    // pointerX < screenWidth / 2 taken as real numbers, without the division.
+    if (2 * std::int64_t{pointerX} < screenWidth) return screenWidth - panelWidth - 8;
+    return 8;
+}

@@ -1,0 +1,184 @@
+#include "overlay/SelectionMachine.h"
+
+#include "overlay/CommitClamp.h"
+
+namespace {
+
+// Hit-test order: the bottom-right handle wins where squares overlap, so a tiny selection can
+// still be enlarged from its bottom-right corner.
+constexpr int kHandleTestOrder[8] = {7, 0, 1, 2, 3, 4, 5, 6};
+
+bool IsOnScreen(Point p, ScreenSize screen) {
+    return p.x >= 0 && p.y >= 0 && p.x < screen.width && p.y < screen.height;
+}
+
+}  // namespace
+
+SelectionMachine::SelectionMachine(SelectionState& state, OverlayActions& actions, ScreenSize screen)
+    : state_(state), actions_(actions), screen_(screen) {}
+
+void SelectionMachine::Open() {
+    state_.HasSelection = false;
+    state_.LeftDown = false;
+    state_.GripLocked = false;
+    state_.EscDuringDrag = false;
+    state_.pointerShape = PointerShape::OverlayArrow;
+    captureTaken_ = false;
+}
+
+void SelectionMachine::SetPointerShape(PointerShape shape) {
+    if (shape == state_.pointerShape) return;
+    state_.pointerShape = shape;
+    actions_.ApplyPointerShape(shape);
+}
+
+void SelectionMachine::Redraw() {
+    LayoutHandles(Normalized(state_.selection), state_.handles);
+    actions_.RedrawOverlay();
+}
+
+void SelectionMachine::HitTest(Point point) {
+    if (state_.GripLocked) return;
+    int grip = kGripNone;
+    for (int index : kHandleTestOrder) {
+        if (PointInRect(state_.handles[index], point)) {
+            grip = index + 1;
+            break;
+        }
+    }
+    if (grip == kGripNone && PointInRect(state_.selection, point)) grip = kGripInterior;
+
+    if (grip == kGripNone) {
+        if (state_.LeftDown) {
+            state_.Grip = kGripNone;
+        } else {
+            SetPointerShape(PointerShape::OverlayArrow);
+        }
+        return;
+    }
+    if (state_.LeftDown) {
+        state_.Grip = grip;
+        state_.GripLocked = true;
+    } else {
+        SetPointerShape(GripPointerShape(grip));
+    }
+}
+
+void SelectionMachine::DragGrip(Point p) {
+    Rect& r = state_.selection;
+    switch (state_.Grip) {
+        case 1: r.left = p.x; r.top = p.y; break;
+        case 2: r.top = p.y; break;
+        case 3: r.right = p.x; r.top = p.y; break;
+        case 4: r.left = p.x; break;
+        case 5: r.right = p.x; break;
+        case 6: r.left = p.x; r.bottom = p.y; break;
+        case 7: r.bottom = p.y; break;
+        case 8: r.right = p.x; r.bottom = p.y; break;
+        case kGripInterior: {
+            const std::int32_t dx = state_.firstDragPoint.x + p.x - state_.secondDragPoint.x - r.left;
+            const std::int32_t dy = state_.firstDragPoint.y + p.y - state_.secondDragPoint.y - r.top;
+            r.left += dx;
+            r.right += dx;
+            r.top += dy;
+            r.bottom += dy;
+            break;
+        }
+        default: break;
+    }
+}
+
+void SelectionMachine::OnLeftDown(Point point) {
+    if (State() == OverlayState::Idle) {
+        actions_.CaptureMouse();
+        state_.selection.left = point.x;
+        state_.selection.top = point.y;
+    } else if (state_.pointerShape == PointerShape::OverlayArrow) {
+        // Outside the selection and its handles: the press is ignored.
+        state_.LeftDown = false;
+        return;
+    }
+    state_.LeftDown = true;
+    state_.firstDragPoint = {state_.selection.left, state_.selection.top};
+    state_.secondDragPoint = point;
+    OnMouseMove(point);
+}
+
+void SelectionMachine::OnMouseMove(Point point) {
+    if (state_.HasSelection) {
+        HitTest(point);
+        if (state_.GripLocked && state_.LeftDown) {
+            DragGrip(point);
+            if (state_.Grip >= 1 && state_.Grip <= kGripInterior) Redraw();
+        }
+    } else if (state_.LeftDown) {
+        state_.selection.right = point.x;
+        state_.selection.bottom = point.y;
+        Redraw();
+    }
+    actions_.PaintInfoPanel();
+    if (actions_.IsPointerOverPanel()) actions_.MovePanelAway();
+}
+
+void SelectionMachine::OnLeftUp(Point point) {
+    actions_.ReleaseMouse();
+    state_.LeftDown = false;
+    state_.GripLocked = false;
+    // Releasing on the press point of a fresh rectangle is a click, not a selection.
+    if (point.x != state_.selection.left || point.y != state_.selection.top) {
+        state_.HasSelection = true;
+        Redraw();
+    }
+    if (state_.EscDuringDrag) {
+        state_.HasSelection = false;
+        state_.LeftDown = false;
+        state_.GripLocked = false;
+        state_.EscDuringDrag = false;
+        captureTaken_ = false;
+    }
+    Normalize(state_.selection);
+    OnMouseMove(point);
+}
+
+void SelectionMachine::OnRightUp() { CancelSelection(); }
+
+void SelectionMachine::CancelSelection() {
+    actions_.ReleaseMouse();
+    state_.LeftDown = false;
+    state_.GripLocked = false;
+    state_.Grip = kGripNone;
+    state_.selection = {-1, -1, -1, -1};
+    actions_.CopySnapshotToWindow();
+    SetPointerShape(PointerShape::OverlayArrow);
+    if (!state_.HasSelection) actions_.CloseOverlay();
+    state_.HasSelection = false;
+}
+
+void SelectionMachine::OnKeyDown(int key, KeyModifiers modifiers) {
+    if (key != kKeyEscape || modifiers.shift || modifiers.ctrl || modifiers.alt) return;
+    if (state_.HasSelection || state_.LeftDown) {
+        if (state_.LeftDown) state_.EscDuringDrag = true;
+        state_.HasSelection = true;  // so the cancel keeps the overlay open
+        CancelSelection();
+    } else {
+        actions_.CloseOverlay();
+    }
+}
+
+bool SelectionMachine::OnCloseRequest() {
+    if (!state_.HasSelection) return true;
+    CancelSelection();
+    return false;
+}
+
+void SelectionMachine::OnDoubleClick(Point point) {
+    if (!state_.HasSelection || !PointInRect(state_.selection, point)) return;
+    // The clamped rectangle keeps the clicked pixel, so it is never empty for an on-screen click.
+    if (!IsOnScreen(point, screen_)) return;
+    state_.selection = ClampToScreen(state_.selection, screen_);
+    // Only a bitmap that reached the clipboard counts: otherwise the save that follows would
+    // store whatever another program left there.
+    captureTaken_ = actions_.CommitRegion(state_.selection);
+    CancelSelection();
+    actions_.CloseOverlay();
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include "overlay/Geometry.h"
+#include "overlay/OverlayActions.h"
+#include "overlay/SelectionState.h"
+
+struct KeyModifiers {
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+};
+
+constexpr int kKeyEscape = 27;
+
+// The overlay's input handling: drawing a rectangle, resizing it by its handles, moving it,
+// cancelling and committing. Works on the program-wide SelectionState and reaches the window
+// only through OverlayActions.
+class SelectionMachine {
+public:
+    SelectionMachine(SelectionState& state, OverlayActions& actions, ScreenSize screen);
+
+    // A new overlay run: clears the flags and the result; the rectangle and Grip carry over.
+    void Open();
+
+    void OnLeftDown(Point point);
+    void OnMouseMove(Point point);
+    void OnLeftUp(Point point);
+    void OnRightUp();
+    void OnKeyDown(int key, KeyModifiers modifiers);
+    // A request to close the overlay: the first one only removes a selection.
+    bool OnCloseRequest();
+    void OnDoubleClick(Point point);
+
+    // Throws the rectangle away; closes the overlay when there was no selection.
+    void CancelSelection();
+    // Lays out the handles from a normalized copy of the selection and repaints.
+    void Redraw();
+
+    bool CaptureTaken() const { return captureTaken_; }
+    OverlayState State() const { return StateOf(state_); }
+
+private:
+    void HitTest(Point point);
+    void DragGrip(Point point);
+    void SetPointerShape(PointerShape shape);
+
+    SelectionState& state_;
+    OverlayActions& actions_;
+    ScreenSize screen_;
+    bool captureTaken_ = false;
+};

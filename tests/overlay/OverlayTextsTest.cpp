@@ -1,0 +1,94 @@
+#include "overlay/CoordinateBox.h"
+#include "overlay/InfoPanel.h"
+#include "tests/overlay/PrintGeometry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(CoordinateBox, OriginFlipsNearTheRightAndTopEdges) {
+    struct Case { const char* name; Point mouse; Point origin; };
+    const Case cases[] = {
+        {"near the top-left corner", {5, 5}, {13, 13}},
+        {"near the right edge", {1900, 500}, {1836, 420}},
+        {"last x that stays right", {1850, 84}, {1858, 4}},
+        {"first x that flips left", {1851, 84}, {1787, 4}},
+        {"last y that stays below", {100, 83}, {108, 91}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CoordinateBoxOrigin(c.mouse, 1920), c.origin) << c.name;
+}
+
+TEST(CoordinateBox, LinesShowCornerSizeAndPointer) {
+    struct Case { const char* name; Rect selection; Point mouse; std::string corner, size, pointer; };
+    const Case cases[] = {
+        {"inverted selection is shown normalized", {100, 100, 50, 40}, {50, 40}, "(50,40)", "(51,61)", "(50,40)"},
+        {"negative corner", {-10, -5, 99, 49}, {0, 0}, "(-10,-5)", "(110,55)", "(0,0)"},
+        {"width 999 keeps the bracket", {0, 0, 998, 19}, {999, 5}, "(0,0)", "(999,20)", "(999,5)"},
+        {"width 1000 and x 1000 lose it", {10, 10, 1009, 29}, {1000, 5}, "(10,10)", "(1000,20", "(1000,5"},
+        {"tall selection keeps it", {0, 0, 9, 1079}, {5, 1079}, "(0,0)", "(10,1080)", "(5,1079)"},
+    };
+    for (const Case& c : cases) {
+        const auto lines = CoordinateBoxLines(c.selection, c.mouse);
+        EXPECT_EQ(lines[0], "顶点位置") << c.name;
+        EXPECT_EQ(lines[1], c.corner) << c.name;
+        EXPECT_EQ(lines[2], "矩形大小") << c.name;
+        EXPECT_EQ(lines[3], c.size) << c.name;
+        EXPECT_EQ(lines[4], "光标坐标") << c.name;
+        EXPECT_EQ(lines[5], c.pointer) << c.name;
+    }
+    EXPECT_EQ(CoordinateBoxFrame({13, 13}), (Rect{10, 10, 68, 88}));
+}
+
+TEST(InfoPanel, ColourReadoutRightAlignsEachComponent) {
+    struct Case { const char* name; std::uint32_t colour; std::string text; };
+    const Case cases[] = {
+        {"RGB(7,200,64)", 0x0040C807u, "·当前像素RGB(  7,200, 64)"},
+        {"RGB(255,10,0)", 0x00000AFFu, "·当前像素RGB(255, 10,  0)"},
+        {"black", 0, "·当前像素RGB(  0,  0,  0)"},
+        {"unreadable pixel (CLR_INVALID)", 0xFFFFFFFFu, "·当前像素RGB(255,255,255)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ColourReadout(c.colour), c.text) << c.name;
+    EXPECT_EQ(ColourReadoutBox(172), (Rect{5, 30, 167, 42}));
+}
+
+TEST(InfoPanel, InstructionLinesPerState) {
+    struct Case { const char* name; OverlayState state; std::vector<PanelLine> lines; };
+    const Case cases[] = {
+        {"idle", OverlayState::Idle,
+         {{"·按下鼠标左键不放选择截取范围", {5, 52, 167, 76}}, {"·按'ESC'键或鼠标右键退出", {5, 86, 167, 98}}}},
+        {"drawing", OverlayState::Drawing,
+         {{"·松开鼠标左键确定截取范围", {5, 52, 167, 64}}, {"·按'ESC'键退出", {5, 74, 167, 86}}}},
+        {"selected", OverlayState::Selected,
+         {{"·用鼠标左键调整截取范围的大小和位置", {5, 52, 167, 76}},
+          {"·截取范围内双击鼠标左键保存图像，结束操作", {5, 86, 167, 110}},
+          {"·点击鼠标右键重新选择", {5, 120, 167, 132}}}},
+        {"adjusting shows the selected texts", OverlayState::Adjusting,
+         {{"·用鼠标左键调整截取范围的大小和位置", {5, 52, 167, 76}},
+          {"·截取范围内双击鼠标左键保存图像，结束操作", {5, 86, 167, 110}},
+          {"·点击鼠标右键重新选择", {5, 120, 167, 132}}}},
+    };
+    for (const Case& c : cases) {
+        const auto lines = InstructionLines(c.state, 172);
+        ASSERT_EQ(lines.size(), c.lines.size()) << c.name;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].text, c.lines[i].text) << c.name << " line " << i;
+            EXPECT_EQ(lines[i].box, c.lines[i].box) << c.name << " line " << i;
+        }
+    }
+}
+
+TEST(InfoPanel, LeftEdgeJumpsToTheFarSide) {
+    struct Case { const char* name; std::int32_t pointerX, screenWidth, left; };
+    const Case cases[] = {
+        {"left half", 100, 1920, 1740},
+        {"last column of the left half", 959, 1920, 1740},
+        {"first column of the right half", 960, 1920, 8},
+        {"odd width: 960 is below 960.5", 960, 1921, 1741},
+        {"odd width: 961 is not", 961, 1921, 8},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PanelLeftEdge(c.pointerX, c.screenWidth, 172), c.left) << c.name;
+}
+
+}  // namespace
