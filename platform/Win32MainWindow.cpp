@@ -114,8 +114,9 @@ LRESULT Win32MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_CTLCOLORSTATIC:
         if (reinterpret_cast<HWND>(lParam) == ControlWindow(Control::透明标签1)) {
+            // The label shows the panel through it; the panel is a plain button-face fill.
             SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-            return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
         }
         if (GetParent(reinterpret_cast<HWND>(lParam)) == ControlWindow(Control::图片框1)) {
             // Check boxes sitting on the black preview.

@@ -134,6 +134,10 @@ class App:
         """(left, top, right, bottom, client width, client height) in screen pixels."""
         return tuple(int(v) for v in self.h.driver.ok("rect", self.control(name) if name else self.hwnd))
 
+    def child_rect(self, name):
+        """(left, top, width, height) of a control inside its parent's client area."""
+        return tuple(int(v) for v in self.h.driver.ok("crect", self.control(name)))
+
     def visible(self):
         return self.h.driver.ok("state", self.hwnd)[1] == "1"
 

@@ -82,7 +82,9 @@ std::string FindBox(const std::vector<std::string>& args) {
     for (int id : {IDOK, IDCANCEL, IDYES, IDNO}) {
         if (HWND button = GetDlgItem(box, id); button && IsWindowVisible(button)) buttons += std::to_string(id) + ",";
     }
-    HWND icon = GetDlgItem(box, 0x0014);  // the icon's static control, present only with an icon
+    // The icon's static control: id 0x14 on Windows, 0x440 in Wine; hidden when there is no icon.
+    HWND icon = GetDlgItem(box, 0x0014);
+    if (!icon) icon = GetDlgItem(box, 0x0440);
     (void)style;
     return "ok " + WindowWord(box) + " " + ToHex(TextOf(box)) + " " + ToHex(message ? TextOf(message) : "") + " " +
            (buttons.empty() ? "-" : buttons) + " " + (icon && IsWindowVisible(icon) ? "icon" : "noicon") + " " +
@@ -135,6 +137,17 @@ std::string Rect(const std::vector<std::string>& args) {
     GetClientRect(window, &c);
     return "ok " + std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
            std::to_string(r.bottom) + " " + std::to_string(c.right) + " " + std::to_string(c.bottom);
+}
+
+// crect <window>: left, top, width, height relative to the parent's client area.
+std::string ChildRect(const std::vector<std::string>& args) {
+    if (args.size() != 1) return "err usage";
+    HWND window = ParseWindow(args[0]);
+    RECT r{};
+    if (!GetWindowRect(window, &r)) return "err no window";
+    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+    return "ok " + std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + " " +
+           std::to_string(r.bottom - r.top);
 }
 
 // state <window>: exists, visible, enabled, process id, style.
@@ -193,7 +206,7 @@ std::string Screen(const std::vector<std::string>&) {
 
 const CommandRegistration registrations[] = {
     {"find", Find},   {"findbox", FindBox}, {"control", ControlById}, {"text", Text},       {"settext", SetText},
-    {"check", Check}, {"rect", Rect},       {"state", State},         {"click", Click},     {"close", Close},
+    {"check", Check}, {"rect", Rect}, {"crect", ChildRect},       {"state", State},         {"click", Click},     {"close", Close},
     {"boxclick", BoxClick}, {"resize", Resize}, {"key", Key},         {"screen", Screen},
 };
 

@@ -1,0 +1,113 @@
+"""The main window of the real yingxia.exe: settings in, controls, layout, settings out."""
+import os
+import subprocess
+import time
+
+from yx import IDOK, gbk, wait_until, windows_path
+
+SECTION = gbk("[系统配置]")
+
+
+def close_and_read(app):
+    app.close()
+    assert app.wait_exit() == 0
+    return app.ini()
+
+
+def test_first_start_uses_defaults_and_writes_settings_on_close(h):
+    app = h.app().start()
+    assert app.caption() == gbk("映匣 V 1.0")
+    assert app.checked("单选框_保存为jpg") and not app.checked("单选框_保存为png")
+    assert not app.checked("选择框_保存提示") and not app.checked("选择框_清空预览")
+    assert app.text("按钮_检测") == gbk("检测") and app.text("按钮_截图") == gbk("截图")
+    folder = app.text("编辑框_保存地址")
+    assert folder.endswith(b"\\") and b"Documents" in folder, folder
+    left, top, right, bottom, _, _ = app.rect()
+    assert (right - left, bottom - top) == (500, 350)
+    assert (left, top) == ((1920 - 500) // 2, (1080 - 350) // 2)
+    assert close_and_read(app) == SECTION + b"\r\n" + gbk("保存地址=") + folder + b"\r\n" + gbk("检测周期(秒)=2")
+
+
+def test_stored_settings_keep_their_order_other_sections_and_odd_lines(h):
+    ini = (b"[Other]\r\nk = v\r\n\r\n;note\r\n" + SECTION + b"\r\n" + gbk("保存位置=1\r\n保存提示=0.5\r\n")
+           + gbk("检测周期(秒)=1.5\r\n保存地址=D:\\shots\r\n") + b"x=1=2\r\n[Tail]\r\nlast=")
+    app = h.app(ini).start()
+    assert app.checked("单选框_保存为png") and not app.checked("单选框_保存为jpg")
+    assert app.checked("选择框_保存提示") and not app.checked("选择框_清空预览")
+    assert app.text("编辑框_保存地址") == b"D:\\shots\\"
+    app.set_text("编辑框_保存地址", gbk("E:\\图片"))
+    expected = (b"[Other]\r\nk = v\r\n" + SECTION + b"\r\n" + gbk("保存位置=1\r\n保存提示=0.5\r\n")
+                + gbk("检测周期(秒)=1.5\r\n保存地址=E:\\图片\r\n") + b"x=1=2\r\n[Tail]\r\nlast=")
+    assert close_and_read(app) == expected
+
+
+def test_each_control_click_is_stored(h):
+    app = h.app().start()
+    for name in ("单选框_保存为png", "选择框_保存提示", "选择框_清空预览"):
+        app.click(name)
+    assert wait_until(lambda: app.checked("选择框_清空预览"))
+    app.click("选择框_清空预览")
+    assert wait_until(lambda: not app.checked("选择框_清空预览"))
+    folder = app.text("编辑框_保存地址")
+    assert close_and_read(app) == (SECTION + gbk("\r\n保存位置=1\r\n保存提示=1\r\n清空预览=0\r\n保存地址=") + folder
+                                   + gbk("\r\n检测周期(秒)=2"))
+
+
+def test_escape_closes_the_window_and_saves(h):
+    app = h.app(SECTION + gbk("\r\n检测周期(秒)=3")).start()
+    left, top, right, bottom, _, _ = app.rect("编辑框_保存地址")
+    subprocess.run(["xdotool", "mousemove", str(left + 20), str(top + 8), "click", "1"], check=True)
+    time.sleep(0.3)
+    subprocess.run(["xdotool", "key", "Escape"], check=True)
+    assert app.wait_exit() == 0
+    assert gbk("保存地址=") in app.ini()
+
+
+def test_period_of_ten_seconds_shows_the_notice_and_less_does_not(h):
+    app = h.app(SECTION + gbk("\r\n检测周期(秒)=10")).start(wait_window=False)
+    box = app.message_box(15000)
+    assert box is not None
+    assert (box.title, box.text, box.buttons, box.has_icon) == (gbk("系统提示!!"), gbk("检测周期大于10秒"), [IDOK], True)
+    h.driver.ok("boxclick", box.hwnd, IDOK)
+    app.hwnd = app.find_main()
+    assert box.owner == app.hwnd
+    assert close_and_read(app) == SECTION + gbk("\r\n保存地址=") + app_folder_line(app)[1] + gbk("\r\n检测周期(秒)=10")
+
+    calm = h.app(SECTION + gbk("\r\n检测周期(秒)=9.9999")).start()
+    assert calm.message_box(500) is None
+    calm.close()
+    assert calm.wait_exit() == 0
+
+
+def app_folder_line(app):
+    for line in app.ini().split(b"\r\n"):
+        if line.startswith(gbk("保存地址=")):
+            return line, line[len(gbk("保存地址=")):]
+    raise AssertionError("no folder line")
+
+
+def test_resizing_lays_the_controls_out(h):
+    app = h.app().start()
+    h.driver.ok("resize", app.hwnd, 700, 500)
+    time.sleep(0.3)
+    W, H = app.rect()[4:]
+    assert (W, H) != (0, 0)
+    assert app.child_rect("图片框1") == (0, 0, W, H - 40)
+    assert app.child_rect("外形框1") == (0, H - 40, W, 40)
+    assert app.child_rect("按钮_检测") == (W - 32 - 8, 8, 32, 24)
+    assert app.child_rect("编辑框_保存地址") == (64, 9, W - 64 - 100, 22)
+    assert app.child_rect("单选框_保存为jpg")[0] == W - 100 + 10
+    assert app.child_rect("选择框_保存提示") == (W - 72 - 5, H - 40 - 16 - 5, 72, 16)
+    assert app.child_rect("选择框_清空预览") == (W - 72 - 5, H - 40 - 16 - 5 - 16 - 3, 72, 16)
+    assert app.child_rect("按钮_截图") == (W - 32 - 5, 5, 32, 24)
+    app.close()
+    assert app.wait_exit() == 0
+
+
+def test_started_from_another_directory_finds_its_settings(h):
+    app = h.app(SECTION + gbk("\r\n保存位置=1\r\n检测周期(秒)=2"))
+    app.start(cwd="/")
+    assert app.checked("单选框_保存为png")
+    app.close()
+    assert app.wait_exit() == 0
+    assert app.ini().startswith(SECTION + gbk("\r\n保存位置=1\r\n保存地址="))
