@@ -1,0 +1,130 @@
+#include "platform/Win32ConfigStorage.h"
+#include "platform/MessageBoxes.h"
+#include <windows.h>
+#include <algorithm>
+#include <new>
+
+namespace {
+
+// Owns a search handle from FindFirstFileA.
+class ScopedFindHandle {
+public:
+    explicit ScopedFindHandle(HANDLE handle) : handle_(handle) {}
+    ~ScopedFindHandle() { if (valid()) FindClose(handle_); }
+    ScopedFindHandle(const ScopedFindHandle&) = delete;
+    ScopedFindHandle& operator=(const ScopedFindHandle&) = delete;
+    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle_;
+};
+
+// Owns a file handle from CreateFileA; Close() reports whether closing worked.
+class ScopedFileHandle {
+public:
+    explicit ScopedFileHandle(HANDLE handle) : handle_(handle) {}
+    ~ScopedFileHandle() { Close(); }
+    ScopedFileHandle(const ScopedFileHandle&) = delete;
+    ScopedFileHandle& operator=(const ScopedFileHandle&) = delete;
+    HANDLE get() const { return handle_; }
+    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    bool Close() {
+        if (!valid()) return false;
+        const bool closed = CloseHandle(handle_) != 0;
+        handle_ = INVALID_HANDLE_VALUE;
+        return closed;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+// Deletes the temporary file unless it has taken the target's place.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const char* path) : path_(path) {}
+    ~TemporaryFile() { if (!kept_) DeleteFileA(path_); }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    void Keep() { kept_ = true; }
+
+private:
+    const char* path_;
+    bool kept_ = false;
+};
+
+constexpr DWORD kChunk = 1u << 30;
+
+// The folder part of path, as GetTempFileNameA wants it: "C:\dir\", "C:", or "." for a bare name.
+std::string FolderOf(const std::string& path) {
+    const size_t last = path.find_last_of("\\/:");
+    return last == std::string::npos ? std::string(".") : path.substr(0, last + 1);
+}
+
+bool WriteAndFlush(const char* path, const std::string& bytes) {
+    ScopedFileHandle file(CreateFileA(path, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return false;
+    for (size_t done = 0; done < bytes.size();) {
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, kChunk));
+        DWORD written = 0;
+        if (!WriteFile(file.get(), bytes.data() + done, chunk, &written, nullptr) || written != chunk) return false;
+        done += written;
+    }
+    return FlushFileBuffers(file.get()) && file.Close();
+}
+
+}  // namespace
+
+bool Win32ConfigStorage::Exists(const std::string& path) {
+    WIN32_FIND_DATAA found;
+    return ScopedFindHandle(FindFirstFileA(path.c_str(), &found)).valid();
+}
+
+std::string Win32ConfigStorage::ReadAll(const std::string& path) {
+    // Readers may share the file; a writer may not change it under us.
+    ScopedFileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER size{};
+    if (!file.valid() || !GetFileSizeEx(file.get(), &size) || size.QuadPart <= 0) return {};
+
+    std::string bytes;
+    try {
+        bytes.resize(static_cast<size_t>(size.QuadPart));
+    } catch (const std::bad_alloc&) {
+        return {};  // larger than memory: unreadable
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, kChunk));
+        DWORD read = 0;
+        if (!ReadFile(file.get(), bytes.data() + done, chunk, &read, nullptr)) return {};
+        if (read == 0) break;
+        done += read;
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+bool Win32ConfigStorage::ReplaceAll(const std::string& path, const std::string& bytes) {
+    if (path.empty()) return false;
+    // A read-only file is not to be replaced, and a folder cannot be: both are failures.
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))) {
+        return false;
+    }
+
+    // Creates the temporary file; fails when the folder does not exist (it is not created).
+    char temporaryPath[MAX_PATH];
+    if (!GetTempFileNameA(FolderOf(path).c_str(), "yx", 0, temporaryPath)) return false;
+    TemporaryFile temporary(temporaryPath);
+    if (!WriteAndFlush(temporaryPath, bytes)) return false;
+    if (!MoveFileExA(temporaryPath, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return false;
+    temporary.Keep();
+    return true;
+}
+
+void Win32ConfigStorage::ShowWriteFailure(const std::string& text, const std::string& title) {
+    ShowMessageBox(nullptr, text, title, MB_OK);
+}

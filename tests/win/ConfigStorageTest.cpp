@@ -1,0 +1,161 @@
+// Win32ConfigStorage on real files in a fresh temporary folder, and ConfigStore saving through it.
+#include "config/ConfigStore.h"
+#include "platform/Win32ConfigStorage.h"
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string ReadFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteFileBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::vector<std::string> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::string name = found.cFileName;
+        if (name != "." && name != "..") names.push_back(name);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return names;
+}
+
+// Bytes of every value, CR and LF among them, and long enough to need several writes.
+std::string AllByteValues(size_t size) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + i / 256) & 0xFF);
+    return bytes;
+}
+
+class ConfigStorageTest : public testing::Test {
+protected:
+    void SetUp() override {
+        char base[MAX_PATH];
+        ASSERT_NE(GetTempPathA(MAX_PATH, base), 0u);
+        folder_ = std::string(base) + "yx-config-" + std::to_string(GetCurrentProcessId());
+        RemoveFolder(folder_);
+        ASSERT_TRUE(CreateDirectoryA(folder_.c_str(), nullptr));
+    }
+    void TearDown() override { RemoveFolder(folder_); }
+
+    std::string In(const std::string& name) const { return folder_ + "\\" + name; }
+
+    static void RemoveFolder(const std::string& folder) {
+        for (const std::string& name : NamesIn(folder)) {
+            const std::string path = folder + "\\" + name;
+            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (!DeleteFileA(path.c_str())) RemoveFolder(path);
+        }
+        RemoveDirectoryA(folder.c_str());
+    }
+
+    std::string folder_;
+    Win32ConfigStorage storage_;
+};
+
+TEST_F(ConfigStorageTest, ReplaceAllThenReadAllGivesSameBytes) {
+    const std::string path = In("System.ini");
+    const std::string bytes = AllByteValues(3u << 20);
+
+    ASSERT_TRUE(storage_.ReplaceAll(path, bytes));
+    EXPECT_TRUE(storage_.Exists(path));
+    EXPECT_EQ(storage_.ReadAll(path), bytes);
+    EXPECT_EQ(NamesIn(folder_), std::vector<std::string>{"System.ini"});
+
+    ASSERT_TRUE(storage_.ReplaceAll(path, "[A]\r\nk=v"));
+    EXPECT_EQ(ReadFileBytes(path), "[A]\r\nk=v");
+    EXPECT_EQ(NamesIn(folder_), std::vector<std::string>{"System.ini"});
+}
+
+TEST_F(ConfigStorageTest, MissingFileIsEmptyAndAbsent) {
+    EXPECT_FALSE(storage_.Exists(In("none.ini")));
+    EXPECT_EQ(storage_.ReadAll(In("none.ini")), "");
+}
+
+TEST_F(ConfigStorageTest, FolderExistsButReadsEmptyAndCannotBeReplaced) {
+    const std::string sub = In("sub");
+    ASSERT_TRUE(CreateDirectoryA(sub.c_str(), nullptr));
+
+    EXPECT_TRUE(storage_.Exists(sub));
+    EXPECT_EQ(storage_.ReadAll(sub), "");
+    EXPECT_FALSE(storage_.ReplaceAll(sub, "k=v"));
+    EXPECT_EQ(NamesIn(folder_), std::vector<std::string>{"sub"});
+}
+
+TEST_F(ConfigStorageTest, MissingFolderFailsAndIsNotCreated) {
+    EXPECT_FALSE(storage_.ReplaceAll(In("none\\System.ini"), "k=v"));
+    EXPECT_FALSE(storage_.Exists(In("none")));
+    EXPECT_TRUE(NamesIn(folder_).empty());
+}
+
+TEST_F(ConfigStorageTest, EmptyPathFails) {
+    EXPECT_FALSE(storage_.ReplaceAll("", "k=v"));
+}
+
+TEST_F(ConfigStorageTest, ReadOnlyFileIsKept) {
+    const std::string path = In("System.ini");
+    WriteFileBytes(path, "[A]\r\nold=1");
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+
+    EXPECT_FALSE(storage_.ReplaceAll(path, "[A]\r\nnew=2"));
+    EXPECT_EQ(ReadFileBytes(path), "[A]\r\nold=1");
+    EXPECT_EQ(NamesIn(folder_), std::vector<std::string>{"System.ini"});
+}
+
+// Another program holding the file open for writing: the read is refused, not torn, and the
+// replacement fails with the old content intact.
+TEST_F(ConfigStorageTest, FileOpenForWritingElsewhere) {
+    const std::string path = In("System.ini");
+    WriteFileBytes(path, "[A]\r\nold=1");
+    HANDLE writer = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+
+    EXPECT_EQ(storage_.ReadAll(path), "");
+    EXPECT_FALSE(storage_.ReplaceAll(path, "[A]\r\nnew=2"));
+    CloseHandle(writer);
+    EXPECT_EQ(ReadFileBytes(path), "[A]\r\nold=1");
+    EXPECT_EQ(NamesIn(folder_), std::vector<std::string>{"System.ini"});
+}
+
+// The failure box is modal; here it is recorded instead of shown.
+class RecordingConfigStorage : public Win32ConfigStorage {
+public:
+    void ShowWriteFailure(const std::string& text, const std::string& title) override {
+        boxes.push_back(text + "|" + title);
+    }
+    std::vector<std::string> boxes;
+};
+
+TEST_F(ConfigStorageTest, StoreSavesThroughRealFiles) {
+    RecordingConfigStorage storage;
+    ConfigStore store(storage);
+    const std::string path = In("System.ini");
+    EXPECT_FALSE(store.Load(path));
+    store.WriteValue("系统配置", "检测周期(秒)", "2");
+    store.WriteValue("系统配置", "保存位置", "1");
+
+    store.Save();
+    EXPECT_EQ(ReadFileBytes(path), "[系统配置]\r\n保存位置=1\r\n检测周期(秒)=2");
+    EXPECT_TRUE(store.Load(path));
+    EXPECT_EQ(store.ReadValue("系统配置", "检测周期(秒)"), "2");
+
+    store.Save(In("none\\System.ini"));
+    ASSERT_EQ(storage.boxes.size(), 1u);
+    EXPECT_EQ(storage.boxes[0], "写到配置文件出时错: |信息：");
+    EXPECT_EQ(NamesIn(folder_), std::vector<std::string>{"System.ini"});
+}
+
+}  // namespace
