@@ -3,7 +3,7 @@ import os
 import subprocess
 import time
 
-from yx import IDOK, gbk, wait_until, windows_path
+from yx import IDOK, gbk, wait_until, windows_path  # noqa: F401
 
 SECTION = gbk("[系统配置]")
 
@@ -111,3 +111,18 @@ def test_started_from_another_directory_finds_its_settings(h):
     app.close()
     assert app.wait_exit() == 0
     assert app.ini().startswith(SECTION + gbk("\r\n保存位置=1\r\n保存地址="))
+
+
+def test_double_click_on_the_folder_opens_it_in_the_shell(h):
+    folder = os.path.join(h.work, "yxopen")
+    os.makedirs(folder, exist_ok=True)
+    app = h.app().start()
+    app.set_text("编辑框_保存地址", windows_path(folder).encode() + b"\\")
+    left, top, right, bottom, _, _ = app.rect("编辑框_保存地址")
+    subprocess.run(["xdotool", "mousemove", str(left + 30), str(top + 8), "click", "--repeat", "2", "--delay", "80", "1"],
+                   check=True)
+    browser = h.driver("find", "-", "yxopen".encode().hex(), 15000)
+    assert browser.startswith("ok"), "no file browser showed the folder"
+    h.driver.ok("close", browser.split()[1])
+    app.close()
+    assert app.wait_exit() == 0

@@ -1,0 +1,169 @@
+// Putting data on the clipboard and reading it back, as another program would.
+// The clipboard is opened for a message-only window whose own thread keeps pumping messages:
+// Wine does not let two windowless opens exclude each other, and an owner that does not answer
+// makes the next program's EmptyClipboard wait for seconds.
+#include <windows.h>
+
+#include <fstream>
+#include <functional>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "Command.h"
+
+namespace {
+
+constexpr UINT kRunOnOwnerThread = WM_APP + 1;
+
+LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kRunOnOwnerThread) {
+        (*reinterpret_cast<std::function<void()>*>(lParam))();
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+DWORD WINAPI OwnerThread(LPVOID param) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = OwnerProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "YxDriverClipboardOwner";
+    RegisterClassA(&wc);
+    *static_cast<HWND*>(param) = CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                                 wc.hInstance, nullptr);
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
+    return 0;
+}
+
+HWND Owner() {
+    static HWND owner = [] {
+        static volatile HWND created = nullptr;
+        CreateThread(nullptr, 0, OwnerThread, const_cast<HWND*>(&created), 0, nullptr);
+        while (!created) Sleep(1);
+        return static_cast<HWND>(created);
+    }();
+    return owner;
+}
+
+// Runs the work on the owner's thread with the clipboard open for the owner.
+std::string WithClipboard(const std::function<std::string()>& work) {
+    std::string answer;
+    std::function<void()> run = [&] {
+        bool open = false;
+        for (int attempt = 0; attempt < 50 && !(open = OpenClipboard(Owner())); ++attempt) Sleep(10);
+        if (!open) { answer = "err clipboard busy"; return; }
+        answer = work();
+        CloseClipboard();
+    };
+    SendMessageA(Owner(), kRunOnOwnerThread, 0, reinterpret_cast<LPARAM>(&run));
+    return answer;
+}
+
+bool ReadFile(const std::string& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+bool PutGlobal(UINT format, const std::string& bytes) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    if (!block) return false;
+    std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+    GlobalUnlock(block);
+    if (SetClipboardData(format, block)) return true;
+    GlobalFree(block);
+    return false;
+}
+
+// putdib <pathhex>: the file holds a packed DIB (header, masks or palette, pixels), put as CF_DIB.
+std::string PutDib(const std::vector<std::string>& args) {
+    std::string dib;
+    if (args.size() != 1 || !ReadFile(FromHex(args[0]), dib)) return "err cannot read";
+    return WithClipboard([&] { return EmptyClipboard() && PutGlobal(CF_DIB, dib) ? "ok" : "err set failed"; });
+}
+
+// putbitmap <pathhex>: the file is a BMP; its picture is put as a device-dependent CF_BITMAP,
+// the way a screenshot program hands one over.
+std::string PutBitmap(const std::vector<std::string>& args) {
+    if (args.size() != 1) return "err usage";
+    HBITMAP dib = static_cast<HBITMAP>(
+        LoadImageA(nullptr, FromHex(args[0]).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+    if (!dib) return "err cannot load";
+    BITMAP info{};
+    GetObjectA(dib, sizeof info, &info);
+    HDC screen = GetDC(nullptr);
+    HBITMAP ddb = CreateCompatibleBitmap(screen, info.bmWidth, info.bmHeight);
+    HDC from = CreateCompatibleDC(screen), to = CreateCompatibleDC(screen);
+    HGDIOBJ oldFrom = SelectObject(from, dib), oldTo = SelectObject(to, ddb);
+    BitBlt(to, 0, 0, info.bmWidth, info.bmHeight, from, 0, 0, SRCCOPY);
+    SelectObject(from, oldFrom);
+    SelectObject(to, oldTo);
+    DeleteDC(from);
+    DeleteDC(to);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(dib);
+    std::string answer = WithClipboard([&] {
+        if (!EmptyClipboard() || !SetClipboardData(CF_BITMAP, ddb)) return "err set failed";
+        ddb = nullptr;  // the clipboard owns it now
+        return "ok";
+    });
+    if (ddb) DeleteObject(ddb);
+    return answer;
+}
+
+// puttext <hex>: CF_TEXT.
+std::string PutText(const std::vector<std::string>& args) {
+    if (args.size() != 1) return "err usage";
+    const std::string text = FromHex(args[0]) + std::string(1, '\0');
+    return WithClipboard([&] { return EmptyClipboard() && PutGlobal(CF_TEXT, text) ? "ok" : "err set failed"; });
+}
+
+// gettext: the CF_TEXT on the clipboard, if any.
+std::string GetText(const std::vector<std::string>&) {
+    return WithClipboard([] {
+        HANDLE data = GetClipboardData(CF_TEXT);
+        if (!data) return std::string("err no text");
+        const char* text = static_cast<const char*>(GlobalLock(data));
+        std::string copy = text ? std::string(text, strnlen(text, GlobalSize(data))) : std::string();
+        GlobalUnlock(data);
+        return "ok " + ToHex(copy);
+    });
+}
+
+// formats: the formats on the clipboard, in order.
+std::string Formats(const std::vector<std::string>&) {
+    return WithClipboard([] {
+        std::string list;
+        for (UINT format = EnumClipboardFormats(0); format; format = EnumClipboardFormats(format))
+            list += " " + std::to_string(format);
+        return "ok" + list;
+    });
+}
+
+// getdib <pathhex>: writes the clipboard's CF_DIB to a file.
+std::string GetDib(const std::vector<std::string>& args) {
+    if (args.size() != 1) return "err usage";
+    return WithClipboard([&] {
+        HANDLE data = GetClipboardData(CF_DIB);
+        if (!data) return std::string("err no bitmap");
+        const void* bytes = GlobalLock(data);
+        std::ofstream(FromHex(args[0]), std::ios::binary).write(static_cast<const char*>(bytes), GlobalSize(data));
+        GlobalUnlock(data);
+        return std::string("ok");
+    });
+}
+
+std::string Empty(const std::vector<std::string>&) {
+    return WithClipboard([] { return EmptyClipboard() ? "ok" : "err empty failed"; });
+}
+
+const CommandRegistration registrations[] = {
+    {"putdib", PutDib}, {"putbitmap", PutBitmap}, {"puttext", PutText}, {"gettext", GetText},
+    {"formats", Formats}, {"getdib", GetDib},     {"empty", Empty},
+};
+
+}  // namespace
