@@ -1,0 +1,138 @@
+// Settings store speed on a large file: Load + Save of a generated 1 MB file with 20,000
+// entries, and 1,000 ReadValue calls on it, against a plain read + write of the same bytes
+// through the same file routines (the limit), measured in the same run.
+#include "config/ConfigStore.h"
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <time.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Whole-file read; replace through a temporary file and rename, as the Windows storage does.
+class PosixConfigStorage : public ConfigStorage {
+public:
+    bool Exists(const std::string& path) override { return access(path.c_str(), F_OK) == 0; }
+
+    std::string ReadAll(const std::string& path) override {
+        std::string bytes;
+        FILE* file = std::fopen(path.c_str(), "rb");
+        if (!file) return bytes;
+        std::fseek(file, 0, SEEK_END);
+        bytes.resize(static_cast<size_t>(std::ftell(file)));
+        std::fseek(file, 0, SEEK_SET);
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+        std::fclose(file);
+        return bytes;
+    }
+
+    bool ReplaceAll(const std::string& path, const std::string& bytes) override {
+        const std::string temporary = path + ".tmp";
+        FILE* file = std::fopen(temporary.c_str(), "wb");
+        if (!file) return false;
+        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        if (std::fclose(file) != 0 || !written) return false;
+        return std::rename(temporary.c_str(), path.c_str()) == 0;
+    }
+
+    void ShowWriteFailure(const std::string& text, const std::string&) override {
+        std::fprintf(stderr, "write failure: %s\n", text.c_str());
+        std::exit(1);
+    }
+};
+
+std::string GenerateSettings(size_t entries, size_t perSection) {
+    std::string text;
+    text.reserve(entries * 56);
+    for (size_t i = 0; i < entries; ++i) {
+        if (i % perSection == 0) {
+            if (i) text += "\r\n";
+            text += "[section_" + std::to_string(i / perSection) + "]";
+        }
+        text += "\r\nkey_" + std::to_string(i) + "=value " + std::to_string(i * 7919) + " of one setting, padded to size";
+    }
+    return text;
+}
+
+// <chrono> cannot be used here: its "\u00b5s" has no GBK form under -fexec-charset=GBK.
+double NowMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The smallest of several runs: the least disturbed by the rest of the machine.
+template <typename F>
+double BestOf(int runs, F&& f) {
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        const double start = NowMs();
+        f();
+        best = std::min(best, NowMs() - start);
+    }
+    return best;
+}
+
+}  // namespace
+
+int main() {
+    char folderTemplate[] = "/tmp/yx-config-bench-XXXXXX";
+    if (!mkdtemp(folderTemplate)) return 1;
+    const std::string folder = folderTemplate;
+    const std::string input = folder + "/System.ini";
+    const std::string output = folder + "/Saved.ini";
+
+    constexpr size_t kEntries = 20000;
+    constexpr size_t kPerSection = 100;
+    constexpr int kLookups = 1000;
+    constexpr int kRuns = 15;
+    PosixConfigStorage storage;
+    const std::string bytes = GenerateSettings(kEntries, kPerSection);
+    storage.ReplaceAll(input, bytes);
+
+    size_t checksum = 0;
+    const double plain = BestOf(kRuns, [&] {
+        const std::string read = storage.ReadAll(input);
+        storage.ReplaceAll(output, read);
+        checksum += read.size();
+    });
+
+    ConfigStore store(storage);
+    const double loadSave = BestOf(kRuns, [&] {
+        store.Load(input);
+        store.Save(output);
+        checksum += store.entries().size();
+    });
+    if (store.entries().size() != kEntries || storage.ReadAll(output) != bytes) {
+        std::fprintf(stderr, "round trip of the generated file failed\n");
+        return 1;
+    }
+    const double loadOnly = BestOf(kRuns, [&] { checksum += store.Load(input); });
+
+    // Keys spread over the whole file; every tenth one is missing and walks all entries.
+    const double lookups = BestOf(kRuns, [&] {
+        for (int i = 0; i < kLookups; ++i) {
+            const size_t n = static_cast<size_t>(i) * (kEntries / kLookups) + 7;
+            const std::string section = "section_" + std::to_string(n / kPerSection);
+            const std::string key = i % 10 == 9 ? "missing" : "key_" + std::to_string(n);
+            checksum += store.ReadValue(section, key, "d").size();
+        }
+    });
+
+    std::printf("settings file: %zu bytes, %zu entries in %zu sections (best of %d runs)\n", bytes.size(), kEntries,
+                kEntries / kPerSection, kRuns);
+    std::printf("plain read + write (limit)  %8.2f ms\n", plain);
+    std::printf("Load + Save                 %8.2f ms   %5.2fx the limit\n", loadSave, loadSave / plain);
+    std::printf("  of which Load             %8.2f ms\n", loadOnly);
+    std::printf("%d x ReadValue             %8.2f ms   %5.2fx the limit (%.1f us per call)\n", kLookups, lookups,
+                lookups / plain, lookups * 1000.0 / kLookups);
+    std::printf("(checksum %zu)\n", checksum);
+
+    std::remove(input.c_str());
+    std::remove(output.c_str());
+    rmdir(folder.c_str());
+    return 0;
+}
