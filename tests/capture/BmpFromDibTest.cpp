@@ -47,6 +47,8 @@ struct LayoutCase {
     std::uint32_t pixelOffset;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
 std::vector<LayoutCase> LayoutCases() {
     const dib::Picture small = dib::SmallPicture();
     std::vector<std::uint32_t> grey256;
@@ -122,6 +124,8 @@ struct TruncatedCase {
     const char* name;
     Bytes dib;
 };
+
+void PrintTo(const TruncatedCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<TruncatedCase> TruncatedCases() {
     const dib::Picture small = dib::SmallPicture();

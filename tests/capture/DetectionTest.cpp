@@ -12,6 +12,8 @@ struct PeriodCase {
     const char* seconds;
 };
 
+void PrintTo(const PeriodCase& c, std::ostream* os) { *os << c.name; }
+
 class DetectionSwitchedOn : public testing::TestWithParam<PeriodCase> {};
 
 TEST_P(DetectionSwitchedOn, StartsTheTimerThenShowsThePeriod) {

@@ -14,6 +14,8 @@ struct NameCase {
     const char* stem;
 };
 
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+
 class TimestampNameCases : public testing::TestWithParam<NameCase> {};
 
 TEST_P(TimestampNameCases, WritesSixUnpaddedFields) {
@@ -41,6 +43,8 @@ struct FoldersCase {
     const char* path;
     std::vector<std::string> attempts;
 };
+
+void PrintTo(const FoldersCase& c, std::ostream* os) { *os << c.name; }
 
 class MakeFoldersCases : public testing::TestWithParam<FoldersCase> {};
 

@@ -16,6 +16,8 @@ struct CycleCase {
     Log events;
 };
 
+void PrintTo(const CycleCase& c, std::ostream* os) { *os << c.name; }
+
 std::vector<CycleCase> CycleCases() {
     const std::string title = "系统提示!!";
     const std::string preview = "preview 5 bytes";

@@ -1,0 +1,8 @@
+#pragma once
+#include "capture/Clock.h"
+
+// The system's local time (GetLocalTime).
+class LocalClock : public Clock {
+public:
+    LocalDateTime Now() override;
+};

@@ -1,0 +1,15 @@
+#pragma once
+#include <windows.h>
+
+// A search started with FindFirstFileA; FindClose on destruction.
+class ScopedFindHandle {
+public:
+    explicit ScopedFindHandle(HANDLE handle) : handle_(handle) {}
+    ~ScopedFindHandle() { if (valid()) FindClose(handle_); }
+    ScopedFindHandle(const ScopedFindHandle&) = delete;
+    ScopedFindHandle& operator=(const ScopedFindHandle&) = delete;
+    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle_;
+};

@@ -1,0 +1,8 @@
+#pragma once
+#include "capture/FolderCreator.h"
+
+// CreateDirectoryA with default security; the result is ignored.
+class Win32FolderCreator : public FolderCreator {
+public:
+    void CreateFolder(const std::string& path) override;
+};

@@ -1,0 +1,11 @@
+#pragma once
+#include "capture/ImageFiles.h"
+
+// Image files on disk. A new file is written under a temporary name in the same folder and
+// then renamed, so a failed write never leaves a partial image, and an existing file is
+// never replaced.
+class Win32ImageFiles : public ImageFiles {
+public:
+    bool Exists(const std::string& path) override;
+    bool WriteNewFile(const std::string& path, const ImageBytes& bytes) override;
+};

@@ -1,0 +1,147 @@
+// The clipboard reader and path writer on the real (Wine) clipboard: DIBs of every common
+// layout come back as BMP files that decode, and encode to PNG, with the source's pixels.
+#include <gtest/gtest.h>
+
+#include "platform/GdiplusEncoder.h"
+#include "platform/ScopedDC.h"
+#include "platform/ScopedGdiObj.h"
+#include "platform/Win32CaptureClipboard.h"
+#include "tests/win/CaptureTestSupport.h"
+
+namespace {
+
+using namespace capture_test;
+
+struct LayoutCase {
+    const char* name;
+    dib::Picture picture;
+    dib::Layout layout;
+    int tolerance;  // 5-6-5 may widen 5 bits to 8 by shifting or by repeating bits
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<LayoutCase> LayoutCases() {
+    const dib::Picture small = dib::SmallPicture();
+    const dib::Picture wide = dib::WiderPicture();
+    std::vector<std::uint32_t> palette256(256, 0x808080);
+    const std::vector<std::uint32_t> colours = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x000000,
+                                                0xFF00FF, 0xFFFF00, 0x00FFFF};
+    std::copy(colours.begin(), colours.end(), palette256.begin() + 100);
+    return {
+        {"Bitfields32Standard", small, dib::Bits(32).Compression(dib::kBitfields, dib::kStandardMasks), 0},
+        {"Bitfields32StandardTopDown", small,
+         dib::Bits(32).Compression(dib::kBitfields, dib::kStandardMasks).TopDown(), 0},
+        {"Rgb32", small, dib::Bits(32), 0},
+        {"Rgb24", small, dib::Bits(24), 0},
+        {"Rgb24TopDown", small, dib::Bits(24).TopDown(), 0},
+        {"Bitfields565", wide, dib::Bits(16).Compression(dib::kBitfields, dib::k565Masks), 7},
+        {"Palette8", wide, dib::Bits(8).Palette(palette256), 0},
+        {"Palette8ColoursUsed", wide, dib::Bits(8).Palette(colours, 8), 0},
+        {"Palette1", dib::TwoColourPicture(), dib::Bits(1).Palette({0x000000, 0xFFFFFF}), 0},
+        {"V5Bitfields32", small, dib::Bits(32).Header(124).Compression(dib::kBitfields, dib::kV5Masks), 0},
+        {"V5Bitfields32TopDown", small,
+         dib::Bits(32).Header(124).Compression(dib::kBitfields, dib::kV5Masks).TopDown(), 0},
+    };
+}
+
+class CaptureClipboardLayouts : public testing::TestWithParam<LayoutCase> {
+protected:
+    MessageWindow window;
+};
+
+TEST_P(CaptureClipboardLayouts, ReadBackKeepsThePixels) {
+    const LayoutCase& c = GetParam();
+    ASSERT_TRUE(PutDibOnClipboard(window.get(), dib::Pack(c.picture, c.layout)));
+
+    const ImageBytes bmp = Win32CaptureClipboard(window.get()).ReadBitmap();
+    ASSERT_FALSE(bmp.empty());
+    EXPECT_EQ(PixelDifferences(Decode(bmp), c.picture, c.tolerance), "") << "BMP";
+
+    ImageBytes png;
+    ASSERT_TRUE(GdiplusEncoder().Encode(bmp, kFormatPng, png));
+    EXPECT_EQ(PixelDifferences(Decode(png), c.picture, c.tolerance), "") << "PNG";
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, CaptureClipboardLayouts, testing::ValuesIn(LayoutCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What the region capture leaves: a device-dependent bitmap, read as the system's CF_DIB.
+TEST(CaptureClipboard, ScreenBitmapReadsBackWithItsPixels) {
+    MessageWindow window;
+    const dib::Picture picture = dib::WiderPicture();
+    ScopedWindowDC screen(nullptr);
+    ScopedBitmap bitmap(CreateCompatibleBitmap(screen.get(), picture.width, picture.height));
+    ASSERT_TRUE(bitmap);
+    const std::vector<std::uint8_t> source = dib::Pack(picture, dib::Bits(32));
+    ASSERT_EQ(SetDIBits(screen.get(), bitmap.get(), 0, UINT(picture.height), source.data() + 40,
+                        reinterpret_cast<const BITMAPINFO*>(source.data()), DIB_RGB_COLORS),
+              picture.height);
+    ASSERT_TRUE(OpenClipboard(window.get()));
+    EmptyClipboard();
+    const bool put = SetClipboardData(CF_BITMAP, bitmap.get()) != nullptr;
+    CloseClipboard();
+    ASSERT_TRUE(put);
+    bitmap.release();  // the clipboard's now
+
+    const ImageBytes bmp = Win32CaptureClipboard(window.get()).ReadBitmap();
+    EXPECT_EQ(PixelDifferences(Decode(bmp), picture), "");
+}
+
+TEST(CaptureClipboard, TextIsNoBitmap) {
+    MessageWindow window;
+    ASSERT_TRUE(PutTextOnClipboard(window.get(), "C:\\shots\\1.png"));
+    EXPECT_TRUE(Win32CaptureClipboard(window.get()).ReadBitmap().empty());
+}
+
+TEST(CaptureClipboard, PathReplacesTheBitmapAndTheWindowOwnsIt) {
+    MessageWindow window;
+    ASSERT_TRUE(PutDibOnClipboard(window.get(), dib::Pack(dib::SmallPicture(), dib::Bits(24))));
+    MessageWindow mainWindow;
+    Win32CaptureClipboard clipboard(mainWindow.get());
+    const std::string path = "C:\\截图\\20221124953.png";
+
+    ASSERT_TRUE(clipboard.PutText(path));
+    EXPECT_EQ(ClipboardText(window.get()), path);
+    EXPECT_EQ(GetClipboardOwner(), mainWindow.get());
+    EXPECT_TRUE(clipboard.ReadBitmap().empty());
+}
+
+// Another program holding the clipboard for a moment must not make a cycle miss the picture
+// or fail to put its path (which would save the picture again).
+struct Holder {
+    HANDLE opened = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    bool held = false;
+
+    static DWORD WINAPI Hold(void* self) {
+        Holder& holder = *static_cast<Holder*>(self);
+        MessageWindow other;
+        holder.held = OpenClipboard(other.get());
+        SetEvent(holder.opened);
+        Sleep(20);
+        if (holder.held) CloseClipboard();
+        return 0;
+    }
+};
+
+TEST(CaptureClipboard, WaitsForAClipboardHeldForAMoment) {
+    MessageWindow window;
+    ASSERT_TRUE(PutDibOnClipboard(window.get(), dib::Pack(dib::SmallPicture(), dib::Bits(24))));
+    Win32CaptureClipboard clipboard(window.get());
+
+    for (const std::string step : {"read", "put"}) {
+        Holder holder;
+        HANDLE thread = CreateThread(nullptr, 0, Holder::Hold, &holder, 0, nullptr);
+        ASSERT_TRUE(thread);
+        WaitForSingleObject(holder.opened, INFINITE);
+        ASSERT_TRUE(holder.held);
+        if (step == "read") EXPECT_FALSE(clipboard.ReadBitmap().empty()) << step;
+        else EXPECT_TRUE(clipboard.PutText("C:\\a.png")) << step;
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+        CloseHandle(holder.opened);
+    }
+    EXPECT_EQ(ClipboardText(window.get()), "C:\\a.png");
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+// The GDI+ encoder: each format code gives its format, anything else fails and leaves the
+// caller's bytes alone.
+#include <gtest/gtest.h>
+
+#include "capture/BmpFromDib.h"
+#include "platform/GdiplusEncoder.h"
+#include "tests/win/CaptureTestSupport.h"
+
+namespace {
+
+using namespace capture_test;
+
+ImageBytes SmallBmp() {
+    const std::vector<std::uint8_t> packed = dib::Pack(dib::SmallPicture(), dib::Bits(24));
+    return BmpFromPackedDib(packed.data(), packed.size());
+}
+
+ImageBytes SmallBmpHeaderOnly() {
+    ImageBytes bmp = SmallBmp();
+    bmp.resize(54);
+    return bmp;
+}
+
+struct SignatureCase {
+    const char* name;
+    int formatCode;
+    std::vector<std::uint8_t> signature;
+};
+
+void PrintTo(const SignatureCase& c, std::ostream* os) { *os << c.name; }
+
+class EncoderFormats : public testing::TestWithParam<SignatureCase> {};
+
+TEST_P(EncoderFormats, WritesTheFormatsSignature) {
+    ImageBytes out;
+    ASSERT_TRUE(GdiplusEncoder().Encode(SmallBmp(), GetParam().formatCode, out));
+    ASSERT_GE(out.size(), GetParam().signature.size());
+    EXPECT_TRUE(std::equal(GetParam().signature.begin(), GetParam().signature.end(), out.begin()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, EncoderFormats,
+    testing::Values(SignatureCase{"Bmp", kFormatBmp, {'B', 'M'}}, SignatureCase{"Jpeg", kFormatJpeg, {0xFF, 0xD8, 0xFF}},
+                    SignatureCase{"Gif", kFormatGif, {'G', 'I', 'F', '8'}},
+                    SignatureCase{"Tiff", kFormatTiff, {'I', 'I', 42, 0}},
+                    SignatureCase{"Png", kFormatPng, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FailureCase {
+    const char* name;
+    ImageBytes source;
+    int formatCode;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class EncoderFailures : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(EncoderFailures, LeaveTheOutputAsItWas) {
+    ImageBytes out = {'k', 'e', 'e', 'p'};
+    EXPECT_FALSE(GdiplusEncoder().Encode(GetParam().source, GetParam().formatCode, out));
+    EXPECT_EQ(out, ImageBytes({'k', 'e', 'e', 'p'}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, EncoderFailures,
+    testing::Values(FailureCase{"CodeZero", SmallBmp(), 0}, FailureCase{"CodeSix", SmallBmp(), 6},
+                    FailureCase{"CodeNegative", SmallBmp(), -2},
+                    FailureCase{"TextIsNoImage", ImageBytes({'C', ':', '\\', 'a', '.', 'p', 'n', 'g'}), kFormatPng},
+                    FailureCase{"Empty", ImageBytes(), kFormatJpeg},
+                    FailureCase{"HeaderWithoutPixels", SmallBmpHeaderOnly(), kFormatPng}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Four flat 16 x 16 quadrants, one per JPEG block of subsampled colour: JPEG keeps such
+// blocks close to their colour.
+TEST(GdiplusEncoder, JpegKeepsFlatColoursClose) {
+    dib::Picture picture{32, 32, {}};
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            picture.colours.push_back(y < 16 ? (x < 16 ? 0xC03020 : 0x20A040) : (x < 16 ? 0x2040C0 : 0xF0F0F0));
+    const std::vector<std::uint8_t> packed = dib::Pack(picture, dib::Bits(32).Compression(dib::kBitfields,
+                                                                                          dib::kStandardMasks));
+    ImageBytes jpeg;
+    ASSERT_TRUE(GdiplusEncoder().Encode(BmpFromPackedDib(packed.data(), packed.size()), kFormatJpeg, jpeg));
+    EXPECT_EQ(PixelDifferences(Decode(jpeg), picture, 12), "");
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// Image files, folder creation and the whole save cycle on the real file system and clipboard.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "capture/FileHelper.h"
+#include "capture/SaveCycle.h"
+#include "platform/GdiplusEncoder.h"
+#include "platform/LocalClock.h"
+#include "platform/Win32CaptureClipboard.h"
+#include "platform/Win32FolderCreator.h"
+#include "platform/Win32ImageFiles.h"
+#include "tests/capture/SaveFakes.h"
+#include "tests/win/CaptureTestSupport.h"
+
+namespace {
+
+using namespace capture_test;
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+TEST(Win32ImageFiles, ExistsForFilesAndFoldersOnly) {
+    ScratchFolder scratch;
+    WriteBytes(scratch.path() + "\\a.png", "x");
+    CreateDirectoryA((scratch.path() + "\\sub").c_str(), nullptr);
+    Win32ImageFiles files;
+    EXPECT_TRUE(files.Exists(scratch.path()));
+    EXPECT_TRUE(files.Exists(scratch.path() + "\\a.png"));
+    EXPECT_TRUE(files.Exists(scratch.path() + "\\sub"));
+    EXPECT_FALSE(files.Exists(scratch.path() + "\\b.png"));
+    EXPECT_FALSE(files.Exists(scratch.path() + "\\missing\\a.png"));
+}
+
+TEST(Win32ImageFiles, WritesTheWholeFileAndNothingElse) {
+    ScratchFolder scratch;
+    ImageBytes bytes(3 * 1024 * 1024 + 7);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = std::uint8_t(i * 31 + 7);
+    const std::string path = scratch.path() + "\\20221124953.png";
+
+    ASSERT_TRUE(Win32ImageFiles().WriteNewFile(path, bytes));
+    EXPECT_EQ(ReadWholeFile(path), bytes);
+    EXPECT_EQ(ScratchFolder::Names(scratch.path()), std::vector<std::string>{"20221124953.png"});
+}
+
+TEST(Win32ImageFiles, NeverReplacesAnExistingFile) {
+    ScratchFolder scratch;
+    const std::string path = scratch.path() + "\\20221124953.png";
+    WriteBytes(path, "earlier screenshot");
+
+    EXPECT_FALSE(Win32ImageFiles().WriteNewFile(path, ImageBytes(1000, 0xAB)));
+    const ImageBytes kept = ReadWholeFile(path);
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "earlier screenshot");
+    EXPECT_EQ(ScratchFolder::Names(scratch.path()), std::vector<std::string>{"20221124953.png"}) << "no leftovers";
+}
+
+TEST(Win32ImageFiles, MissingFolderFailsWithoutCreatingAnything) {
+    ScratchFolder scratch;
+    EXPECT_FALSE(Win32ImageFiles().WriteNewFile(scratch.path() + "\\missing\\1.png", ImageBytes(10, 1)));
+    EXPECT_TRUE(ScratchFolder::Names(scratch.path()).empty());
+}
+
+TEST(FileHelper, MakesEveryMissingFolderOfAPath) {
+    ScratchFolder scratch;
+    Win32FolderCreator creator;
+    const std::string deep = scratch.path() + "\\截图\\2022\\十一月";
+    FileHelper(creator).MakeFolders(deep);
+    EXPECT_TRUE(GetFileAttributesA(deep.c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_NE(GetFileAttributesA(deep.c_str()), INVALID_FILE_ATTRIBUTES);
+    FileHelper(creator).MakeFolders(deep + "\\");  // all there already: nothing changes
+    EXPECT_EQ(ScratchFolder::Names(deep).size(), 0u);
+}
+
+// The cycle with every real part but the window and its message boxes.
+TEST(SaveCycle, SavesTheClipboardPictureAndPutsItsPath) {
+    ScratchFolder scratch;
+    MessageWindow mainWindow;
+    fakes::Log log;
+    fakes::Window window(log);
+    fakes::Prompts prompts(log);
+    prompts.answerYes = true;
+    window.folderText = scratch.path() + "\\新建\\";
+    Win32CaptureClipboard clipboard(mainWindow.get());
+    Win32ImageFiles files;
+    GdiplusEncoder encoder;
+    Win32FolderCreator creator;
+    FileHelper fileHelper(creator);
+    LocalClock clock;
+    WindowState state;
+    SaveCycle cycle(clipboard, files, encoder, prompts, window, fileHelper, clock, state);
+
+    const dib::Picture picture = dib::WiderPicture();
+    for (int save = 1; save <= 2; ++save) {
+        ASSERT_TRUE(PutDibOnClipboard(mainWindow.get(), dib::Pack(picture, dib::Bits(24))));
+        ASSERT_TRUE(cycle.Run());
+        const std::string path = ClipboardText(mainWindow.get());
+        ASSERT_EQ(path.rfind(scratch.path() + "\\新建\\", 0), 0u) << path;
+        EXPECT_EQ(path.substr(path.size() - 4), ".png");
+        EXPECT_EQ(PixelDifferences(Decode(ReadWholeFile(path)), picture), "") << path;
+        EXPECT_FALSE(cycle.Run()) << "the path replaced the picture";
+    }
+    EXPECT_EQ(state.saveCount, 2);
+    EXPECT_EQ(ScratchFolder::Names(scratch.path() + "\\新建").size(), 2u);
+}
+
+}  // namespace

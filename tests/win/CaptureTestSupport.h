@@ -1,0 +1,186 @@
+#pragma once
+// Shared by the capture tests under Wine: a window to own the clipboard, clipboard set-up,
+// a GDI+ decoder to compare pixels, and a scratch folder.
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "capture/ImageBytes.h"
+#include "platform/ComPtr.h"
+#include "platform/GdiplusSession.h"
+#include "platform/MemoryStream.h"
+#include "platform/ScopedGdiplusBitmap.h"
+#include "platform/ScopedHGlobal.h"
+#include "tests/capture/DibFixtures.h"
+
+namespace capture_test {
+
+// A message-only window: enough to own the clipboard, which under Wine must not be opened
+// without a window.
+class MessageWindow {
+public:
+    MessageWindow()
+        : window_(CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleA(nullptr),
+                                  nullptr)) {}
+    ~MessageWindow() { if (window_) DestroyWindow(window_); }
+    MessageWindow(const MessageWindow&) = delete;
+    MessageWindow& operator=(const MessageWindow&) = delete;
+    HWND get() const { return window_; }
+
+private:
+    HWND window_;
+};
+
+inline bool PutOnClipboard(HWND owner, UINT format, const void* bytes, std::size_t size) {
+    ScopedHGlobal block(GMEM_MOVEABLE, size);
+    if (!block.get()) return false;
+    {
+        GlobalLockGuard lock(block.get());
+        if (!lock.data()) return false;
+        std::memcpy(lock.data(), bytes, size);
+    }
+    if (!OpenClipboard(owner)) return false;
+    EmptyClipboard();
+    const bool put = SetClipboardData(format, block.get()) != nullptr;
+    CloseClipboard();
+    if (put) block.release();
+    return put;
+}
+
+inline bool PutDibOnClipboard(HWND owner, const std::vector<std::uint8_t>& dib) {
+    return PutOnClipboard(owner, CF_DIB, dib.data(), dib.size());
+}
+
+inline bool PutTextOnClipboard(HWND owner, const std::string& text) {
+    return PutOnClipboard(owner, CF_TEXT, text.c_str(), text.size() + 1);
+}
+
+inline std::string ClipboardText(HWND owner) {
+    std::string text;
+    if (!OpenClipboard(owner)) return "<clipboard busy>";
+    if (HANDLE data = GetClipboardData(CF_TEXT)) {
+        GlobalLockGuard lock(data);
+        if (lock.data()) text = static_cast<const char*>(lock.data());
+    }
+    CloseClipboard();
+    return text;
+}
+
+// An image file decoded by GDI+ into 0xAARRGGBB pixels, top row first.
+struct Decoded {
+    bool ok = false;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> argb;
+};
+
+inline Decoded Decode(const ImageBytes& file) {
+    Decoded result;
+    GdiplusSession session;
+    ComPtr<MemoryStream> input;
+    *input.put() = MemoryStream::CreateReader(file.data(), file.size());
+    ScopedGdiplusBitmap bitmap;
+    if (!session.started() || !input ||
+        Gdiplus::DllExports::GdipCreateBitmapFromStream(input.get(), bitmap.put()) != Gdiplus::Ok)
+        return result;
+    UINT width = 0, height = 0;
+    Gdiplus::DllExports::GdipGetImageWidth(bitmap.get(), &width);
+    Gdiplus::DllExports::GdipGetImageHeight(bitmap.get(), &height);
+    Gdiplus::GpRect all(0, 0, INT(width), INT(height));
+    Gdiplus::BitmapData data{};
+    if (Gdiplus::DllExports::GdipBitmapLockBits(bitmap.get(), &all, Gdiplus::ImageLockModeRead,
+                                                PixelFormat32bppARGB, &data) != Gdiplus::Ok)
+        return result;
+    for (UINT y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(data.Scan0) +
+                                                                 std::ptrdiff_t(y) * data.Stride);
+        result.argb.insert(result.argb.end(), row, row + width);
+    }
+    Gdiplus::DllExports::GdipBitmapUnlockBits(bitmap.get(), &data);
+    result.ok = true;
+    result.width = int(width);
+    result.height = int(height);
+    return result;
+}
+
+// Empty when the decoded file shows the picture (opaque, each channel within tolerance).
+inline std::string PixelDifferences(const Decoded& decoded, const dib::Picture& picture, int tolerance = 0) {
+    if (!decoded.ok) return "not decodable";
+    if (decoded.width != picture.width || decoded.height != picture.height)
+        return "size " + std::to_string(decoded.width) + "x" + std::to_string(decoded.height);
+    std::string differences;
+    for (std::size_t i = 0; i < picture.colours.size(); ++i) {
+        const std::uint32_t got = decoded.argb[i], want = picture.colours[i] | 0xFF000000u;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const int a = int(got >> shift & 0xFF), b = int(want >> shift & 0xFF);
+            if (std::abs(a - b) > tolerance) {
+                char text[64];
+                std::snprintf(text, sizeof text, "pixel %zu: %08X, want %08X; ", i, got, want);
+                differences += text;
+                break;
+            }
+        }
+    }
+    return differences;
+}
+
+// A fresh folder under the temporary folder, removed with everything in it.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        char base[MAX_PATH];
+        GetTempPathA(MAX_PATH, base);
+        path_ = std::string(base) + "yx_capture_" + std::to_string(GetCurrentProcessId()) + "_" +
+                std::to_string(counter_++);
+        CreateDirectoryA(path_.c_str(), nullptr);
+    }
+    ~ScratchFolder() { Remove(path_); }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+    // Names in the folder, "." and ".." left out.
+    static std::vector<std::string> Names(const std::string& folder) {
+        std::vector<std::string> names;
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) return names;
+        do {
+            const std::string name = found.cFileName;
+            if (name != "." && name != "..") names.push_back(name);
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+        return names;
+    }
+
+private:
+    static void Remove(const std::string& folder) {
+        for (const std::string& name : Names(folder)) {
+            const std::string path = folder + "\\" + name;
+            if (GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY) Remove(path);
+            else DeleteFileA(path.c_str());
+        }
+        RemoveDirectoryA(folder.c_str());
+    }
+    static inline int counter_ = 0;
+    std::string path_;
+};
+
+inline ImageBytes ReadWholeFile(const std::string& path) {
+    ImageBytes bytes;
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return bytes;
+    bytes.resize(GetFileSize(file, nullptr));
+    DWORD read = 0;
+    if (!bytes.empty()) ReadFile(file, bytes.data(), DWORD(bytes.size()), &read, nullptr);
+    bytes.resize(read);
+    CloseHandle(file);
+    return bytes;
+}
+
+}  // namespace capture_test
