@@ -11,7 +11,12 @@ Point CoordinateBoxOrigin(Point mouse, std::int32_t screenWidth) {
 namespace {
 
 std::string Pair(std::int64_t a, std::int64_t b, bool closed) {
-    return "(" + std::to_string(a) + "," + std::to_string(b) + (closed ? ")" : "");
+    std::string text = "(";
+    text += std::to_string(a);
+    text += ",";
+    text += std::to_string(b);
+    if (closed) text += ")";
+    return text;
 }
 
 }  // namespace

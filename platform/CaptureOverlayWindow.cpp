@@ -1,0 +1,370 @@
+#include "platform/CaptureOverlayWindow.h"
+
+#include <windows.h>
+#include <windowsx.h>
+
+#include <optional>
+
+#include "app/ResourceIds.h"
+#include "overlay/InfoPanel.h"
+#include "overlay/OverlayActions.h"
+#include "overlay/SelectionMachine.h"
+#include "platform/CaptureOverlayCommit.h"
+#include "platform/CaptureOverlayPanel.h"
+#include "platform/CaptureOverlayRenderer.h"
+#include "platform/ScopedBitmapDC.h"
+#include "platform/ScopedDC.h"
+#include "platform/ScopedDisabledWindows.h"
+#include "platform/ScopedGdiObj.h"
+#include "platform/ScopedWindowProc.h"
+
+namespace {
+
+struct OverlayRecords {
+    CursorRecord* cursor;
+    IconRecord* icon;
+    SelectionState* selection;
+};
+
+OverlayRecords& Records() {
+    static CursorRecord cursor;
+    static IconRecord icon;
+    static SelectionState selection;
+    static OverlayRecords records{&cursor, &icon, &selection};
+    return records;
+}
+
+constexpr char kPanelClass[] = "CaptureOverlayPanel";
+// Closing is posted, so it happens after the handler that decided it has finished.
+constexpr UINT kCloseOverlay = WM_APP + 1;
+
+struct OverlayOptions {
+    bool includeCursor = false;
+    COLORREF frameColour = 0;
+    COLORREF labelFrameColour = 0;
+    COLORREF labelTextColour = 0;
+};
+
+HCURSOR OverlayArrow() {
+    HCURSOR arrow = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_OVERLAY_ARROW));
+    return arrow ? arrow : LoadCursorA(nullptr, IDC_ARROW);
+}
+
+HCURSOR SystemShape(PointerShape shape) {
+    switch (shape) {
+        case PointerShape::SizeAll: return LoadCursorA(nullptr, IDC_SIZEALL);
+        case PointerShape::SizeNESW: return LoadCursorA(nullptr, IDC_SIZENESW);
+        case PointerShape::SizeNS: return LoadCursorA(nullptr, IDC_SIZENS);
+        case PointerShape::SizeNWSE: return LoadCursorA(nullptr, IDC_SIZENWSE);
+        case PointerShape::SizeWE: return LoadCursorA(nullptr, IDC_SIZEWE);
+        case PointerShape::OverlayArrow: break;
+    }
+    return nullptr;
+}
+
+// Fills the cursor and icon records for a snapshot that includes the pointer. The two bitmaps
+// the icon query creates are deleted at once; only the hot spot is needed.
+void QueryPointer(CursorRecord& cursor, IconRecord& icon) {
+    CURSORINFO info{};
+    info.cbSize = sizeof info;  // the size of this platform's record, or the query fails
+    GetCursorInfo(&info);
+    cursor = {static_cast<std::uint32_t>(info.cbSize), static_cast<std::uint32_t>(info.flags),
+              reinterpret_cast<std::uintptr_t>(info.hCursor), {info.ptScreenPos.x, info.ptScreenPos.y}};
+    icon = {};
+    ICONINFO iconInfo{};
+    if (info.hCursor && GetIconInfo(info.hCursor, &iconInfo)) {
+        icon.isIcon = iconInfo.fIcon;
+        icon.hotspotX = iconInfo.xHotspot;
+        icon.hotspotY = iconInfo.yHotspot;
+        if (iconInfo.hbmMask) DeleteObject(iconInfo.hbmMask);
+        if (iconInfo.hbmColor) DeleteObject(iconInfo.hbmColor);
+    }
+}
+
+// The full-screen overlay window `CaptureOverlay` with its info panel `图片框1`. Its procedure
+// routes input to the SelectionMachine; paint requests reach the drawing through replacement
+// procedures installed at set-up and removed at teardown.
+class CaptureOverlayWindow final : public OverlayActions {
+public:
+    CaptureOverlayWindow(SelectionState& state, const CursorRecord& cursor, const IconRecord& icon,
+                         const OverlayOptions& options)
+        : state_(state),
+          cursor_(cursor),
+          icon_(icon),
+          options_(options),
+          screen_{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},
+          machine_(state, *this, screen_) {}
+
+    ~CaptureOverlayWindow() override {
+        if (window_) DestroyWindow(window_);
+    }
+
+    CaptureOverlayWindow(const CaptureOverlayWindow&) = delete;
+    CaptureOverlayWindow& operator=(const CaptureOverlayWindow&) = delete;
+
+    bool Create() {
+        RegisterClasses();
+        // Set-up runs during creation, before the window is first shown.
+        CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kCaptureOverlayClass, "", WS_POPUP | WS_CLIPCHILDREN, 0, 0,
+                        screen_.width, screen_.height, nullptr, nullptr, GetModuleHandleA(nullptr), this);
+        return window_ != nullptr;
+    }
+
+    // Shows the overlay and pumps messages until it has been destroyed. A quit request ends the
+    // run too and is passed on to the outer loop.
+    void RunModal() {
+        ShowWindow(window_, SW_SHOW);
+        SetForegroundWindow(window_);
+        SetFocus(window_);
+        MSG message;
+        while (window_) {
+            const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+            if (got == 0) {
+                PostQuitMessage(static_cast<int>(message.wParam));
+                break;
+            }
+            if (got == -1) break;
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        if (window_) DestroyWindow(window_);
+    }
+
+    bool CaptureTaken() const { return machine_.CaptureTaken(); }
+
+    // OverlayActions
+    void RedrawOverlay() override {
+        ScopedWindowDC dc(window_);
+        backBuffer_.Redraw(dc.get(), Scene(), Style(), paintingWhole_);
+    }
+    void PaintInfoPanel() override {
+        ::PaintInfoPanel(panel_, panelPicture_.dc(), font_.get(), StateOf(state_));
+    }
+    void MovePanelAway() override {
+        POINT pointer{};
+        GetCursorPos(&pointer);
+        RECT r{};
+        GetWindowRect(panel_, &r);
+        MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&r), 2);
+        const int left = PanelLeftEdge(pointer.x, screen_.width, r.right - r.left);
+        if (left != r.left) {
+            SetWindowPos(panel_, nullptr, left, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+    bool IsPointerOverPanel() override {
+        POINT pointer{};
+        GetCursorPos(&pointer);
+        return WindowFromPoint(pointer) == panel_;
+    }
+    void CaptureMouse() override { SetCapture(window_); }
+    void ReleaseMouse() override { ReleaseCapture(); }
+    void ApplyPointerShape(PointerShape shape) override { SetCursor(CursorFor(shape)); }
+    void CopySnapshotToWindow() override {
+        ScopedWindowDC dc(window_);
+        backBuffer_.ShowSnapshot(dc.get());
+    }
+    void CloseOverlay() override { PostMessageA(window_, kCloseOverlay, 0, 0); }
+    bool CommitRegion(const Rect& onScreen) override {
+        return CopyRegionToClipboard(window_, snapshot_.dc(), onScreen);
+    }
+
+private:
+    static void RegisterClasses() {
+        HINSTANCE instance = GetModuleHandleA(nullptr);
+        WNDCLASSA existing{};
+        if (GetClassInfoA(instance, kCaptureOverlayClass, &existing)) return;
+        WNDCLASSA overlay{};
+        overlay.style = CS_DBLCLKS;
+        overlay.lpfnWndProc = &CaptureOverlayWindow::WindowProc;
+        overlay.hInstance = instance;
+        overlay.lpszClassName = kCaptureOverlayClass;
+        RegisterClassA(&overlay);
+        WNDCLASSA panel{};
+        panel.lpfnWndProc = &CaptureOverlayWindow::PanelProc;
+        panel.hInstance = instance;
+        panel.lpszClassName = kPanelClass;
+        RegisterClassA(&panel);
+    }
+
+    static CaptureOverlayWindow* From(HWND window) {
+        return reinterpret_cast<CaptureOverlayWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    }
+
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_NCCREATE) {
+            auto* self = static_cast<CaptureOverlayWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+            SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+            self->window_ = window;
+        }
+        CaptureOverlayWindow* self = From(window);
+        if (!self) return DefWindowProcA(window, message, wParam, lParam);
+        if (message == WM_NCDESTROY) {
+            SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+            self->window_ = nullptr;
+        }
+        return self->Handle(message, wParam, lParam);
+    }
+
+    // Replacement procedure of the overlay: paints, then passes every message on unchanged.
+    static LRESULT CALLBACK PaintProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        CaptureOverlayWindow* self = From(window);
+        if (!self || !self->overlayPaint_) return DefWindowProcA(window, message, wParam, lParam);
+        const WNDPROC previous = self->overlayPaint_->previous();
+        if (message == WM_PAINT) {
+            PAINTSTRUCT paint;
+            BeginPaint(window, &paint);
+            self->paintingWhole_ = true;
+            self->machine_.Redraw();
+            self->paintingWhole_ = false;
+            EndPaint(window, &paint);
+        }
+        return CallWindowProcA(previous, window, message, wParam, lParam);
+    }
+
+    // The info panel's own procedure: a pointer reaching it sends the panel away.
+    static LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_MOUSEMOVE) {
+            if (CaptureOverlayWindow* self = From(GetParent(panel))) self->MovePanelAway();
+            return 0;
+        }
+        return DefWindowProcA(panel, message, wParam, lParam);
+    }
+
+    // Replacement procedure of the info panel.
+    static LRESULT CALLBACK PanelPaintProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
+        CaptureOverlayWindow* self = From(GetParent(panel));
+        if (!self || !self->panelPaint_) return DefWindowProcA(panel, message, wParam, lParam);
+        const WNDPROC previous = self->panelPaint_->previous();
+        if (message == WM_PAINT) {
+            PAINTSTRUCT paint;
+            BeginPaint(panel, &paint);
+            self->PaintInfoPanel();
+            EndPaint(panel, &paint);
+        }
+        return CallWindowProcA(previous, panel, message, wParam, lParam);
+    }
+
+    static Point PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
+
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+        switch (message) {
+            case WM_CREATE: SetUp(); return 0;
+            case WM_ERASEBKGND: return 1;  // the paint covers everything
+            case WM_MOUSEMOVE: machine_.OnMouseMove(PointOf(lParam)); return 0;
+            case WM_LBUTTONDOWN: machine_.OnLeftDown(PointOf(lParam)); return 0;
+            case WM_LBUTTONUP: machine_.OnLeftUp(PointOf(lParam)); return 0;
+            case WM_RBUTTONUP: machine_.OnRightUp(); return 0;
+            case WM_LBUTTONDBLCLK: machine_.OnDoubleClick(PointOf(lParam)); return 0;
+            case WM_KEYDOWN:
+                machine_.OnKeyDown(static_cast<int>(wParam),
+                                   {GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0});
+                return 0;
+            case WM_SETCURSOR:
+                if (LOWORD(lParam) == HTCLIENT) {
+                    SetCursor(CursorFor(state_.pointerShape));
+                    return TRUE;
+                }
+                break;
+            case WM_CLOSE:
+                if (machine_.OnCloseRequest()) DestroyWindow(window_);
+                return 0;
+            case kCloseOverlay: DestroyWindow(window_); return 0;
+            case WM_DESTROY: TearDown(); return 0;
+            default: break;
+        }
+        return DefWindowProcA(window_, message, wParam, lParam);
+    }
+
+    void SetUp() {
+        machine_.Open();
+        {
+            ScopedWindowDC screen(nullptr);
+            snapshot_ = ScopedBitmapDC::Compatible(screen.get(), screen_.width, screen_.height);
+            BitBlt(snapshot_.dc(), 0, 0, screen_.width, screen_.height, screen.get(), 0, 0, SRCCOPY);
+            if (options_.includeCursor) {
+                DrawIcon(snapshot_.dc(), cursor_.position.x - static_cast<int>(icon_.hotspotX),
+                         cursor_.position.y - static_cast<int>(icon_.hotspotY),
+                         reinterpret_cast<HICON>(cursor_.cursor));
+            }
+        }
+        backBuffer_ = OverlayBackBuffer(snapshot_.dc(), {screen_.width, screen_.height});
+        arrow_ = OverlayArrow();
+        SetCursor(arrow_);
+        font_.reset(CreateFontA(12, 6, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, FF_SWISS,
+                                "宋体"));
+        overlayPaint_.emplace(window_, &CaptureOverlayWindow::PaintProc);
+
+        panel_ = CreateWindowExA(0, kPanelClass, "", WS_CHILD | WS_VISIBLE, kPanelInitialLeft, kPanelTop, kPanelWidth,
+                                 kPanelHeight, window_, nullptr, GetModuleHandleA(nullptr), nullptr);
+        {
+            ScopedWindowDC screen(nullptr);
+            panelPicture_ = LoadPanelPicture(screen.get());
+        }
+        panelPaint_.emplace(panel_, &CaptureOverlayWindow::PanelPaintProc);
+    }
+
+    void TearDown() {
+        panelPaint_.reset();
+        overlayPaint_.reset();
+        backBuffer_ = {};
+        snapshot_ = {};
+        font_.reset();
+        panelPicture_ = {};
+    }
+
+    OverlayScene Scene() const {
+        POINT pointer{};
+        GetCursorPos(&pointer);
+        OverlayScene scene;
+        scene.selection = Normalized(state_.selection);
+        scene.handles = state_.handles;
+        scene.coordinateBox = state_.LeftDown && WindowFromPoint(pointer) == window_;
+        scene.pointer = {pointer.x, pointer.y};
+        return scene;
+    }
+
+    OverlayStyle Style() const {
+        return {options_.frameColour, options_.labelFrameColour, options_.labelTextColour, font_.get()};
+    }
+
+    HCURSOR CursorFor(PointerShape shape) const {
+        return shape == PointerShape::OverlayArrow ? arrow_ : SystemShape(shape);
+    }
+
+    SelectionState& state_;
+    const CursorRecord& cursor_;
+    const IconRecord& icon_;
+    const OverlayOptions options_;
+    const ScreenSize screen_;
+    SelectionMachine machine_;
+
+    HWND window_ = nullptr;
+    HWND panel_ = nullptr;  // `图片框1`
+    HCURSOR arrow_ = nullptr;
+    ScopedBitmapDC snapshot_;
+    ScopedBitmapDC panelPicture_;
+    ScopedFont font_;  // OverlayFont
+    OverlayBackBuffer backBuffer_;
+    std::optional<ScopedWindowProc> overlayPaint_;
+    std::optional<ScopedWindowProc> panelPaint_;
+    bool paintingWhole_ = false;
+};
+
+}  // namespace
+
+void UseOverlayRecords(CursorRecord& cursor, IconRecord& icon, SelectionState& selection) {
+    Records() = {&cursor, &icon, &selection};
+}
+
+bool RunCaptureOverlay(bool includeCursor, std::uint32_t frameColour, std::uint32_t labelFrameColour,
+                       std::uint32_t labelTextColour) {
+    OverlayRecords& records = Records();
+    if (includeCursor) QueryPointer(*records.cursor, *records.icon);
+    const OverlayOptions options{includeCursor, frameColour, labelFrameColour, labelTextColour};
+
+    ScopedDisabledWindows disabled(GetCurrentThreadId());
+    CaptureOverlayWindow overlay(*records.selection, *records.cursor, *records.icon, options);
+    if (!overlay.Create()) return false;
+    overlay.RunModal();
+    return overlay.CaptureTaken();
+}
