@@ -1,0 +1,16 @@
+#pragma once
+#include "capture/CaptureClipboard.h"
+#include "platform/Win32CaptureClipboard.h"
+#include "platform/Win32MainWindow.h"
+
+// The clipboard opened for the main window, whose handle exists only once it has been created
+// (the save cycle is wired up before that).
+class MainWindowClipboard : public CaptureClipboard {
+public:
+    explicit MainWindowClipboard(const Win32MainWindow& window) : window_(window) {}
+    ImageBytes ReadBitmap() override { return Win32CaptureClipboard(window_.handle()).ReadBitmap(); }
+    bool PutText(const std::string& text) override { return Win32CaptureClipboard(window_.handle()).PutText(text); }
+
+private:
+    const Win32MainWindow& window_;
+};
