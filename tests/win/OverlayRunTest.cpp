@@ -123,6 +123,42 @@ TEST_F(OverlayRunTest, DisablesTheProgramsOtherWindowsWhileOpen) {
     EXPECT_TRUE(IsWindowEnabled(pattern.get()));
 }
 
+bool HasClassProcedure(HWND window) {
+    return static_cast<ULONG_PTR>(GetWindowLongPtrA(window, GWLP_WNDPROC)) == GetClassLongPtrA(window, GCLP_WNDPROC);
+}
+
+// Whether each window's procedure is its class's own, seen as the window is finally destroyed.
+struct ProcedureWatch {
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+        const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && call->message == WM_NCDESTROY) {
+            (call->hwnd == overlay ? overlayOwnAtEnd : panelOwnAtEnd) = HasClassProcedure(call->hwnd);
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static inline HWND overlay = nullptr;
+    static inline bool overlayOwnAtEnd = false;
+    static inline bool panelOwnAtEnd = false;
+};
+
+TEST_F(OverlayRunTest, PaintProceduresAreReplacedWhileOpenAndRestoredAtTeardown) {
+    bool overlayReplaced = false, panelReplaced = false;
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, &ProcedureWatch::Hook, nullptr, GetCurrentThreadId());
+    OverlayScript script({Check([&](HWND overlay) {
+                              ProcedureWatch::overlay = overlay;
+                              HWND panel = GetWindow(overlay, GW_CHILD);
+                              overlayReplaced = !HasClassProcedure(overlay);
+                              panelReplaced = panel && !HasClassProcedure(panel);
+                          }),
+                          Escape()});
+    RunCaptureOverlay();
+    UnhookWindowsHookEx(hook);
+    EXPECT_TRUE(overlayReplaced);
+    EXPECT_TRUE(panelReplaced);
+    EXPECT_TRUE(ProcedureWatch::overlayOwnAtEnd);
+    EXPECT_TRUE(ProcedureWatch::panelOwnAtEnd);
+}
+
 TEST_F(OverlayRunTest, DrawsThePointerIntoTheSnapshotWhenAsked) {
     // A black 32 x 32 pointer with its hot spot at (3, 4), resting at (600, 400).
     std::vector<std::uint8_t> andMask(32 * 4, 0x00), xorMask(32 * 4, 0x00);
