@@ -1,0 +1,225 @@
+"""The main job in the real yingxia.exe: bitmaps on the clipboard become files, the clipboard
+gets the path, the caption counts, and the boxes appear where the user must decide or know."""
+import os
+import re
+import subprocess
+import time
+
+import pictures
+from yx import IDNO, IDOK, IDYES, gbk, unhex, wait_until, windows_path
+
+SECTION = gbk("[系统配置]")
+NAME = re.compile(r"^\d{9,14}(_\d+)?\.(png|jpg)$")
+
+
+def detecting(h, folder, extra=b"", png=True):
+    """Starts the program on `folder` with a 0.5 s period and switches detection on."""
+    ini = (SECTION + gbk("\r\n检测周期(秒)=0.5\r\n保存位置=") + (b"1" if png else b"0") + gbk("\r\n保存地址=")
+           + folder + extra)
+    app = h.app(ini).start()
+    app.click("按钮_检测")
+    box = app.message_box()
+    assert (box.title, box.text, box.has_icon) == (gbk("系统提示!!"), gbk("开启第三方检测成功! 检测周期 [ 0.5 秒 ]"), True)
+    h.driver.ok("boxclick", box.hwnd, IDOK)
+    assert app.text("按钮_检测") == gbk("停止")
+    return app
+
+
+def put_dib(h, data):
+    path = os.path.join(h.work, "clip.dib")
+    with open(path, "wb") as f:
+        f.write(data)
+    h.driver.ok("putdib", windows_path(path).encode().hex())
+
+
+def put_bitmap(h, pixels):
+    path = os.path.join(h.work, "clip.bmp")
+    pictures.write_bmp(path, pixels)
+    h.driver.ok("putbitmap", windows_path(path).encode().hex())
+
+
+def clipboard_text(h):
+    answer = h.driver("gettext")
+    return unhex(answer.split()[1]) if answer.startswith("ok") else None
+
+
+def new_files(folder, known):
+    return sorted(set(os.listdir(folder)) - set(known)) if os.path.isdir(folder) else []
+
+
+def wait_saved(h, folder, known, count=1):
+    files = wait_until(lambda: len(new_files(folder, known)) >= count and new_files(folder, known), timeout=15)
+    assert files and len(files) == count, f"expected {count} new file(s), found {files}"
+    # The path replaces the bitmap as the cycle's last step.
+    wait_until(lambda: (clipboard_text(h) or b"").endswith(files[-1].encode()), timeout=5)
+    return files
+
+
+def test_every_dib_layout_is_saved_with_its_pixels_and_the_path_replaces_it(h):
+    folder = os.path.join(h.work, "shots")
+    os.makedirs(folder)
+    app = detecting(h, windows_path(folder).encode() + b"\\")
+    saved = []
+    for count, layout in enumerate(pictures.LAYOUTS, start=1):
+        data, expected = pictures.dib(layout)
+        put_dib(h, data)
+        name = wait_saved(h, folder, saved)[0]
+        saved.append(name)
+        assert NAME.match(name) and name.endswith(".png"), name
+        assert clipboard_text(h) == windows_path(folder).encode() + b"\\" + name.encode()
+        assert pictures.largest_difference(pictures.rgb_pixels(os.path.join(folder, name)), expected) == 0, layout
+        assert app.caption() == gbk(f"映匣 V 1.0 第 [ {count} ] 个.")
+    assert not [f for f in os.listdir(folder) if not NAME.match(f)], "no temporary file may stay behind"
+
+
+def test_a_screen_bitmap_is_saved_as_jpeg_and_shown_in_the_preview(h):
+    folder = os.path.join(h.work, "jpeg")
+    os.makedirs(folder)
+    app = detecting(h, windows_path(folder).encode(), png=False)
+    pixels = [[(30, 200, 60)] * 300 for _ in range(200)]
+    put_bitmap(h, pixels)
+    name = wait_saved(h, folder, [])[0]
+    assert name.endswith(".jpg")
+    with open(os.path.join(folder, name), "rb") as f:
+        assert f.read(3) == b"\xff\xd8\xff"
+    assert pictures.largest_difference(pictures.rgb_pixels(os.path.join(folder, name)), pixels) <= 8
+    assert clipboard_text(h) == windows_path(folder).encode() + b"\\" + name.encode()
+    # The preview shows the picture (it is smaller than the preview, so at its own size).
+    left, top, right, bottom, _, _ = app.rect("图片框1")
+    shot = os.path.join(h.work, "preview.png")
+    h.screenshot(shot)
+    screen = pictures.rgb_pixels(shot)
+    centre = screen[(top + bottom) // 2][(left + right) // 2]
+    assert max(abs(a - b) for a, b in zip(centre, (30, 200, 60))) <= 8, centre
+    assert screen[top + 3][left + 3] == (0, 0, 0), "the preview is black around the picture"
+
+
+def test_missing_folder_is_created_on_yes_and_asked_again_after_no(h):
+    folder = os.path.join(h.work, "new", "deeper", "shots")
+    typed = windows_path(folder).encode() + b"\\"
+    app = detecting(h, typed)
+    put_bitmap(h, pictures.pattern(20, 10))
+    box = app.message_box()
+    assert (box.title, box.text, box.buttons) == (gbk("系统提示!!"), b"[ " + typed + gbk(" ] 不存在,是否创建？"),
+                                                  [IDYES, IDNO])
+    h.driver.ok("boxclick", box.hwnd, IDNO)
+    box = app.message_box(5000)
+    assert box is not None and box.text.endswith(gbk(" ] 不存在,是否创建？")), "asked again one period later"
+    assert not os.path.exists(folder)
+    h.driver.ok("boxclick", box.hwnd, IDYES)
+    name = wait_saved(h, folder, [])[0]
+    assert clipboard_text(h) == typed + name.encode(), "one backslash between folder and name"
+    assert pictures.largest_difference(pictures.rgb_pixels(os.path.join(folder, name)), pictures.pattern(20, 10)) == 0
+
+
+def test_unwritable_folder_shows_the_write_failure_and_keeps_the_bitmap(h):
+    blocker = os.path.join(h.work, "not-a-folder")
+    with open(blocker, "w") as f:
+        f.write("a file where the folder should be")
+    app = detecting(h, windows_path(blocker).encode())
+    put_bitmap(h, pictures.pattern(8, 8))
+    box = app.message_box()
+    match = re.fullmatch(gbk("截图保存为 \\[ ").decode("gbk") + r"(\d+\.png)" + gbk(" \\] 失败!").decode("gbk"),
+                         box.text.decode("gbk"))
+    assert match and box.title == gbk("系统提示!!") and box.has_icon, box.text.decode("gbk")
+    app.click("按钮_检测")  # off, so the box is not asked again
+    h.driver.ok("boxclick", box.hwnd, IDOK)
+    assert "2" in h.driver.ok("formats") or "8" in h.driver.ok("formats"), "the bitmap stays on the clipboard"
+    assert app.caption() == gbk("映匣 V 1.0")
+
+
+def test_undecodable_clipboard_data_shows_the_conversion_failure(h):
+    folder = os.path.join(h.work, "bad")
+    os.makedirs(folder)
+    app = detecting(h, windows_path(folder).encode(), png=False)
+    put_dib(h, pictures.dib("rgb24")[0][:40])  # a header without pixels
+    box = app.message_box()
+    assert (box.title, box.text, box.has_icon) == (gbk("系统提示!!"), gbk("截图转换为 jpg 失败!"), True)
+    app.click("按钮_检测")
+    h.driver.ok("boxclick", box.hwnd, IDOK)
+    assert os.listdir(folder) == []
+
+
+def test_notice_confirms_each_save_titled_with_the_folder_as_typed(h):
+    folder = os.path.join(h.work, "noticed")
+    os.makedirs(folder)
+    typed = windows_path(folder).encode() + b"\\"
+    app = detecting(h, typed, extra=gbk("\r\n保存提示=1"))
+    put_bitmap(h, pictures.pattern(5, 5))
+    box = app.message_box()
+    name = os.listdir(folder)[0]
+    assert (box.title, box.text, box.has_icon) == (typed, b" [ " + name.encode() + gbk(" ] 保存成功!"), True)
+    h.driver.ok("boxclick", box.hwnd, IDOK)
+    wait_saved(h, folder, [])
+
+
+def test_a_name_taken_by_an_earlier_file_gets_a_number_and_nothing_is_overwritten(h):
+    folder = os.path.join(h.work, "taken")
+    os.makedirs(folder)
+    app = detecting(h, windows_path(folder).encode())
+    # Take every name of the next seconds, the way an earlier save in the same second would.
+    now = time.time()
+    taken = set()
+    for offset in range(-1, 12):
+        t = time.localtime(now + offset)
+        stem = f"{t.tm_year}{t.tm_mon}{t.tm_mday}{t.tm_hour}{t.tm_min}{t.tm_sec}"
+        with open(os.path.join(folder, stem + ".png"), "wb") as f:
+            f.write(b"earlier screenshot")
+        taken.add(stem + ".png")
+    put_bitmap(h, pictures.pattern(6, 6))
+    name = wait_saved(h, folder, taken)[0]
+    assert re.match(r"^\d+_2\.png$", name), name
+    for earlier in taken:
+        with open(os.path.join(folder, earlier), "rb") as f:
+            assert f.read() == b"earlier screenshot"
+    assert app.caption() == gbk("映匣 V 1.0 第 [ 1 ] 个.")
+
+
+def test_switching_detection_off_stops_saving_and_text_clears_the_preview(h):
+    folder = os.path.join(h.work, "offon")
+    os.makedirs(folder)
+    app = detecting(h, windows_path(folder).encode(), extra=gbk("\r\n清空预览=1"))
+    put_bitmap(h, [[(250, 250, 250)] * 40 for _ in range(40)])
+    wait_saved(h, folder, [])
+    # The path text is on the clipboard now: the next poll finds no bitmap and clears the preview.
+    left, top, right, bottom, _, _ = app.rect("图片框1")
+    shot = os.path.join(h.work, "cleared.png")
+
+    def preview_centre():
+        h.screenshot(shot)
+        return pictures.rgb_pixels(shot)[(top + bottom) // 2][(left + right) // 2]
+    assert wait_until(lambda: preview_centre() == (0, 0, 0), timeout=5), "the preview was not cleared"
+
+    app.click("按钮_检测")
+    assert wait_until(lambda: app.text("按钮_检测") == gbk("检测"))
+    put_bitmap(h, pictures.pattern(9, 9))
+    time.sleep(1.5)
+    assert len(os.listdir(folder)) == 1, "no save while detection is off"
+    assert clipboard_text(h) is None, "the bitmap stays on the clipboard"
+
+
+def test_a_bitmap_copied_by_an_x11_program_is_saved(h):
+    folder = os.path.join(h.work, "x11")
+    os.makedirs(folder)
+    detecting(h, windows_path(folder).encode())
+    bmp = os.path.join(h.work, "x11.bmp")
+    pixels = pictures.pattern(31, 17)
+    pictures.write_bmp(bmp, pixels)
+    xclip = subprocess.Popen(["xclip", "-selection", "clipboard", "-t", "image/bmp", "-i", bmp, "-loops", "3"],
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        name = wait_saved(h, folder, [])[0]
+        assert pictures.largest_difference(pictures.rgb_pixels(os.path.join(folder, name)), pixels) == 0
+    finally:
+        xclip.kill()
+
+
+def test_a_relative_save_folder_resolves_beside_the_program(h):
+    app = h.app(SECTION + gbk("\r\n检测周期(秒)=0.5\r\n保存位置=1\r\n保存地址=rel\\shots"))
+    app.start(cwd="/")
+    os.makedirs(os.path.join(app.dir, "rel", "shots"))
+    app.click("按钮_检测")
+    h.driver.ok("boxclick", app.message_box().hwnd, IDOK)
+    put_bitmap(h, pictures.pattern(4, 4))
+    name = wait_saved(h, os.path.join(app.dir, "rel", "shots"), [])[0]
+    assert clipboard_text(h) == b"rel\\shots\\" + name.encode()
