@@ -1,0 +1,388 @@
+// The save pipeline's cost under Wine, on the same desktop-like and noise screenshots as
+// bench_save_reference (which gives the native libpng / libjpeg-turbo figures):
+//   default      read + encode + write of 1920x1080 and 3840x2160 pictures as PNG and JPEG,
+//                each step and the whole, against a plain copy + write of the raw pixels
+//                (the physical limit) measured in the same run; the encoder's output stream
+//                against CreateStreamOnHGlobal and against GDI+ writing the file itself.
+//   --peak       peak memory of one 3840x2160 PNG save, as a multiple of the raw pixels
+//                (measured in a child process, so set-up does not count)
+//   --idle S     CPU time used over S seconds of polling every 2 s with text on the clipboard
+#include <windows.h>
+#include <psapi.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/native/save_picture.h"
+#include "capture/BmpFromDib.h"
+#include "capture/FileHelper.h"
+#include "capture/SaveCycle.h"
+#include "platform/ComPtr.h"
+#include "platform/GdiplusEncoder.h"
+#include "platform/GdiplusSession.h"
+#include "platform/LocalClock.h"
+#include "platform/MemoryStream.h"
+#include "platform/ScopedGdiplusBitmap.h"
+#include "platform/ScopedHGlobal.h"
+#include "platform/Win32CaptureClipboard.h"
+#include "platform/Win32FolderCreator.h"
+#include "platform/Win32ImageFiles.h"
+
+namespace {
+
+double NowMs() {
+    static LARGE_INTEGER frequency = [] { LARGE_INTEGER f; QueryPerformanceFrequency(&f); return f; }();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return double(now.QuadPart) * 1000.0 / double(frequency.QuadPart);
+}
+
+struct Result {
+    double ms = 1e300;
+    std::size_t size = 0;
+};
+
+template <typename Run>
+Result Best(int runs, Run run) {
+    Result best;
+    for (int i = 0; i < runs; ++i) {
+        const double start = NowMs();
+        const std::size_t size = run();
+        const double ms = NowMs() - start;
+        if (ms < best.ms) best = {ms, size};
+    }
+    return best;
+}
+
+class MessageWindow {
+public:
+    MessageWindow()
+        : window_(CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleA(nullptr),
+                                  nullptr)) {}
+    ~MessageWindow() { if (window_) DestroyWindow(window_); }
+    MessageWindow(const MessageWindow&) = delete;
+    MessageWindow& operator=(const MessageWindow&) = delete;
+    HWND get() const { return window_; }
+
+private:
+    HWND window_;
+};
+
+// The packed DIB a 32-bit screen bitmap gives as CF_DIB: header, the three standard masks, pixels.
+std::vector<std::uint8_t> ScreenDib(const std::vector<std::uint32_t>& pixels, int width, int height) {
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = width;
+    header.biHeight = -height;  // the pictures are top row first
+    header.biPlanes = 1;
+    header.biBitCount = 32;
+    header.biCompression = BI_BITFIELDS;
+    header.biSizeImage = DWORD(pixels.size() * 4);
+    const DWORD masks[3] = {0x00FF0000, 0x0000FF00, 0x000000FF};
+    std::vector<std::uint8_t> dib(sizeof header + sizeof masks + pixels.size() * 4);
+    std::memcpy(dib.data(), &header, sizeof header);
+    std::memcpy(dib.data() + sizeof header, masks, sizeof masks);
+    std::memcpy(dib.data() + sizeof header + sizeof masks, pixels.data(), pixels.size() * 4);
+    return dib;
+}
+
+bool PutDib(HWND owner, const std::vector<std::uint8_t>& dib) {
+    ScopedHGlobal block(GMEM_MOVEABLE, dib.size());
+    if (!block.get()) return false;
+    {
+        GlobalLockGuard lock(block.get());
+        if (!lock.data()) return false;
+        std::memcpy(lock.data(), dib.data(), dib.size());
+    }
+    if (!OpenClipboard(owner)) return false;
+    EmptyClipboard();
+    const bool put = SetClipboardData(CF_DIB, block.get()) != nullptr;
+    CloseClipboard();
+    if (put) block.release();
+    return put;
+}
+
+const CLSID& EncoderClsid(int formatCode) {
+    static CLSID png, jpeg;
+    static bool parsed = false;
+    if (!parsed) {
+        CLSIDFromString(L"{557CF406-1A04-11D3-9A73-0000F81EF32E}", &png);
+        CLSIDFromString(L"{557CF401-1A04-11D3-9A73-0000F81EF32E}", &jpeg);
+        parsed = true;
+    }
+    return formatCode == kFormatPng ? png : jpeg;
+}
+
+// The encoder as first designed: source copied into a fixed block behind CreateStreamOnHGlobal,
+// output into a CreateStreamOnHGlobal stream that grows its own block.
+bool EncodeThroughHGlobal(const ImageBytes& source, int formatCode, ImageBytes& out) {
+    GdiplusSession session;
+    ScopedHGlobal block(GMEM_FIXED, source.size());
+    if (!block.get()) return false;
+    std::memcpy(GlobalLock(block.get()), source.data(), source.size());
+    GlobalUnlock(block.get());
+    ComPtr<IStream> input, output;
+    if (FAILED(CreateStreamOnHGlobal(block.get(), TRUE, input.put()))) return false;
+    block.release();
+    if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, output.put()))) return false;
+    ScopedGdiplusBitmap bitmap;
+    if (Gdiplus::DllExports::GdipCreateBitmapFromStream(input.get(), bitmap.put()) != Gdiplus::Ok) return false;
+    if (Gdiplus::DllExports::GdipSaveImageToStream(bitmap.get(), output.get(), &EncoderClsid(formatCode), nullptr) !=
+        Gdiplus::Ok)
+        return false;
+    HGLOBAL encoded = nullptr;
+    if (FAILED(GetHGlobalFromStream(output.get(), &encoded))) return false;
+    STATSTG stat{};
+    output->Stat(&stat, STATFLAG_NONAME);
+    GlobalLockGuard lock(encoded);
+    if (!lock.data()) return false;
+    const auto* bytes = static_cast<const std::uint8_t*>(lock.data());
+    out.assign(bytes, bytes + stat.cbSize.QuadPart);
+    return true;
+}
+
+// GDI+ decoding the same bytes and writing the file itself: the encoder's own cost.
+bool EncodeStraightToFile(const ImageBytes& source, int formatCode, const std::string& path) {
+    GdiplusSession session;
+    ComPtr<MemoryStream> input;
+    *input.put() = MemoryStream::CreateReader(source.data(), source.size());
+    ScopedGdiplusBitmap bitmap;
+    if (!input || Gdiplus::DllExports::GdipCreateBitmapFromStream(input.get(), bitmap.put()) != Gdiplus::Ok)
+        return false;
+    const std::wstring wide(path.begin(), path.end());
+    return Gdiplus::DllExports::GdipSaveImageToFile(bitmap.get(), wide.c_str(), &EncoderClsid(formatCode), nullptr) ==
+           Gdiplus::Ok;
+}
+
+std::string ScratchFolder() {
+    char base[MAX_PATH];
+    GetTempPathA(MAX_PATH, base);
+    const std::string folder = std::string(base) + "yx_save_bench";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    return folder;
+}
+
+std::size_t FileSize(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+    return std::size_t(data.nFileSizeLow) | std::size_t(data.nFileSizeHigh) << 32;
+}
+
+void Row(const char* picture, const char* what, const Result& r, double reference) {
+    std::printf("%-18s %-34s %9.1f %11zu %8.2f\n", picture, what, r.ms, r.size, r.ms / reference);
+}
+
+int Timings() {
+    MessageWindow window;
+    Win32CaptureClipboard clipboard(window.get());
+    Win32ImageFiles files;
+    GdiplusEncoder encoder;
+    const std::string folder = ScratchFolder();
+    const std::string path = folder + "\\out.bin";
+
+    struct Case { const char* name; int width, height; bool noise; };
+    const Case cases[] = {{"desktop 1920x1080", 1920, 1080, false}, {"desktop 3840x2160", 3840, 2160, false},
+                          {"noise   3840x2160", 3840, 2160, true}};
+    std::printf("%-18s %-34s %9s %11s %8s\n", "picture", "what", "ms", "bytes", "x write");
+    for (const Case& c : cases) {
+        const auto pixels =
+            c.noise ? bench_picture::Noise(c.width, c.height) : bench_picture::Desktop(c.width, c.height);
+        const std::size_t raw = pixels.size() * 4;
+        const int runs = c.width > 1920 ? 3 : 5;
+        if (!PutDib(window.get(), ScreenDib(pixels, c.width, c.height))) {
+            std::printf("could not put the picture on the clipboard\n");
+            return 1;
+        }
+
+        const Result plain = Best(runs, [&] {
+            ImageBytes copy(raw);
+            std::memcpy(copy.data(), pixels.data(), raw);
+            DeleteFileA(path.c_str());
+            return files.WriteNewFile(path, copy) ? raw : 0;
+        });
+        Row(c.name, "memcpy + write (raw)", plain, plain.ms);
+
+        ImageBytes bmp;
+        const Result read = Best(runs, [&] { bmp = clipboard.ReadBitmap(); return bmp.size(); });
+        Row(c.name, "read clipboard -> BMP", read, plain.ms);
+
+        for (int format : {kFormatPng, kFormatJpeg}) {
+            const char* name = format == kFormatPng ? "PNG" : "JPEG";
+            const int encodeRuns = c.noise && format == kFormatPng ? 2 : runs;
+            ImageBytes encoded;
+            const Result encode = Best(encodeRuns, [&] { encoder.Encode(bmp, format, encoded); return encoded.size(); });
+            const Result write = Best(runs, [&] {
+                DeleteFileA(path.c_str());
+                return files.WriteNewFile(path, encoded) ? encoded.size() : 0;
+            });
+            const Result cycle = Best(encodeRuns, [&] {
+                ImageBytes image = clipboard.ReadBitmap();
+                ImageBytes file;
+                DeleteFileA(path.c_str());
+                return encoder.Encode(image, format, file) && files.WriteNewFile(path, file) ? file.size() : 0;
+            });
+            ImageBytes viaHGlobal;
+            const Result hglobal = Best(c.noise ? 1 : 2, [&] {
+                return EncodeThroughHGlobal(bmp, format, viaHGlobal) ? viaHGlobal.size() : 0;
+            });
+            const Result direct = Best(encodeRuns, [&] {
+                DeleteFileA(path.c_str());
+                return EncodeStraightToFile(bmp, format, path) ? FileSize(path) : 0;
+            });
+            char label[64];
+            std::snprintf(label, sizeof label, "encode %s (own stream)", name);
+            Row(c.name, label, encode, plain.ms);
+            std::snprintf(label, sizeof label, "write %s", name);
+            Row(c.name, label, write, plain.ms);
+            std::snprintf(label, sizeof label, "cycle %s: read+encode+write", name);
+            Row(c.name, label, cycle, plain.ms);
+            std::snprintf(label, sizeof label, "encode %s (CreateStreamOnHGlobal)", name);
+            Row(c.name, label, hglobal, plain.ms);
+            std::snprintf(label, sizeof label, "GDI+ decode + save to file %s", name);
+            Row(c.name, label, direct, plain.ms);
+            std::printf("%-18s %-34s %s; HGlobal/own stream %.2f\n", c.name, "", viaHGlobal == encoded ? "same bytes" : "BYTES DIFFER",
+                        hglobal.ms / encode.ms);
+        }
+    }
+    DeleteFileA(path.c_str());
+    RemoveDirectoryA(folder.c_str());
+    return 0;
+}
+
+// Parent: puts a 4K desktop on the clipboard and keeps answering clipboard messages while a
+// child runs one save. Child: loads GDI+ on a small picture, then reports its memory growth.
+int Peak(const char* self) {
+    const int width = 3840, height = 2160;
+    const double raw = double(width) * height * 4;
+    MessageWindow window;
+    {
+        const auto dib = ScreenDib(bench_picture::Desktop(width, height), width, height);
+        if (!PutDib(window.get(), dib)) return 1;
+    }
+    std::string command = std::string("\"") + self + "\" --peak-child";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
+        return 1;
+    while (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    std::printf("(raw pixels: %.1f MB)\n", raw / 1048576.0);
+    return 0;
+}
+
+int PeakChild() {
+    const double raw = 3840.0 * 2160 * 4;
+    MessageWindow window;
+    Win32CaptureClipboard clipboard(window.get());
+    Win32ImageFiles files;
+    GdiplusEncoder encoder;
+    const std::string path = ScratchFolder() + "\\peak.png";
+    {
+        const auto small = ScreenDib(bench_picture::Desktop(64, 64), 64, 64);
+        const ImageBytes bmp = BmpFromPackedDib(small.data(), small.size());
+        ImageBytes png, jpeg;
+        encoder.Encode(bmp, kFormatPng, png);
+        encoder.Encode(bmp, kFormatJpeg, jpeg);
+    }
+    PROCESS_MEMORY_COUNTERS before{}, after{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof before);
+    bool saved = false;
+    {
+        ImageBytes image = clipboard.ReadBitmap();
+        ImageBytes png;
+        DeleteFileA(path.c_str());
+        saved = !image.empty() && encoder.Encode(image, kFormatPng, png) && files.WriteNewFile(path, png);
+    }
+    GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof after);
+    DeleteFileA(path.c_str());
+    std::printf("4K PNG save %s\n", saved ? "done" : "FAILED");
+    std::printf("peak working set: %.1f MB before, %.1f MB peak: +%.2f x raw pixels\n",
+                before.WorkingSetSize / 1048576.0, after.PeakWorkingSetSize / 1048576.0,
+                (double(after.PeakWorkingSetSize) - double(before.WorkingSetSize)) / raw);
+    std::printf("peak private bytes: %.1f MB before, %.1f MB peak: +%.2f x raw pixels\n",
+                before.PagefileUsage / 1048576.0, after.PeakPagefileUsage / 1048576.0,
+                (double(after.PeakPagefileUsage) - double(before.PagefileUsage)) / raw);
+    return saved ? 0 : 1;
+}
+
+// The cycle's ports that need no window: nothing is shown, nothing is found to save.
+class NoWindow : public SaveWindow {
+public:
+    void ShowPreview(const ImageBytes&) override {}
+    std::string SaveFolderText() override { return ScratchFolder(); }
+    bool JpgChecked() override { return false; }
+    bool SaveNoticeChecked() override { return false; }
+    bool ClearPreviewChecked() override { return true; }
+    void SetCaption(const std::string&) override {}
+    void SetDetectionButtonText(const std::string&) override {}
+};
+
+class NoPrompts : public UserPrompts {
+public:
+    bool AskYesNo(const std::string&, const std::string&) override { return false; }
+    void ShowError(const std::string&, const std::string&) override {}
+    void ShowNotice(const std::string&, const std::string&) override {}
+};
+
+double CpuMs() {
+    FILETIME created, exited, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    auto ms = [](FILETIME t) { return double(ULONGLONG(t.dwHighDateTime) << 32 | t.dwLowDateTime) / 1e4; };
+    return ms(kernel) + ms(user);
+}
+
+int Idle(int seconds) {
+    MessageWindow window;
+    Win32CaptureClipboard clipboard(window.get());
+    clipboard.PutText("C:\\shots\\20221124953.png");
+    Win32ImageFiles files;
+    GdiplusEncoder encoder;
+    Win32FolderCreator creator;
+    FileHelper fileHelper(creator);
+    LocalClock clock;
+    NoWindow view;
+    NoPrompts prompts;
+    WindowState state;
+    SaveCycle cycle(clipboard, files, encoder, prompts, view, fileHelper, clock, state);
+
+    const UINT_PTR timer = 1;
+    SetTimer(window.get(), timer, 2000, nullptr);
+    const double cpuStart = CpuMs();
+    const ULONGLONG end = GetTickCount64() + ULONGLONG(seconds) * 1000;
+    int cycles = 0, saves = 0;
+    while (GetTickCount64() < end) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(end - GetTickCount64()), QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_TIMER && message.hwnd == window.get()) {
+                KillTimer(window.get(), timer);
+                ++cycles;
+                saves += cycle.Run();
+                SetTimer(window.get(), timer, 2000, nullptr);
+            } else {
+                DispatchMessageA(&message);
+            }
+        }
+    }
+    const double cpu = CpuMs() - cpuStart;
+    std::printf("idle %d s at a 2 s period, text on the clipboard: %d cycles, %d saves, %.1f ms CPU (%.3f%% of one core)\n",
+                seconds, cycles, saves, cpu, cpu / (seconds * 10.0));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "--peak") return Peak(argv[0]);
+    if (mode == "--peak-child") return PeakChild();
+    if (mode == "--idle") return Idle(argc > 2 ? std::atoi(argv[2]) : 60);
+    return Timings();
+}
