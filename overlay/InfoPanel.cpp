@@ -8,7 +8,7 @@ std::string Padded(unsigned value) {
     return text.substr(text.size() - 3);
 }
 
-struct LineSpec {
+struct Instruction {
     const char* text;
     int height;  // 24 for a line that wraps once, 12 for one text line
 };
@@ -23,31 +23,31 @@ std::string ColourReadout(std::uint32_t colour) {
 Rect ColourReadoutBox(std::int32_t panelWidth) { return {5, 30, panelWidth - 5, 42}; }
 
 std::vector<PanelLine> InstructionLines(OverlayState state, std::int32_t panelWidth) {
-    static const std::vector<LineSpec> selected = {
+    static const std::vector<Instruction> selected = {
         {"·用鼠标左键调整截取范围的大小和位置", 24},
         {"·截取范围内双击鼠标左键保存图像，结束操作", 24},
         {"·点击鼠标右键重新选择", 12},
     };
-    static const std::vector<LineSpec> drawing = {
+    static const std::vector<Instruction> drawing = {
         {"·松开鼠标左键确定截取范围", 12},
         {"·按'ESC'键退出", 12},
     };
-    static const std::vector<LineSpec> idle = {
+    static const std::vector<Instruction> idle = {
         {"·按下鼠标左键不放选择截取范围", 24},
         {"·按'ESC'键或鼠标右键退出", 12},
     };
-    const std::vector<LineSpec>* specs = &idle;
+    const std::vector<Instruction>* instructions = &idle;
     if (state == OverlayState::Selected || state == OverlayState::Adjusting) {
-        specs = &selected;
+        instructions = &selected;
     } else if (state == OverlayState::Drawing) {
-        specs = &drawing;
+        instructions = &drawing;
     }
 
     std::vector<PanelLine> lines;
     std::int32_t bottom = ColourReadoutBox(panelWidth).bottom;
-    for (const LineSpec& spec : *specs) {
-        const Rect box{5, bottom + 10, panelWidth - 5, bottom + 10 + spec.height};
-        lines.push_back({spec.text, box});
+    for (const Instruction& instruction : *instructions) {
+        const Rect box{5, bottom + 10, panelWidth - 5, bottom + 10 + instruction.height};
+        lines.push_back({instruction.text, box});
         bottom = box.bottom;
     }
     return lines;
