@@ -25,25 +25,30 @@ struct SignatureCase {
     const char* name;
     int formatCode;
     std::vector<std::uint8_t> signature;
+    bool lossless;
 };
 
 void PrintTo(const SignatureCase& c, std::ostream* os) { *os << c.name; }
 
 class EncoderFormats : public testing::TestWithParam<SignatureCase> {};
 
-TEST_P(EncoderFormats, WritesTheFormatsSignature) {
+// Lossless formats decode back to the source, which also shows the output stream kept every
+// byte where the encoder put it (the TIFF encoder seeks back to patch offsets).
+TEST_P(EncoderFormats, WritesTheFormat) {
     ImageBytes out;
     ASSERT_TRUE(GdiplusEncoder().Encode(SmallBmp(), GetParam().formatCode, out));
     ASSERT_GE(out.size(), GetParam().signature.size());
     EXPECT_TRUE(std::equal(GetParam().signature.begin(), GetParam().signature.end(), out.begin()));
+    if (GetParam().lossless) EXPECT_EQ(PixelDifferences(Decode(out), dib::SmallPicture()), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, EncoderFormats,
-    testing::Values(SignatureCase{"Bmp", kFormatBmp, {'B', 'M'}}, SignatureCase{"Jpeg", kFormatJpeg, {0xFF, 0xD8, 0xFF}},
-                    SignatureCase{"Gif", kFormatGif, {'G', 'I', 'F', '8'}},
-                    SignatureCase{"Tiff", kFormatTiff, {'I', 'I', 42, 0}},
-                    SignatureCase{"Png", kFormatPng, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}}),
+    testing::Values(SignatureCase{"Bmp", kFormatBmp, {'B', 'M'}, true},
+                    SignatureCase{"Jpeg", kFormatJpeg, {0xFF, 0xD8, 0xFF}, false},
+                    SignatureCase{"Gif", kFormatGif, {'G', 'I', 'F', '8'}, false},
+                    SignatureCase{"Tiff", kFormatTiff, {'I', 'I', 42, 0}, true},
+                    SignatureCase{"Png", kFormatPng, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FailureCase {
