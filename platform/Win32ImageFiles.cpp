@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "platform/ScopedFindHandle.h"
 #include "platform/ScopedHandle.h"
 
 namespace {
@@ -28,10 +27,10 @@ bool WriteAll(HANDLE file, const ImageBytes& bytes) {
 
 }  // namespace
 
+// GetFileAttributesA rather than a search: a search never finds a drive root ("D:" would be
+// reported missing on every save) and treats "*" and "?" as patterns.
 bool Win32ImageFiles::Exists(const std::string& path) {
-    WIN32_FIND_DATAA found;
-    ScopedFindHandle search(FindFirstFileA(path.c_str(), &found));
-    return search.valid();
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool Win32ImageFiles::WriteNewFile(const std::string& path, const ImageBytes& bytes) {

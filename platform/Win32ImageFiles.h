@@ -6,6 +6,7 @@
 // never replaced.
 class Win32ImageFiles : public ImageFiles {
 public:
+    // Any file or folder of exactly that name, drive roots included.
     bool Exists(const std::string& path) override;
     bool WriteNewFile(const std::string& path, const ImageBytes& bytes) override;
 };

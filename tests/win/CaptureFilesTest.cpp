@@ -24,7 +24,7 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
     CloseHandle(file);
 }
 
-TEST(Win32ImageFiles, ExistsForFilesAndFoldersOnly) {
+TEST(Win32ImageFiles, ExistsForFilesFoldersAndDriveRoots) {
     ScratchFolder scratch;
     WriteBytes(scratch.path() + "\\a.png", "x");
     CreateDirectoryA((scratch.path() + "\\sub").c_str(), nullptr);
@@ -34,6 +34,8 @@ TEST(Win32ImageFiles, ExistsForFilesAndFoldersOnly) {
     EXPECT_TRUE(files.Exists(scratch.path() + "\\sub"));
     EXPECT_FALSE(files.Exists(scratch.path() + "\\b.png"));
     EXPECT_FALSE(files.Exists(scratch.path() + "\\missing\\a.png"));
+    EXPECT_FALSE(files.Exists(scratch.path() + "\\a*")) << "no patterns";
+    EXPECT_TRUE(files.Exists("C:")) << "a save folder typed as C:\\ must not be asked for";
 }
 
 TEST(Win32ImageFiles, WritesTheWholeFileAndNothingElse) {
