@@ -68,7 +68,7 @@ def test_period_of_ten_seconds_shows_the_notice_and_less_does_not(h):
     box = app.message_box(15000)
     assert box is not None
     assert (box.title, box.text, box.buttons, box.has_icon) == (gbk("系统提示!!"), gbk("检测周期大于10秒"), [IDOK], True)
-    h.driver.ok("boxclick", box.hwnd, IDOK)
+    app.answer(box, IDOK)
     app.hwnd = app.find_main()
     assert box.owner == app.hwnd
     assert close_and_read(app) == SECTION + gbk("\r\n保存地址=") + app_folder_line(app)[1] + gbk("\r\n检测周期(秒)=10")

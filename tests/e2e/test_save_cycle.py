@@ -20,7 +20,7 @@ def detecting(h, folder, extra=b"", png=True):
     app.click("按钮_检测")
     box = app.message_box()
     assert (box.title, box.text, box.has_icon) == (gbk("系统提示!!"), gbk("开启第三方检测成功! 检测周期 [ 0.5 秒 ]"), True)
-    h.driver.ok("boxclick", box.hwnd, IDOK)
+    app.answer(box, IDOK)
     assert app.text("按钮_检测") == gbk("停止")
     return app
 
@@ -102,11 +102,11 @@ def test_missing_folder_is_created_on_yes_and_asked_again_after_no(h):
     box = app.message_box()
     assert (box.title, box.text, box.buttons) == (gbk("系统提示!!"), b"[ " + typed + gbk(" ] 不存在,是否创建？"),
                                                   [IDYES, IDNO])
-    h.driver.ok("boxclick", box.hwnd, IDNO)
+    app.answer(box, IDNO)
     box = app.message_box(5000)
     assert box is not None and box.text.endswith(gbk(" ] 不存在,是否创建？")), "asked again one period later"
     assert not os.path.exists(folder)
-    h.driver.ok("boxclick", box.hwnd, IDYES)
+    app.answer(box, IDYES)
     name = wait_saved(h, folder, [])[0]
     assert clipboard_text(h) == typed + name.encode(), "one backslash between folder and name"
     assert pictures.largest_difference(pictures.rgb_pixels(os.path.join(folder, name)), pictures.pattern(20, 10)) == 0
@@ -123,7 +123,7 @@ def test_unwritable_folder_shows_the_write_failure_and_keeps_the_bitmap(h):
                          box.text.decode("gbk"))
     assert match and box.title == gbk("系统提示!!") and box.has_icon, box.text.decode("gbk")
     app.click("按钮_检测")  # off, so the box is not asked again
-    h.driver.ok("boxclick", box.hwnd, IDOK)
+    app.answer(box, IDOK)
     assert "2" in h.driver.ok("formats") or "8" in h.driver.ok("formats"), "the bitmap stays on the clipboard"
     assert app.caption() == gbk("映匣 V 1.0")
 
@@ -136,7 +136,7 @@ def test_undecodable_clipboard_data_shows_the_conversion_failure(h):
     box = app.message_box()
     assert (box.title, box.text, box.has_icon) == (gbk("系统提示!!"), gbk("截图转换为 jpg 失败!"), True)
     app.click("按钮_检测")
-    h.driver.ok("boxclick", box.hwnd, IDOK)
+    app.answer(box, IDOK)
     assert os.listdir(folder) == []
 
 
@@ -149,7 +149,7 @@ def test_notice_confirms_each_save_titled_with_the_folder_as_typed(h):
     box = app.message_box()
     name = os.listdir(folder)[0]
     assert (box.title, box.text, box.has_icon) == (typed, b" [ " + name.encode() + gbk(" ] 保存成功!"), True)
-    h.driver.ok("boxclick", box.hwnd, IDOK)
+    app.answer(box, IDOK)
     wait_saved(h, folder, [])
 
 
@@ -219,7 +219,7 @@ def test_a_relative_save_folder_resolves_beside_the_program(h):
     app.start(cwd="/")
     os.makedirs(os.path.join(app.dir, "rel", "shots"))
     app.click("按钮_检测")
-    h.driver.ok("boxclick", app.message_box().hwnd, IDOK)
+    app.answer(app.message_box(), IDOK)
     put_bitmap(h, pictures.pattern(4, 4))
     name = wait_saved(h, os.path.join(app.dir, "rel", "shots"), [])[0]
     assert clipboard_text(h) == b"rel\\shots\\" + name.encode()

@@ -145,6 +145,12 @@ class App:
         answer = self.h.driver("findbox", 0, timeout_ms)
         return MessageBox(answer[3:].split()) if answer.startswith("ok") else None
 
+    def answer(self, box, button):
+        """Presses a box's button and waits until the box is gone, so the next search cannot
+        find it again while it closes."""
+        self.h.driver.ok("boxclick", box.hwnd, button)
+        assert wait_until(lambda: self.h.driver.ok("state", box.hwnd)[0] == "0", timeout=5), "the box did not close"
+
     def close(self):
         self.h.driver.ok("close", self.hwnd)
 
