@@ -7,8 +7,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
 [ -f "$root/build-bench/build.ninja" ] || cmake -S "$root" -B "$root/build-bench" -G Ninja \
     -DYX_SANITIZE=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$root/build-bench" -j "$(nproc)" --target all >/dev/null
+cmake --build "$root/build-bench" -j "$(nproc)" --target benches >/dev/null
 bash "$root/scripts/build.sh" win >/dev/null
+cmake --build "$root/build-win" -j "$(nproc)" --target benches >/dev/null
 
 for bench in "$root"/build-bench/bench/bench_*; do
   echo "== $(basename "$bench")"
