@@ -3,6 +3,7 @@
 #   native unit tests (ctest, ASan+UBSan), the settings-file fuzzer, the Windows tests under
 #   Wine, and the end-to-end tests that drive the real yingxia.exe under Wine+Xvfb.
 set -uo pipefail
+started=$SECONDS
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh" || exit 1
 bash "$root/scripts/build.sh" all || { echo "0 passed, 1 failed"; exit 1; }
@@ -18,7 +19,10 @@ if [ -n "$total" ]; then set -- $total; count $(($1 - $2)) "$2"; else count 0 1;
 rm -f "$ctest_log"
 
 echo "== overlay pictures"
-if /usr/bin/python3 "$root/tests/assets/check_assets.py"; then count 1 0; else count 0 1; fi
+line=$(/usr/bin/python3 "$root/tests/assets/check_assets.py" | tee /dev/stderr | grep -E '^assets: [0-9]+ passed, [0-9]+ failed' | tail -1)
+if [ -n "$line" ]; then
+  set -- $(echo "$line" | sed 's/assets: \([0-9]*\) passed, \([0-9]*\) failed.*/\1 \2/'); count "$1" "$2"
+else count 0 1; fi
 
 if [ -x "$root/scripts/fuzz.sh" ]; then
   echo "== fuzzing the settings-file reader"
@@ -51,5 +55,6 @@ if [ -f "$root/tests/e2e/run.py" ]; then
 fi
 
 yx_wine_stop; trap - EXIT
+echo "test.sh: $((SECONDS - started)) s"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
