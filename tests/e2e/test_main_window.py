@@ -126,3 +126,18 @@ def test_double_click_on_the_folder_opens_it_in_the_shell(h):
     h.driver.ok("close", browser.split()[1])
     app.close()
     assert app.wait_exit() == 0
+
+
+def test_a_window_too_small_for_the_preview_hides_it_until_there_is_room(h):
+    app = h.app().start()
+    preview = app.control("图片框1")
+    h.driver.ok("resize", app.hwnd, 300, 50)
+    time.sleep(0.3)
+    assert app.rect()[5] < 40, f"the client area is lower than the bottom panel: {app.rect()}"
+    assert h.driver.ok("state", preview)[1] == "0", "a preview of no height is hidden"
+    assert app.child_rect("外形框1")[1] == app.rect()[5] - 40, "the panel still follows the layout"
+    h.driver.ok("resize", app.hwnd, 500, 350)
+    time.sleep(0.3)
+    assert h.driver.ok("state", preview)[1] == "1"
+    app.close()
+    assert app.wait_exit() == 0
