@@ -1,9 +1,8 @@
 #include "platform/Win32CaptureClipboard.h"
 
-#include <cstring>
-
 #include "capture/BmpFromDib.h"
 #include "platform/ClipboardGuard.h"
+#include "platform/ClipboardPut.h"
 #include "platform/ScopedHGlobal.h"
 
 ImageBytes Win32CaptureClipboard::ReadBitmap() {
@@ -19,16 +18,5 @@ ImageBytes Win32CaptureClipboard::ReadBitmap() {
 }
 
 bool Win32CaptureClipboard::PutText(const std::string& text) {
-    ScopedHGlobal block(GMEM_MOVEABLE | GMEM_ZEROINIT, text.size() + 1);
-    if (!block.get()) return false;
-    {
-        GlobalLockGuard lock(block.get());
-        if (!lock.data()) return false;
-        std::memcpy(lock.data(), text.c_str(), text.size() + 1);
-    }
-    ClipboardGuard clipboard(owner_);
-    if (!clipboard.isOpen() || !EmptyClipboard()) return false;
-    if (!SetClipboardData(CF_TEXT, block.get())) return false;
-    block.release();  // the clipboard owns it now
-    return true;
+    return PutOnClipboard(owner_, CF_TEXT, text.c_str(), text.size() + 1);
 }

@@ -1,5 +1,6 @@
 #include "platform/Win32ConfigStorage.h"
 #include "platform/MessageBoxes.h"
+#include "platform/ScopedHandle.h"
 #include <windows.h>
 #include <algorithm>
 #include <new>
@@ -14,26 +15,6 @@ public:
     ScopedFindHandle(const ScopedFindHandle&) = delete;
     ScopedFindHandle& operator=(const ScopedFindHandle&) = delete;
     bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE handle_;
-};
-
-// Owns a file handle from CreateFileA; Close() reports whether closing worked.
-class ScopedFileHandle {
-public:
-    explicit ScopedFileHandle(HANDLE handle) : handle_(handle) {}
-    ~ScopedFileHandle() { Close(); }
-    ScopedFileHandle(const ScopedFileHandle&) = delete;
-    ScopedFileHandle& operator=(const ScopedFileHandle&) = delete;
-    HANDLE get() const { return handle_; }
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    bool Close() {
-        if (!valid()) return false;
-        const bool closed = CloseHandle(handle_) != 0;
-        handle_ = INVALID_HANDLE_VALUE;
-        return closed;
-    }
 
 private:
     HANDLE handle_;
@@ -62,8 +43,7 @@ std::string FolderOf(const std::string& path) {
 }
 
 bool WriteAndFlush(const char* path, const std::string& bytes) {
-    ScopedFileHandle file(CreateFileA(path, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    ScopedHandle file(CreateFileA(path, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return false;
     for (size_t done = 0; done < bytes.size();) {
         const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, kChunk));
@@ -71,7 +51,7 @@ bool WriteAndFlush(const char* path, const std::string& bytes) {
         if (!WriteFile(file.get(), bytes.data() + done, chunk, &written, nullptr) || written != chunk) return false;
         done += written;
     }
-    return FlushFileBuffers(file.get()) && file.Close();
+    return FlushFileBuffers(file.get()) && file.close();
 }
 
 }  // namespace
@@ -83,8 +63,8 @@ bool Win32ConfigStorage::Exists(const std::string& path) {
 
 std::string Win32ConfigStorage::ReadAll(const std::string& path) {
     // Readers may share the file; a writer may not change it under us.
-    ScopedFileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    ScopedHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER size{};
     if (!file.valid() || !GetFileSizeEx(file.get(), &size) || size.QuadPart <= 0) return {};
 

@@ -1,16 +1,18 @@
 // Settings store speed on a large file: Load + Save of a generated 1 MB file with 20,000
 // entries, and 1,000 ReadValue calls on it, against a plain read + write of the same bytes
 // through the same file routines (the limit), measured in the same run.
+#include "bench/BestOf.h"
 #include "config/ConfigStore.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <time.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
+
+using bench_timing::Best;
 
 // Whole-file read; replace through a temporary file and rename, as the Windows storage does.
 class PosixConfigStorage : public ConfigStorage {
@@ -57,25 +59,6 @@ std::string GenerateSettings(size_t entries, size_t perSection) {
     return text;
 }
 
-// <chrono> cannot be used here: its "\u00b5s" has no GBK form under -fexec-charset=GBK.
-double NowMs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-// The smallest of several runs: the least disturbed by the rest of the machine.
-template <typename F>
-double BestOf(int runs, F&& f) {
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        const double start = NowMs();
-        f();
-        best = std::min(best, NowMs() - start);
-    }
-    return best;
-}
-
 }  // namespace
 
 int main() {
@@ -94,33 +77,33 @@ int main() {
     storage.ReplaceAll(input, bytes);
 
     size_t checksum = 0;
-    const double plain = BestOf(kRuns, [&] {
+    const double plain = Best(kRuns, [&] {
         const std::string read = storage.ReadAll(input);
         storage.ReplaceAll(output, read);
         checksum += read.size();
-    });
+    }).ms;
 
     ConfigStore store(storage);
-    const double loadSave = BestOf(kRuns, [&] {
+    const double loadSave = Best(kRuns, [&] {
         store.Load(input);
         store.Save(output);
         checksum += store.entries().size();
-    });
+    }).ms;
     if (store.entries().size() != kEntries || storage.ReadAll(output) != bytes) {
         std::fprintf(stderr, "round trip of the generated file failed\n");
         return 1;
     }
-    const double loadOnly = BestOf(kRuns, [&] { checksum += store.Load(input); });
+    const double loadOnly = Best(kRuns, [&] { checksum += store.Load(input); }).ms;
 
     // Keys spread over the whole file; every tenth one is missing and walks all entries.
-    const double lookups = BestOf(kRuns, [&] {
+    const double lookups = Best(kRuns, [&] {
         for (int i = 0; i < kLookups; ++i) {
             const size_t n = static_cast<size_t>(i) * (kEntries / kLookups) + 7;
             const std::string section = "section_" + std::to_string(n / kPerSection);
             const std::string key = i % 10 == 9 ? "missing" : "key_" + std::to_string(n);
             checksum += store.ReadValue(section, key, "d").size();
         }
-    });
+    }).ms;
 
     std::printf("settings file: %zu bytes, %zu entries in %zu sections (best of %d runs)\n", bytes.size(), kEntries,
                 kEntries / kPerSection, kRuns);

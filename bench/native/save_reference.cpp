@@ -9,21 +9,16 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <time.h>
 #include <vector>
 
+#include "bench/BestOf.h"
 #include "bench/native/save_picture.h"
 
 namespace {
 
+using bench_timing::Best;
+using bench_timing::Result;
 using Bytes = std::vector<unsigned char>;
-
-// <chrono> carries a literal that the GBK execution charset cannot hold.
-double NowMs() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
 
 bool WriteFile(const std::string& path, const unsigned char* data, std::size_t size) {
     FILE* file = std::fopen(path.c_str(), "wb");
@@ -83,23 +78,6 @@ Bytes EncodeJpeg(const std::vector<std::uint32_t>& pixels, int width, int height
     jpeg_destroy_compress(&jpeg);
     std::free(buffer);
     return out;
-}
-
-struct Result {
-    double ms = 1e300;
-    std::size_t size = 0;
-};
-
-template <typename Run>
-Result Best(int runs, Run run) {
-    Result best;
-    for (int i = 0; i < runs; ++i) {
-        const double start = NowMs();
-        const std::size_t size = run();
-        const double ms = NowMs() - start;
-        if (ms < best.ms) best = {ms, size};
-    }
-    return best;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench/BestOf.h"
 #include "overlay/SelectionHandles.h"
 #include "platform/CaptureOverlayRenderer.h"
 #include "platform/ScopedBitmapDC.h"
@@ -19,6 +20,8 @@
 #include "platform/ScopedGdiObj.h"
 
 namespace {
+
+using bench_timing::NowMs;
 
 struct Stats {
     double median;
@@ -28,13 +31,6 @@ struct Stats {
 void Pump() {
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-}
-
-double NowMs() {
-    LARGE_INTEGER now, frequency;
-    QueryPerformanceCounter(&now);
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
 Stats Measure(int moves, const std::function<void(int)>& step) {

@@ -15,15 +15,18 @@
 #include <string>
 #include <vector>
 
+#include "bench/BestOf.h"
 #include "bench/native/save_picture.h"
 #include "capture/BmpFromDib.h"
 #include "capture/FileHelper.h"
 #include "capture/SaveCycle.h"
+#include "platform/ClipboardPut.h"
 #include "platform/ComPtr.h"
 #include "platform/GdiplusEncoder.h"
 #include "platform/GdiplusSession.h"
 #include "platform/LocalClock.h"
 #include "platform/MemoryStream.h"
+#include "platform/MessageOnlyWindow.h"
 #include "platform/ScopedGdiplusBitmap.h"
 #include "platform/ScopedHGlobal.h"
 #include "platform/Win32CaptureClipboard.h"
@@ -32,43 +35,8 @@
 
 namespace {
 
-double NowMs() {
-    static LARGE_INTEGER frequency = [] { LARGE_INTEGER f; QueryPerformanceFrequency(&f); return f; }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return double(now.QuadPart) * 1000.0 / double(frequency.QuadPart);
-}
-
-struct Result {
-    double ms = 1e300;
-    std::size_t size = 0;
-};
-
-template <typename Run>
-Result Best(int runs, Run run) {
-    Result best;
-    for (int i = 0; i < runs; ++i) {
-        const double start = NowMs();
-        const std::size_t size = run();
-        const double ms = NowMs() - start;
-        if (ms < best.ms) best = {ms, size};
-    }
-    return best;
-}
-
-class MessageWindow {
-public:
-    MessageWindow()
-        : window_(CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleA(nullptr),
-                                  nullptr)) {}
-    ~MessageWindow() { if (window_) DestroyWindow(window_); }
-    MessageWindow(const MessageWindow&) = delete;
-    MessageWindow& operator=(const MessageWindow&) = delete;
-    HWND get() const { return window_; }
-
-private:
-    HWND window_;
-};
+using bench_timing::Best;
+using bench_timing::Result;
 
 // The packed DIB a 32-bit screen bitmap gives as CF_DIB: header, the three standard masks, pixels.
 std::vector<std::uint8_t> ScreenDib(const std::vector<std::uint32_t>& pixels, int width, int height) {
@@ -86,22 +54,6 @@ std::vector<std::uint8_t> ScreenDib(const std::vector<std::uint32_t>& pixels, in
     std::memcpy(dib.data() + sizeof header, masks, sizeof masks);
     std::memcpy(dib.data() + sizeof header + sizeof masks, pixels.data(), pixels.size() * 4);
     return dib;
-}
-
-bool PutDib(HWND owner, const std::vector<std::uint8_t>& dib) {
-    ScopedHGlobal block(GMEM_MOVEABLE, dib.size());
-    if (!block.get()) return false;
-    {
-        GlobalLockGuard lock(block.get());
-        if (!lock.data()) return false;
-        std::memcpy(lock.data(), dib.data(), dib.size());
-    }
-    if (!OpenClipboard(owner)) return false;
-    EmptyClipboard();
-    const bool put = SetClipboardData(CF_DIB, block.get()) != nullptr;
-    CloseClipboard();
-    if (put) block.release();
-    return put;
 }
 
 const CLSID& EncoderClsid(int formatCode) {
@@ -175,7 +127,7 @@ void Row(const char* picture, const char* what, const Result& r, double referenc
 }
 
 int Timings() {
-    MessageWindow window;
+    MessageOnlyWindow window;
     Win32CaptureClipboard clipboard(window.get());
     Win32ImageFiles files;
     GdiplusEncoder encoder;
@@ -191,7 +143,8 @@ int Timings() {
             c.noise ? bench_picture::Noise(c.width, c.height) : bench_picture::Desktop(c.width, c.height);
         const std::size_t raw = pixels.size() * 4;
         const int runs = c.width > 1920 ? 3 : 5;
-        if (!PutDib(window.get(), ScreenDib(pixels, c.width, c.height))) {
+        if (const auto dib = ScreenDib(pixels, c.width, c.height);
+            !PutOnClipboard(window.get(), CF_DIB, dib.data(), dib.size())) {
             std::printf("could not put the picture on the clipboard\n");
             return 1;
         }
@@ -256,10 +209,10 @@ int Timings() {
 int Peak(const char* self) {
     const int width = 3840, height = 2160;
     const double raw = double(width) * height * 4;
-    MessageWindow window;
+    MessageOnlyWindow window;
     {
         const auto dib = ScreenDib(bench_picture::Desktop(width, height), width, height);
-        if (!PutDib(window.get(), dib)) return 1;
+        if (!PutOnClipboard(window.get(), CF_DIB, dib.data(), dib.size())) return 1;
     }
     std::string command = std::string("\"") + self + "\" --peak-child";
     STARTUPINFOA startup{};
@@ -279,7 +232,7 @@ int Peak(const char* self) {
 
 int PeakChild() {
     const double raw = 3840.0 * 2160 * 4;
-    MessageWindow window;
+    MessageOnlyWindow window;
     Win32CaptureClipboard clipboard(window.get());
     Win32ImageFiles files;
     GdiplusEncoder encoder;
@@ -339,7 +292,7 @@ double CpuMs() {
 }
 
 int Idle(int seconds) {
-    MessageWindow window;
+    MessageOnlyWindow window;
     Win32CaptureClipboard clipboard(window.get());
     clipboard.PutText("C:\\shots\\20221124953.png");
     Win32ImageFiles files;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/GdiplusEncoder.h"
+#include "platform/MessageOnlyWindow.h"
 #include "platform/ScopedDC.h"
 #include "platform/ScopedGdiObj.h"
 #include "platform/Win32CaptureClipboard.h"
@@ -47,7 +48,7 @@ std::vector<LayoutCase> LayoutCases() {
 
 class CaptureClipboardLayouts : public testing::TestWithParam<LayoutCase> {
 protected:
-    MessageWindow window;
+    MessageOnlyWindow window;
 };
 
 TEST_P(CaptureClipboardLayouts, ReadBackKeepsThePixels) {
@@ -68,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, CaptureClipboardLayouts, testing::ValuesIn(Lay
 
 // What the region capture leaves: a device-dependent bitmap, read as the system's CF_DIB.
 TEST(CaptureClipboard, ScreenBitmapReadsBackWithItsPixels) {
-    MessageWindow window;
+    MessageOnlyWindow window;
     const dib::Picture picture = dib::WiderPicture();
     ScopedWindowDC screen(nullptr);
     ScopedBitmap bitmap(CreateCompatibleBitmap(screen.get(), picture.width, picture.height));
@@ -89,15 +90,15 @@ TEST(CaptureClipboard, ScreenBitmapReadsBackWithItsPixels) {
 }
 
 TEST(CaptureClipboard, TextIsNoBitmap) {
-    MessageWindow window;
+    MessageOnlyWindow window;
     ASSERT_TRUE(PutTextOnClipboard(window.get(), "C:\\shots\\1.png"));
     EXPECT_TRUE(Win32CaptureClipboard(window.get()).ReadBitmap().empty());
 }
 
 TEST(CaptureClipboard, PathReplacesTheBitmapAndTheWindowOwnsIt) {
-    MessageWindow window;
+    MessageOnlyWindow window;
     ASSERT_TRUE(PutDibOnClipboard(window.get(), dib::Pack(dib::SmallPicture(), dib::Bits(24))));
-    MessageWindow mainWindow;
+    MessageOnlyWindow mainWindow;
     Win32CaptureClipboard clipboard(mainWindow.get());
     const std::string path = "C:\\截图\\20221124953.png";
 
@@ -115,7 +116,7 @@ struct Holder {
 
     static DWORD WINAPI Hold(void* self) {
         Holder& holder = *static_cast<Holder*>(self);
-        MessageWindow other;
+        MessageOnlyWindow other;
         holder.held = OpenClipboard(other.get());
         SetEvent(holder.opened);
         Sleep(20);
@@ -125,7 +126,7 @@ struct Holder {
 };
 
 TEST(CaptureClipboard, WaitsForAClipboardHeldForAMoment) {
-    MessageWindow window;
+    MessageOnlyWindow window;
     ASSERT_TRUE(PutDibOnClipboard(window.get(), dib::Pack(dib::SmallPicture(), dib::Bits(24))));
     Win32CaptureClipboard clipboard(window.get());
 

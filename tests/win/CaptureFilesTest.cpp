@@ -7,15 +7,18 @@
 #include "capture/SaveCycle.h"
 #include "platform/GdiplusEncoder.h"
 #include "platform/LocalClock.h"
+#include "platform/MessageOnlyWindow.h"
 #include "platform/Win32CaptureClipboard.h"
 #include "platform/Win32FolderCreator.h"
 #include "platform/Win32ImageFiles.h"
 #include "tests/capture/SaveFakes.h"
 #include "tests/win/CaptureTestSupport.h"
+#include "tests/win/WinTestSupport.h"
 
 namespace {
 
 using namespace capture_test;
+using namespace win_test;
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -46,7 +49,7 @@ TEST(Win32ImageFiles, WritesTheWholeFileAndNothingElse) {
 
     ASSERT_TRUE(Win32ImageFiles().WriteNewFile(path, bytes));
     EXPECT_EQ(ReadWholeFile(path), bytes);
-    EXPECT_EQ(ScratchFolder::Names(scratch.path()), std::vector<std::string>{"20221124953.png"});
+    EXPECT_EQ(NamesIn(scratch.path()), std::vector<std::string>{"20221124953.png"});
 }
 
 TEST(Win32ImageFiles, NeverReplacesAnExistingFile) {
@@ -57,13 +60,13 @@ TEST(Win32ImageFiles, NeverReplacesAnExistingFile) {
     EXPECT_FALSE(Win32ImageFiles().WriteNewFile(path, ImageBytes(1000, 0xAB)));
     const ImageBytes kept = ReadWholeFile(path);
     EXPECT_EQ(std::string(kept.begin(), kept.end()), "earlier screenshot");
-    EXPECT_EQ(ScratchFolder::Names(scratch.path()), std::vector<std::string>{"20221124953.png"}) << "no leftovers";
+    EXPECT_EQ(NamesIn(scratch.path()), std::vector<std::string>{"20221124953.png"}) << "no leftovers";
 }
 
 TEST(Win32ImageFiles, MissingFolderFailsWithoutCreatingAnything) {
     ScratchFolder scratch;
     EXPECT_FALSE(Win32ImageFiles().WriteNewFile(scratch.path() + "\\missing\\1.png", ImageBytes(10, 1)));
-    EXPECT_TRUE(ScratchFolder::Names(scratch.path()).empty());
+    EXPECT_TRUE(NamesIn(scratch.path()).empty());
 }
 
 TEST(FileHelper, MakesEveryMissingFolderOfAPath) {
@@ -74,13 +77,13 @@ TEST(FileHelper, MakesEveryMissingFolderOfAPath) {
     EXPECT_TRUE(GetFileAttributesA(deep.c_str()) & FILE_ATTRIBUTE_DIRECTORY);
     EXPECT_NE(GetFileAttributesA(deep.c_str()), INVALID_FILE_ATTRIBUTES);
     FileHelper(creator).MakeFolders(deep + "\\");  // all there already: nothing changes
-    EXPECT_EQ(ScratchFolder::Names(deep).size(), 0u);
+    EXPECT_EQ(NamesIn(deep).size(), 0u);
 }
 
 // The cycle with every real part but the window and its message boxes.
 TEST(SaveCycle, SavesTheClipboardPictureAndPutsItsPath) {
     ScratchFolder scratch;
-    MessageWindow mainWindow;
+    MessageOnlyWindow mainWindow;
     fakes::Log log;
     fakes::Window window(log);
     fakes::Prompts prompts(log);
@@ -106,7 +109,7 @@ TEST(SaveCycle, SavesTheClipboardPictureAndPutsItsPath) {
         EXPECT_FALSE(cycle.Run()) << "the path replaced the picture";
     }
     EXPECT_EQ(state.saveCount, 2);
-    EXPECT_EQ(ScratchFolder::Names(scratch.path() + "\\新建").size(), 2u);
+    EXPECT_EQ(NamesIn(scratch.path() + "\\新建").size(), 2u);
 }
 
 }  // namespace

@@ -1,16 +1,15 @@
 #pragma once
-// Shared by the capture tests under Wine: a window to own the clipboard, clipboard set-up,
-// a GDI+ decoder to compare pixels, and a scratch folder.
+// Shared by the capture tests under Wine: clipboard set-up and a GDI+ decoder to compare pixels.
 #include <windows.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "capture/ImageBytes.h"
+#include "platform/ClipboardPut.h"
 #include "platform/ComPtr.h"
 #include "platform/GdiplusSession.h"
 #include "platform/MemoryStream.h"
@@ -19,38 +18,6 @@
 #include "tests/capture/DibFixtures.h"
 
 namespace capture_test {
-
-// A message-only window: enough to own the clipboard, which under Wine must not be opened
-// without a window.
-class MessageWindow {
-public:
-    MessageWindow()
-        : window_(CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleA(nullptr),
-                                  nullptr)) {}
-    ~MessageWindow() { if (window_) DestroyWindow(window_); }
-    MessageWindow(const MessageWindow&) = delete;
-    MessageWindow& operator=(const MessageWindow&) = delete;
-    HWND get() const { return window_; }
-
-private:
-    HWND window_;
-};
-
-inline bool PutOnClipboard(HWND owner, UINT format, const void* bytes, std::size_t size) {
-    ScopedHGlobal block(GMEM_MOVEABLE, size);
-    if (!block.get()) return false;
-    {
-        GlobalLockGuard lock(block.get());
-        if (!lock.data()) return false;
-        std::memcpy(lock.data(), bytes, size);
-    }
-    if (!OpenClipboard(owner)) return false;
-    EmptyClipboard();
-    const bool put = SetClipboardData(format, block.get()) != nullptr;
-    CloseClipboard();
-    if (put) block.release();
-    return put;
-}
 
 inline bool PutDibOnClipboard(HWND owner, const std::vector<std::uint8_t>& dib) {
     return PutOnClipboard(owner, CF_DIB, dib.data(), dib.size());
@@ -128,48 +95,6 @@ inline std::string PixelDifferences(const Decoded& decoded, const dib::Picture& 
     }
     return differences;
 }
-
-// A fresh folder under the temporary folder, removed with everything in it.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        char base[MAX_PATH];
-        GetTempPathA(MAX_PATH, base);
-        path_ = std::string(base) + "yx_capture_" + std::to_string(GetCurrentProcessId()) + "_" +
-                std::to_string(counter_++);
-        CreateDirectoryA(path_.c_str(), nullptr);
-    }
-    ~ScratchFolder() { Remove(path_); }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-    // Names in the folder, "." and ".." left out.
-    static std::vector<std::string> Names(const std::string& folder) {
-        std::vector<std::string> names;
-        WIN32_FIND_DATAA found;
-        HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-        if (search == INVALID_HANDLE_VALUE) return names;
-        do {
-            const std::string name = found.cFileName;
-            if (name != "." && name != "..") names.push_back(name);
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
-        return names;
-    }
-
-private:
-    static void Remove(const std::string& folder) {
-        for (const std::string& name : Names(folder)) {
-            const std::string path = folder + "\\" + name;
-            if (GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY) Remove(path);
-            else DeleteFileA(path.c_str());
-        }
-        RemoveDirectoryA(folder.c_str());
-    }
-    static inline int counter_ = 0;
-    std::string path_;
-};
 
 inline ImageBytes ReadWholeFile(const std::string& path) {
     ImageBytes bytes;

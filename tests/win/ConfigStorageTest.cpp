@@ -1,6 +1,7 @@
 // Win32ConfigStorage on real files in a fresh temporary folder, and ConfigStore saving through it.
 #include "config/ConfigStore.h"
 #include "platform/Win32ConfigStorage.h"
+#include "tests/win/WinTestSupport.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <fstream>
@@ -10,6 +11,8 @@
 
 namespace {
 
+using namespace win_test;
+
 std::string ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -17,19 +20,6 @@ std::string ReadFileBytes(const std::string& path) {
 
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::vector<std::string> NamesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-        const std::string name = found.cFileName;
-        if (name != "." && name != "..") names.push_back(name);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    return names;
 }
 
 // Bytes of every value, CR and LF among them, and long enough to need several writes.
@@ -41,27 +31,11 @@ std::string AllByteValues(size_t size) {
 
 class ConfigStorageTest : public testing::Test {
 protected:
-    void SetUp() override {
-        char base[MAX_PATH];
-        ASSERT_NE(GetTempPathA(MAX_PATH, base), 0u);
-        folder_ = std::string(base) + "yx-config-" + std::to_string(GetCurrentProcessId());
-        RemoveFolder(folder_);
-        ASSERT_TRUE(CreateDirectoryA(folder_.c_str(), nullptr));
-    }
-    void TearDown() override { RemoveFolder(folder_); }
+    void SetUp() override { ASSERT_TRUE(folder_.created()); }
 
-    std::string In(const std::string& name) const { return folder_ + "\\" + name; }
+    std::string In(const std::string& name) const { return folder_.path() + "\\" + name; }
 
-    static void RemoveFolder(const std::string& folder) {
-        for (const std::string& name : NamesIn(folder)) {
-            const std::string path = folder + "\\" + name;
-            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (!DeleteFileA(path.c_str())) RemoveFolder(path);
-        }
-        RemoveDirectoryA(folder.c_str());
-    }
-
-    std::string folder_;
+    ScratchFolder folder_;
     Win32ConfigStorage storage_;
 };
 
@@ -72,11 +46,11 @@ TEST_F(ConfigStorageTest, ReplaceAllThenReadAllGivesSameBytes) {
     ASSERT_TRUE(storage_.ReplaceAll(path, bytes));
     EXPECT_TRUE(storage_.Exists(path));
     EXPECT_EQ(storage_.ReadAll(path), bytes);
-    EXPECT_EQ(NamesIn(folder_), std::vector<std::string>{"System.ini"});
+    EXPECT_EQ(NamesIn(folder_.path()), std::vector<std::string>{"System.ini"});
 
     ASSERT_TRUE(storage_.ReplaceAll(path, "[A]\r\nk=v"));
     EXPECT_EQ(ReadFileBytes(path), "[A]\r\nk=v");
-    EXPECT_EQ(NamesIn(folder_), std::vector<std::string>{"System.ini"});
+    EXPECT_EQ(NamesIn(folder_.path()), std::vector<std::string>{"System.ini"});
 }
 
 TEST_F(ConfigStorageTest, MissingFileIsEmptyAndAbsent) {
@@ -91,13 +65,13 @@ TEST_F(ConfigStorageTest, FolderExistsButReadsEmptyAndCannotBeReplaced) {
     EXPECT_TRUE(storage_.Exists(sub));
     EXPECT_EQ(storage_.ReadAll(sub), "");
     EXPECT_FALSE(storage_.ReplaceAll(sub, "k=v"));
-    EXPECT_EQ(NamesIn(folder_), std::vector<std::string>{"sub"});
+    EXPECT_EQ(NamesIn(folder_.path()), std::vector<std::string>{"sub"});
 }
 
 TEST_F(ConfigStorageTest, MissingFolderFailsAndIsNotCreated) {
     EXPECT_FALSE(storage_.ReplaceAll(In("none\\System.ini"), "k=v"));
     EXPECT_FALSE(storage_.Exists(In("none")));
-    EXPECT_TRUE(NamesIn(folder_).empty());
+    EXPECT_TRUE(NamesIn(folder_.path()).empty());
 }
 
 TEST_F(ConfigStorageTest, EmptyPathFails) {
@@ -111,7 +85,7 @@ TEST_F(ConfigStorageTest, ReadOnlyFileIsKept) {
 
     EXPECT_FALSE(storage_.ReplaceAll(path, "[A]\r\nnew=2"));
     EXPECT_EQ(ReadFileBytes(path), "[A]\r\nold=1");
-    EXPECT_EQ(NamesIn(folder_), std::vector<std::string>{"System.ini"});
+    EXPECT_EQ(NamesIn(folder_.path()), std::vector<std::string>{"System.ini"});
 }
 
 // Another program holding the file open for writing: the read is refused, not torn, and the
@@ -127,7 +101,7 @@ TEST_F(ConfigStorageTest, FileOpenForWritingElsewhere) {
     EXPECT_FALSE(storage_.ReplaceAll(path, "[A]\r\nnew=2"));
     CloseHandle(writer);
     EXPECT_EQ(ReadFileBytes(path), "[A]\r\nold=1");
-    EXPECT_EQ(NamesIn(folder_), std::vector<std::string>{"System.ini"});
+    EXPECT_EQ(NamesIn(folder_.path()), std::vector<std::string>{"System.ini"});
 }
 
 // The failure box is modal; here it is recorded instead of shown.
@@ -155,7 +129,7 @@ TEST_F(ConfigStorageTest, StoreSavesThroughRealFiles) {
     store.Save(In("none\\System.ini"));
     ASSERT_EQ(storage.boxes.size(), 1u);
     EXPECT_EQ(storage.boxes[0], "写到配置文件出时错: |信息：");
-    EXPECT_EQ(NamesIn(folder_), std::vector<std::string>{"System.ini"});
+    EXPECT_EQ(NamesIn(folder_.path()), std::vector<std::string>{"System.ini"});
 }
 
 }  // namespace
