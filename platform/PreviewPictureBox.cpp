@@ -90,7 +90,8 @@ LRESULT CALLBACK WindowProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam
 void RegisterOnce() {
     static bool registered = false;
     if (registered) return;
-    WNDCLASSEXA wc{sizeof wc};
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
     wc.lpfnWndProc = WindowProc;
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);

@@ -31,14 +31,16 @@ bool RegisterClasses(WNDPROC mainProc) {
     static bool registered = false;
     if (registered) return true;
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSEXA main{sizeof main};
+    WNDCLASSEXA main{};
+    main.cbSize = sizeof main;
     main.lpfnWndProc = mainProc;
     main.hInstance = instance;
     main.hCursor = LoadCursor(nullptr, IDC_ARROW);
     main.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
     main.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     main.lpszClassName = kWindowClass;
-    WNDCLASSEXA shape{sizeof shape};
+    WNDCLASSEXA shape{};
+    shape.cbSize = sizeof shape;
     shape.lpfnWndProc = ShapeBoxProc;
     shape.hInstance = instance;
     shape.hCursor = LoadCursor(nullptr, IDC_ARROW);

@@ -39,7 +39,9 @@ TEST_P(EncoderFormats, WritesTheFormat) {
     ASSERT_TRUE(GdiplusEncoder().Encode(SmallBmp(), GetParam().formatCode, out));
     ASSERT_GE(out.size(), GetParam().signature.size());
     EXPECT_TRUE(std::equal(GetParam().signature.begin(), GetParam().signature.end(), out.begin()));
-    if (GetParam().lossless) EXPECT_EQ(PixelDifferences(Decode(out), dib::SmallPicture()), "");
+    if (GetParam().lossless) {
+        EXPECT_EQ(PixelDifferences(Decode(out), dib::SmallPicture()), "");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
