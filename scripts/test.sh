@@ -19,7 +19,9 @@ if [ -n "$total" ]; then set -- $total; count $(($1 - $2)) "$2"; else count 0 1;
 rm -f "$ctest_log"
 
 echo "== overlay pictures"
-line=$(/usr/bin/python3 "$root/tests/assets/check_assets.py" | tee /dev/stderr | grep -E '^assets: [0-9]+ passed, [0-9]+ failed' | tail -1)
+assets_log=$(/usr/bin/python3 "$root/tests/assets/check_assets.py" 2>&1)
+echo "$assets_log"
+line=$(echo "$assets_log" | grep -E '^assets: [0-9]+ passed, [0-9]+ failed' | tail -1)
 if [ -n "$line" ]; then
   set -- $(echo "$line" | sed 's/assets: \([0-9]*\) passed, \([0-9]*\) failed.*/\1 \2/'); count "$1" "$2"
 else count 0 1; fi
