@@ -26,35 +26,30 @@ if [ -n "$line" ]; then
   set -- $(echo "$line" | sed 's/assets: \([0-9]*\) passed, \([0-9]*\) failed.*/\1 \2/'); count "$1" "$2"
 else count 0 1; fi
 
-if [ -x "$root/scripts/fuzz.sh" ]; then
-  echo "== fuzzing the settings-file reader"
-  if bash "$root/scripts/fuzz.sh"; then count 1 0; else count 0 1; fi
-fi
+echo "== fuzzing the settings-file reader"
+if bash "$root/scripts/fuzz.sh"; then count 1 0; else count 0 1; fi
 
 echo "== Windows tests under Wine"
 . "$root/scripts/wine-session.sh"
 yx_wine_prefix "$root/build-win/wineprefix"
 yx_display private
 trap yx_wine_stop EXIT
-if [ -f "$root/build-win/tests/win/yx_win_tests.exe" ]; then
-  win_log=$(mktemp)
-  (cd "$root/build-win/tests/win" && timeout 600 wine yx_win_tests.exe) 2>&1 | tr -d '\r' | tee "$win_log"
-  ok=$(grep -c '^\[       OK \]' "$win_log"); bad=$(grep -c '^\[  FAILED  \] [^0-9]' "$win_log")
-  grep -q '^\[  PASSED  \]' "$win_log" || [ "$bad" -gt 0 ] || bad=1
-  count "$ok" "$bad"
-  rm -f "$win_log"
-fi
+# A layer that does not run (missing program, crash before its summary) counts as a failure.
+win_log=$(mktemp)
+(cd "$root/build-win/tests/win" && timeout 600 wine yx_win_tests.exe) 2>&1 | tr -d '\r' | tee "$win_log"
+ok=$(grep -c '^\[       OK \]' "$win_log"); bad=$(grep -c '^\[  FAILED  \] [^0-9]' "$win_log")
+grep -q '^\[  PASSED  \]' "$win_log" || [ "$bad" -gt 0 ] || bad=1
+count "$ok" "$bad"
+rm -f "$win_log"
 
-if [ -f "$root/tests/e2e/run.py" ]; then
-  echo "== end-to-end tests of yingxia.exe"
-  e2e_log=$(mktemp)
-  timeout 1200 /usr/bin/python3 "$root/tests/e2e/run.py" --build "$root/build-win" 2>&1 | tee "$e2e_log"
-  line=$(grep -E '^e2e: [0-9]+ passed, [0-9]+ failed' "$e2e_log" | tail -1)
-  if [ -n "$line" ]; then
-    set -- $(echo "$line" | sed 's/e2e: \([0-9]*\) passed, \([0-9]*\) failed.*/\1 \2/'); count "$1" "$2"
-  else count 0 1; fi
-  rm -f "$e2e_log"
-fi
+echo "== end-to-end tests of yingxia.exe"
+e2e_log=$(mktemp)
+timeout 1200 /usr/bin/python3 "$root/tests/e2e/run.py" --build "$root/build-win" 2>&1 | tee "$e2e_log"
+line=$(grep -E '^e2e: [0-9]+ passed, [0-9]+ failed' "$e2e_log" | tail -1)
+if [ -n "$line" ]; then
+  set -- $(echo "$line" | sed 's/e2e: \([0-9]*\) passed, \([0-9]*\) failed.*/\1 \2/'); count "$1" "$2"
+else count 0 1; fi
+rm -f "$e2e_log"
 
 yx_wine_stop; trap - EXIT
 echo "test.sh: $((SECONDS - started)) s"
