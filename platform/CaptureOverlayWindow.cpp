@@ -76,8 +76,7 @@ void QueryPointer(CursorRecord& cursor, IconRecord& icon) {
         icon.isIcon = iconInfo.fIcon;
         icon.hotspotX = iconInfo.xHotspot;
         icon.hotspotY = iconInfo.yHotspot;
-        if (iconInfo.hbmMask) DeleteObject(iconInfo.hbmMask);
-        if (iconInfo.hbmColor) DeleteObject(iconInfo.hbmColor);
+        ScopedBitmap mask(iconInfo.hbmMask), colour(iconInfo.hbmColor);  // not needed: released here
     }
 }
 

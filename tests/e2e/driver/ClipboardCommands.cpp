@@ -12,6 +12,10 @@
 #include <vector>
 
 #include "Command.h"
+#include "platform/ScopedDC.h"
+#include "platform/ScopedGdiObj.h"
+#include "platform/ScopedHGlobal.h"
+#include "platform/ScopedSelection.h"
 
 namespace {
 
@@ -70,13 +74,15 @@ bool ReadFile(const std::string& path, std::string& bytes) {
 }
 
 bool PutGlobal(UINT format, const std::string& bytes) {
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-    if (!block) return false;
-    std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
-    GlobalUnlock(block);
-    if (SetClipboardData(format, block)) return true;
-    GlobalFree(block);
-    return false;
+    ScopedHGlobal block(GMEM_MOVEABLE, bytes.size());
+    {
+        GlobalLockGuard lock(block.get());
+        if (!lock.data()) return false;
+        std::memcpy(lock.data(), bytes.data(), bytes.size());
+    }
+    if (!SetClipboardData(format, block.get())) return false;
+    block.release();  // the clipboard owns it now
+    return true;
 }
 
 // putdib <pathhex>: the file holds a packed DIB (header, masks or palette, pixels), put as CF_DIB.
@@ -90,29 +96,24 @@ std::string PutDib(const std::vector<std::string>& args) {
 // the way a screenshot program hands one over.
 std::string PutBitmap(const std::vector<std::string>& args) {
     if (args.size() != 1) return "err usage";
-    HBITMAP dib = static_cast<HBITMAP>(
-        LoadImageA(nullptr, FromHex(args[0]).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+    ScopedBitmap dib(static_cast<HBITMAP>(
+        LoadImageA(nullptr, FromHex(args[0]).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
     if (!dib) return "err cannot load";
     BITMAP info{};
-    GetObjectA(dib, sizeof info, &info);
-    HDC screen = GetDC(nullptr);
-    HBITMAP ddb = CreateCompatibleBitmap(screen, info.bmWidth, info.bmHeight);
-    HDC from = CreateCompatibleDC(screen), to = CreateCompatibleDC(screen);
-    HGDIOBJ oldFrom = SelectObject(from, dib), oldTo = SelectObject(to, ddb);
-    BitBlt(to, 0, 0, info.bmWidth, info.bmHeight, from, 0, 0, SRCCOPY);
-    SelectObject(from, oldFrom);
-    SelectObject(to, oldTo);
-    DeleteDC(from);
-    DeleteDC(to);
-    ReleaseDC(nullptr, screen);
-    DeleteObject(dib);
-    std::string answer = WithClipboard([&] {
-        if (!EmptyClipboard() || !SetClipboardData(CF_BITMAP, ddb)) return "err set failed";
-        ddb = nullptr;  // the clipboard owns it now
+    GetObjectA(dib.get(), sizeof info, &info);
+    ScopedBitmap ddb;
+    {
+        ScopedWindowDC screen(nullptr);
+        ddb.reset(CreateCompatibleBitmap(screen.get(), info.bmWidth, info.bmHeight));
+        ScopedMemoryDC from(screen.get()), to(screen.get());
+        ScopedSelection selectFrom(from.get(), dib.get()), selectTo(to.get(), ddb.get());
+        BitBlt(to.get(), 0, 0, info.bmWidth, info.bmHeight, from.get(), 0, 0, SRCCOPY);
+    }
+    return WithClipboard([&] {
+        if (!EmptyClipboard() || !SetClipboardData(CF_BITMAP, ddb.get())) return "err set failed";
+        ddb.release();  // the clipboard owns it now
         return "ok";
     });
-    if (ddb) DeleteObject(ddb);
-    return answer;
 }
 
 // puttext <hex>: CF_TEXT.
@@ -139,7 +140,7 @@ std::string Formats(const std::vector<std::string>&) {
     return WithClipboard([] {
         std::string list;
         for (UINT format = EnumClipboardFormats(0); format; format = EnumClipboardFormats(format))
-            list += " " + std::to_string(format);
+            list.append(" ").append(std::to_string(format));
         return "ok" + list;
     });
 }
