@@ -1,4 +1,5 @@
 #pragma once
 // Resource identifiers shared by yingxia.rc and the code that loads the resources.
+#define IDI_APP_ICON 100
 #define IDR_OVERLAY_ARROW 101
 #define IDR_PANEL_PICTURE 102

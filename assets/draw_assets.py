@@ -21,6 +21,7 @@ import math
 import os
 import struct
 import sys
+import zlib
 
 from PIL import Image, ImageDraw, ImageFont
 
@@ -273,11 +274,126 @@ def panel_bmp_bytes():
                               2835, 2835, 0, 0)
     return file_header + info_header + bytes(pixels)
 
+# ---------------------------------------------------------------------------------------------
+# Application icon
+# ---------------------------------------------------------------------------------------------
+
+ICON_SIZES = (16, 24, 32, 48, 256)
+
+# The design on a 16-unit grid: a framed picture standing in an open box (the name's 匣).
+# Edges are snapped to whole pixels at every size, so the small sizes stay sharp.
+BOX_INSIDE = (26, 44, 96)
+BOX_TOP, BOX_BOTTOM = (72, 128, 230), (30, 62, 150)
+BOX_RIM = (160, 192, 248)
+BOX_LABEL = (196, 216, 252)
+PHOTO_EDGE = (40, 56, 96)
+PHOTO_MAT = (250, 250, 250)
+SKY_TOP, SKY_BOTTOM = (96, 160, 236), (196, 226, 252)
+SUN = (255, 196, 32)
+HILL_FAR, HILL_NEAR = (120, 184, 72), (48, 136, 52)
+
+
+def snap(units, size):
+    return int(units * size / 16 + 0.5)
+
+
+def rounded_rect(left, top, right, bottom, radius):
+    """inside(x, y) for a rectangle with rounded corners, edges in pixels."""
+    def inside(x, y):
+        if not (left <= x < right and top <= y < bottom):
+            return False
+        cx = min(max(x, left + radius), right - radius)
+        cy = min(max(y, top + radius), bottom - radius)
+        return (x - cx) ** 2 + (y - cy) ** 2 <= radius ** 2
+    return inside
+
+
+def paint_over(px, inside, colour_at):
+    """Composites colour_at(x, y) over px wherever inside covers a pixel, anti-aliased."""
+    size = len(px)
+    for y in range(size):
+        for x in range(size):
+            a = coverage(inside, x, y)
+            if a > 0:
+                r, g, b, under = px[y][x]
+                c = colour_at(x, y)
+                out = a + under * (1 - a)
+                px[y][x] = tuple((v * a + u * under * (1 - a)) / out for u, v in zip((r, g, b), c)) + (out,)
+
+
+def draw_icon(size):
+    """RGBA rows (floats, alpha 0..1) of the icon at one size."""
+    px = [[(0.0, 0.0, 0.0, 0.0)] * size for _ in range(size)]
+    s = lambda u: snap(u, size)   # noqa: E731
+    line = max(1, round(size / 32))
+
+    # The box's dark inside, seen above its front and beside the picture.
+    box_l, box_r = s(1), s(15)
+    paint_over(px, rounded_rect(box_l, s(7.5), box_r, s(10), size / 40), lambda x, y: BOX_INSIDE)
+
+    # The picture: a dark edge, a white mat from 24 px up, and a landscape.
+    pl, pt, pr, pb = s(3), s(1), s(13), s(11)
+    paint_over(px, rounded_rect(pl, pt, pr, pb, size / 64), lambda x, y: PHOTO_EDGE)
+    mat = 0 if size < 24 else max(1, round(size / 28))
+    paint_over(px, rounded_rect(pl + line, pt + line, pr - line, pb - line, 0), lambda x, y: PHOTO_MAT)
+    sl, st, sr, sb = pl + line + mat, pt + line + mat, pr - line - mat, pb - line - mat
+    paint_over(px, rounded_rect(sl, st, sr, sb, 0),
+               lambda x, y: mix(SKY_TOP, SKY_BOTTOM, (y - st) / max(1, s(9) - st)))
+    scene = rounded_rect(sl, st, sr, sb, 0)
+    k = size / 16
+    sun = (s(10) + 0.0, pt + line + mat + 1.9 * k, 1.45 * k)
+    paint_over(px, lambda x, y: scene(x, y) and (x - sun[0]) ** 2 + (y - sun[1]) ** 2 <= sun[2] ** 2,
+               lambda x, y: SUN)
+    paint_over(px, lambda x, y: scene(x, y) and y >= (6.2 - 1.3 * math.cos((x / k - 6.0) / 2.2)) * k,
+               lambda x, y: HILL_FAR)
+    paint_over(px, lambda x, y: scene(x, y) and y >= (7.4 - 1.2 * math.cos((x / k - 11.5) / 2.0)) * k,
+               lambda x, y: HILL_NEAR)
+
+    # The box's front, in front of the picture's lower part, with a light rim and a label.
+    front_t, front_b = s(9), s(15)
+    paint_over(px, rounded_rect(box_l, front_t, box_r, front_b, size / 20),
+               lambda x, y: mix(BOX_TOP, BOX_BOTTOM, (y - front_t) / max(1, front_b - front_t - 1)))
+    paint_over(px, rounded_rect(box_l, front_t, box_r, front_t + line, 0), lambda x, y: BOX_RIM)
+    paint_over(px, rounded_rect(s(6), s(11.5), s(10), s(11.5) + max(1, round(size / 14)), size / 40),
+               lambda x, y: BOX_LABEL)
+    return px
+
+
+def icon_image_bytes(size):
+    """One icon image: a 32 bpp DIB with its AND mask, or a PNG at 256 px as Windows expects."""
+    px = draw_icon(size)
+    rgba = [[(round(r), round(g), round(b), round(a * 255)) for (r, g, b, a) in row] for row in px]
+    if size == 256:
+        raw = b"".join(b"\0" + b"".join(bytes(p) for p in row) for row in rgba)
+        def chunk(kind, data):
+            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+    xor = b"".join(bytes((b, g, r, a)) for y in reversed(range(size)) for (r, g, b, a) in rgba[y])
+    mask_row = ((size + 31) // 32) * 4
+    mask = b""
+    for y in reversed(range(size)):
+        bits = [1 if rgba[y][x][3] == 0 else 0 for x in range(size)] + [0] * (mask_row * 8 - size)
+        mask += bytes(sum(bits[i + k] << (7 - k) for k in range(8)) for i in range(0, len(bits), 8))
+    header = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, 32, 0, len(xor) + len(mask), 0, 0, 0, 0)
+    return header + xor + mask
+
+
+def icon_bytes():
+    images = [icon_image_bytes(size) for size in ICON_SIZES]
+    offset = 6 + 16 * len(images)
+    out = struct.pack("<HHH", 0, 1, len(images))
+    for size, image in zip(ICON_SIZES, images):
+        out += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(image), offset)
+        offset += len(image)
+    return out + b"".join(images)
+
 
 def main():
     out_dir = sys.argv[1] if len(sys.argv) > 1 else HERE
     os.makedirs(out_dir, exist_ok=True)
-    for name, data in (("overlay_arrow.cur", arrow_cursor_bytes()), ("panel.bmp", panel_bmp_bytes())):
+    for name, data in (("overlay_arrow.cur", arrow_cursor_bytes()), ("panel.bmp", panel_bmp_bytes()),
+                       ("yingxia.ico", icon_bytes())):
         with open(os.path.join(out_dir, name), "wb") as f:
             f.write(data)
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/MainLayout.h"
+#include "app/ResourceIds.h"
 #include "platform/PreviewPictureBox.h"
 
 namespace {
@@ -36,7 +37,11 @@ bool RegisterClasses(WNDPROC mainProc) {
     main.lpfnWndProc = mainProc;
     main.hInstance = instance;
     main.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    main.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
+    // The program's icon from its resources (a test exe without it gets the default icon).
+    main.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_APP_ICON));
+    main.hIconSm = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_APP_ICON), IMAGE_ICON,
+                                                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
+                                                 LR_SHARED));
     main.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     main.lpszClassName = kWindowClass;
     WNDCLASSEXA shape{};

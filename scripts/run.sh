@@ -3,7 +3,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
-bash "$root/scripts/build.sh" win
+bash "$root/scripts/build.sh" win yingxia   # only the program, none of the tests
 . "$root/scripts/wine-session.sh"
 yx_wine_prefix "$root/build-win/wineprefix"
 yx_display

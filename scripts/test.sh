@@ -51,6 +51,15 @@ if [ -n "$line" ]; then
 else count 0 1; fi
 rm -f "$e2e_log"
 
+echo "== release: package, then install, start and uninstall under Wine"
+release_log=$(mktemp)
+timeout 600 bash "$root/tests/release/run.sh" 2>&1 | tee "$release_log"
+line=$(grep -E '^release: [0-9]+ passed, [0-9]+ failed' "$release_log" | tail -1)
+if [ -n "$line" ]; then
+  set -- $(echo "$line" | sed 's/release: \([0-9]*\) passed, \([0-9]*\) failed.*/\1 \2/'); count "$1" "$2"
+else count 0 1; fi
+rm -f "$release_log"
+
 yx_wine_stop; trap - EXIT
 echo "test.sh: $((SECONDS - started)) s"
 echo "$passed passed, $failed failed"

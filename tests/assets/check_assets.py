@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Checks the overlay's committed pictures: they are what assets/draw_assets.py draws, and their
-headers and layout are what the program's loaders expect. Run with Debian's /usr/bin/python3.
+"""Checks the committed pictures (the overlay's and the application icon): they are what
+assets/draw_assets.py draws, and their headers and layout are what the program's loaders expect. Run with Debian's /usr/bin/python3.
 Prints one line per check and ends with "assets: N passed, N failed"; exits 1 on any failure."""
 
 import os
@@ -11,7 +11,7 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 ASSETS = os.path.join(ROOT, "assets")
-NAMES = ("overlay_arrow.cur", "panel.bmp")
+NAMES = ("overlay_arrow.cur", "panel.bmp", "yingxia.ico")
 
 
 def read(name, folder=None):
@@ -96,9 +96,55 @@ def check_panel():
     return errors
 
 
+def check_icon():
+    data = read("yingxia.ico")
+    errors = []
+    reserved, kind, count = struct.unpack_from("<HHH", data, 0)
+    if (reserved, kind, count) != (0, 1, 5):
+        return ["not a five-image icon file: %r" % ((reserved, kind, count),)]
+    images = {}
+    for i in range(count):
+        w, h, colours, _, planes, bpp, size, offset = struct.unpack_from("<BBBBHHII", data, 6 + 16 * i)
+        side = w or 256
+        if (w, h, colours, planes, bpp) != (side % 256, side % 256, 0, 1, 32) or offset + size > len(data):
+            errors.append("directory entry %d: %r" % (i, (w, h, colours, planes, bpp, size, offset)))
+            continue
+        images[side] = data[offset:offset + size]
+    if sorted(images) != [16, 24, 32, 48, 256]:
+        return errors + ["sizes %r, expected 16, 24, 32, 48 and 256" % sorted(images)]
+
+    # Windows reads the 256 px image as PNG and the others as 32 bpp DIBs with an AND mask.
+    if not images[256].startswith(b"\x89PNG\r\n\x1a\n") or struct.unpack_from(">IIBB", images[256], 16) != (256, 256, 8, 6):
+        errors.append("the 256 px image is not a 256x256 RGBA PNG")
+    for side in (16, 24, 32, 48):
+        image = images[side]
+        header = struct.unpack_from("<IiiHHI", image, 0)
+        mask_row = (side + 31) // 32 * 4
+        if header != (40, side, 2 * side, 1, 32, 0) or len(image) != 40 + side * side * 4 + side * mask_row:
+            errors.append("%d px image header %r, %d bytes" % (side, header, len(image)))
+            continue
+        alpha = [image[40 + 4 * i + 3] for i in range(side * side)]      # bottom-up rows
+        for i, a in enumerate(alpha):
+            y, x = divmod(i, side)
+            masked = (image[40 + side * side * 4 + y * mask_row + x // 8] >> (7 - x % 8)) & 1
+            if masked != (a == 0):
+                errors.append("%d px: AND mask and alpha disagree at (%d,%d)" % (side, x, side - 1 - y))
+                break
+        if side == 16:
+            # Readable at 16 px: mostly solid pixels with sharp edges, and both light and dark parts.
+            solid = sum(a == 255 for a in alpha)
+            partial = sum(0 < a < 255 for a in alpha)
+            lightness = [sum(image[40 + 4 * i:40 + 4 * i + 3]) / 3 for i in range(side * side) if alpha[i] == 255]
+            if solid < 150 or partial > 12:
+                errors.append("16 px: %d solid and %d half-transparent pixels" % (solid, partial))
+            if max(lightness) - min(lightness) < 150:
+                errors.append("16 px: lightness spans only %d" % (max(lightness) - min(lightness)))
+    return errors
+
+
 def main():
     passed = failed = 0
-    for check in (check_regenerates_identically, check_cursor, check_panel):
+    for check in (check_regenerates_identically, check_cursor, check_panel, check_icon):
         errors = check()
         print("%s %s" % ("FAIL" if errors else "ok  ", check.__name__))
         for e in errors:
