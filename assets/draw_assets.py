@@ -1,19 +1,21 @@
 #!/usr/bin/python3
-"""Draws the region-capture overlay's two pictures and writes them byte for byte:
+"""Draws the program's pictures and writes them byte for byte:
 
   overlay_arrow.cur  the overlay's arrow pointer (32x32, 8 bpp, hot spot at the tip)
   panel.bmp          the info panel's background (174x147, 24 bpp, bottom-up)
+  yingxia.ico        the application icon (16, 24, 32, 48 px as 32 bpp DIBs, 256 px as PNG)
 
 Regenerate after changing this script (Debian's python3 with python3-pil and fonts-wqy-microhei):
 
   /usr/bin/python3 assets/draw_assets.py            # writes next to this script
   /usr/bin/python3 assets/draw_assets.py OUT_DIR    # writes into OUT_DIR
 
-and commit both files, so that building the program needs no Python. The output is deterministic;
+and commit the files, so that building the program needs no Python. The output is deterministic;
 tests/assets/check_assets.py checks that the committed files are what this script draws.
 
-File headers are packed here by hand rather than by PIL's writers: the program and its resource
-script rely on exact layouts and sizes. PIL is used only to rasterise the caption text.
+File headers (and the icon's PNG, with zlib) are packed here by hand rather than by PIL's writers:
+the program and its resource script rely on exact layouts and sizes. PIL is used only to rasterise
+the caption text.
 """
 
 import colorsys
@@ -324,7 +326,10 @@ def paint_over(px, inside, colour_at):
 def draw_icon(size):
     """RGBA rows (floats, alpha 0..1) of the icon at one size."""
     px = [[(0.0, 0.0, 0.0, 0.0)] * size for _ in range(size)]
-    s = lambda u: snap(u, size)   # noqa: E731
+
+    def s(units):
+        return snap(units, size)
+
     line = max(1, round(size / 32))
 
     # The box's dark inside, seen above its front and beside the picture.
