@@ -8,7 +8,6 @@ with the display and locale of scripts/wine-session.sh.
 """
 import argparse
 import glob
-import io
 import os
 import shutil
 import subprocess
@@ -72,8 +71,8 @@ class Release:
         return subprocess.run(["wine", *args], cwd=self.work, stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL, timeout=timeout).returncode
 
-    def start(self, windows_exe):
-        proc = subprocess.Popen(["wine", windows_exe], cwd=self.work, stdout=subprocess.DEVNULL,
+    def start(self, *args):
+        proc = subprocess.Popen(["wine", *args], cwd=self.work, stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)
         self.programs.append(proc)
         return proc
@@ -189,10 +188,12 @@ def test_silent_install_first_start_reinstall_and_silent_uninstall(r):
     on_disk = sum(os.path.getsize(os.path.join(r.install_dir, f)) for f in os.listdir(r.install_dir)) // 1024
     assert size_kb[0] == "dword" and abs(size_kb[1] - on_disk) <= 8, (size_kb, on_disk)
 
-    # First start, from another folder as the shortcut would: the window shows the icon in its
-    # caption, and closing it writes System.ini beside the program.
-    program = r.start(windows_dir + "\\yingxia.exe")
+    # First start, through the Start-menu shortcut: the window shows the icon in its caption, and
+    # closing it writes System.ini beside the program. (Started from a shortcut, the program is no
+    # child of `start`, which returns at once; the driver waits for its process.)
+    r.start("start", r.windows("AppData", "Roaming", "Microsoft", "Windows", "Start Menu", "Programs", NAME + ".lnk"))
     window = r.driver.ok("find", "YxMainWindow", "-", 15000)[0]
+    process = r.driver.ok("state", window)[3]
     left, top, right, _, _, _ = (int(v) for v in r.driver.ok("rect", window))
     shot_path = os.path.join(r.work, "window.png")
     r.screenshot(shot_path)
@@ -202,7 +203,7 @@ def test_silent_install_first_start_reinstall_and_silent_uninstall(r):
     assert r.wine(r.setup, "/S") == 2
     assert not os.path.exists(ini)
     r.driver.ok("close", window)
-    assert program.wait(timeout=15) == 0
+    assert r.driver.ok("waitexit", process, 15000) == ["0"]
     assert open(ini, "rb").read().startswith(gbk("[系统配置]"))
 
     # Installing again over it keeps the user's settings.

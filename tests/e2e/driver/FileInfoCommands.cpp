@@ -1,5 +1,5 @@
 // What Explorer and the Apps list read from an installed program: the exe's version resource and
-// icons, and values under HKEY_CURRENT_USER.
+// icons, and values under HKEY_CURRENT_USER; and the end of a program started by someone else.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -10,6 +10,7 @@
 #include "Command.h"
 #include "platform/ScopedBitmapDC.h"
 #include "platform/ScopedDC.h"
+#include "platform/ScopedHandle.h"
 #include "platform/ScopedIcon.h"
 
 namespace {
@@ -116,6 +117,18 @@ std::string RegValue(const std::vector<std::string>& args) {
     return "ok type " + std::to_string(type);
 }
 
-const CommandRegistration registrations[] = {{"version", Version}, {"icons", Icons}, {"regvalue", RegValue}};
+// waitexit <pid> <timeout-ms>: waits for the process to end: "ok <exit code>", or "err timeout".
+std::string WaitExit(const std::vector<std::string>& args) {
+    if (args.size() != 2) return "err usage";
+    ScopedHandle process(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, std::stoul(args[0])));
+    if (!process.valid()) return "err no such process";
+    if (WaitForSingleObject(process.get(), std::stoul(args[1])) != WAIT_OBJECT_0) return "err timeout";
+    DWORD code = 0;
+    GetExitCodeProcess(process.get(), &code);
+    return "ok " + std::to_string(code);
+}
+
+const CommandRegistration registrations[] = {
+    {"version", Version}, {"icons", Icons}, {"regvalue", RegValue}, {"waitexit", WaitExit}};
 
 }  // namespace
