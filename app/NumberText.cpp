@@ -61,8 +61,10 @@ double TextToNumber(const std::string& text) {
 
 std::int32_t PollPeriodFromSeconds(double seconds) {
     const double milliseconds = std::trunc(seconds * 1000.0);
-    // Beyond 64 bits (or NaN) there is no meaningful period; saturate instead of overflowing.
-    if (!(milliseconds > -9.2e18 && milliseconds < 9.2e18)) return 0;
+    // Beyond 64 bits, from ±2^63 on (or NaN), there is no meaningful period: 0 instead of an
+    // overflowing conversion. -2^63 itself still fits.
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    if (!(milliseconds >= -kTwoTo63 && milliseconds < kTwoTo63)) return 0;
     const auto wide = static_cast<std::int64_t>(milliseconds);
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(wide)));
 }

@@ -1,10 +1,17 @@
 #include "overlay/SelectionHandles.h"
 
 #include <cstdint>
+#include <limits>
 
 namespace {
 
-std::int32_t TruncateTowardZero(double value) { return static_cast<std::int32_t>(value); }
+// A square around an edge near the 32-bit limits reaches past them; converting such a value is
+// undefined, so it stops at the limit.
+std::int32_t TruncateTowardZero(double value) {
+    constexpr double low = std::numeric_limits<std::int32_t>::min();
+    constexpr double high = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(value < low ? low : value > high ? high : value);
+}
 
 Rect SquareAround(double cx, double cy) {
     return {TruncateTowardZero(cx - 2), TruncateTowardZero(cy - 2), TruncateTowardZero(cx + 2),

@@ -2,11 +2,21 @@
 
 #include "overlay/CommitClamp.h"
 
+#include <cstdint>
+#include <limits>
+
 namespace {
 
 // Hit-test order: the bottom-right handle wins where squares overlap, so a tiny selection can
 // still be enlarged from its bottom-right corner.
 constexpr int kHandleTestOrder[8] = {7, 0, 1, 2, 3, 4, 5, 6};
+
+// Coordinates near the 32-bit limits must not overflow: sums are taken in 64 bits and clamped.
+std::int32_t Clamped(std::int64_t value) {
+    constexpr std::int64_t low = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t high = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(value < low ? low : value > high ? high : value);
+}
 
 bool IsOnScreen(Point p, ScreenSize screen) {
     return p.x >= 0 && p.y >= 0 && p.x < screen.width && p.y < screen.height;
@@ -76,12 +86,12 @@ void SelectionMachine::DragGrip(Point p) {
         case 7: r.bottom = p.y; break;
         case 8: r.right = p.x; r.bottom = p.y; break;
         case kGripInterior: {
-            const std::int32_t dx = state_.firstDragPoint.x + p.x - state_.secondDragPoint.x - r.left;
-            const std::int32_t dy = state_.firstDragPoint.y + p.y - state_.secondDragPoint.y - r.top;
-            r.left += dx;
-            r.right += dx;
-            r.top += dy;
-            r.bottom += dy;
+            const std::int64_t dx = std::int64_t{state_.firstDragPoint.x} + p.x - state_.secondDragPoint.x - r.left;
+            const std::int64_t dy = std::int64_t{state_.firstDragPoint.y} + p.y - state_.secondDragPoint.y - r.top;
+            r.left = Clamped(r.left + dx);
+            r.right = Clamped(r.right + dx);
+            r.top = Clamped(r.top + dy);
+            r.bottom = Clamped(r.bottom + dy);
             break;
         }
         default: break;
@@ -89,6 +99,8 @@ void SelectionMachine::DragGrip(Point p) {
 }
 
 void SelectionMachine::OnLeftDown(Point point) {
+    // A second press while the button is held (its release went elsewhere) must not end the drag.
+    if (state_.LeftDown) return;
     if (State() == OverlayState::Idle) {
         actions_.CaptureMouse();
         state_.selection.left = point.x;
@@ -141,6 +153,13 @@ void SelectionMachine::OnLeftUp(Point point) {
 }
 
 void SelectionMachine::OnRightUp() { CancelSelection(); }
+
+void SelectionMachine::OnCaptureLost() {
+    // Only a new rectangle holds the capture. Its drag ends as a release at the last point the
+    // overlay saw, so what the user drew stays and no later stray event finds a half-done drag.
+    if (State() != OverlayState::Drawing) return;
+    OnLeftUp({state_.selection.right, state_.selection.bottom});
+}
 
 void SelectionMachine::CancelSelection() {
     actions_.ReleaseMouse();

@@ -25,6 +25,8 @@ public:
     void OnMouseMove(Point point);
     void OnLeftUp(Point point);
     void OnRightUp();
+    // Another window took the mouse capture: the release of a new rectangle will not come here.
+    void OnCaptureLost();
     void OnKeyDown(int key, KeyModifiers modifiers);
     // A request to close the overlay: the first one only removes a selection.
     bool OnCloseRequest();

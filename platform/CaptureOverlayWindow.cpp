@@ -156,7 +156,12 @@ public:
         return WindowFromPoint(pointer) == panel_;
     }
     void CaptureMouse() override { SetCapture(window_); }
-    void ReleaseMouse() override { ReleaseCapture(); }
+    void ReleaseMouse() override {
+        // Releasing sends WM_CAPTURECHANGED at once; that one is no loss to report.
+        releasingCapture_ = true;
+        ReleaseCapture();
+        releasingCapture_ = false;
+    }
     void ApplyPointerShape(PointerShape shape) override { SetCursor(CursorFor(shape)); }
     void CopySnapshotToWindow() override {
         ScopedWindowDC dc(window_);
@@ -253,6 +258,9 @@ private:
             case WM_LBUTTONDOWN: machine_.OnLeftDown(PointOf(lParam)); return 0;
             case WM_LBUTTONUP: machine_.OnLeftUp(PointOf(lParam)); return 0;
             case WM_RBUTTONUP: machine_.OnRightUp(); return 0;
+            case WM_CAPTURECHANGED:
+                if (!releasingCapture_) machine_.OnCaptureLost();
+                return 0;
             case WM_LBUTTONDBLCLK: machine_.OnDoubleClick(PointOf(lParam)); return 0;
             case WM_KEYDOWN:
                 machine_.OnKeyDown(static_cast<int>(wParam),
@@ -347,6 +355,7 @@ private:
     std::optional<ScopedWindowProc> overlayPaint_;
     std::optional<ScopedWindowProc> panelPaint_;
     bool paintingWhole_ = false;
+    bool releasingCapture_ = false;  // inside our own ReleaseCapture
 };
 
 }  // namespace

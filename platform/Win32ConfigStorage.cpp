@@ -7,19 +7,6 @@
 
 namespace {
 
-// Owns a search handle from FindFirstFileA.
-class ScopedFindHandle {
-public:
-    explicit ScopedFindHandle(HANDLE handle) : handle_(handle) {}
-    ~ScopedFindHandle() { if (valid()) FindClose(handle_); }
-    ScopedFindHandle(const ScopedFindHandle&) = delete;
-    ScopedFindHandle& operator=(const ScopedFindHandle&) = delete;
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE handle_;
-};
-
 // Deletes the temporary file unless it has taken the target's place.
 class TemporaryFile {
 public:
@@ -57,8 +44,8 @@ bool WriteAndFlush(const char* path, const std::string& bytes) {
 }  // namespace
 
 bool Win32ConfigStorage::Exists(const std::string& path) {
-    WIN32_FIND_DATAA found;
-    return ScopedFindHandle(FindFirstFileA(path.c_str(), &found)).valid();
+    // The same test as for the image files: * and ? are no patterns, a drive root exists.
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 std::string Win32ConfigStorage::ReadAll(const std::string& path) {

@@ -12,11 +12,11 @@ passed=0; failed=0
 count() { passed=$((passed + $1)); failed=$((failed + $2)); }
 
 echo "== native unit tests"
-ctest_log=$(mktemp)
-(cd "$root/build" && ctest --output-on-failure -j "$(nproc)") 2>&1 | tee "$ctest_log"
-total=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\2 \1/p' "$ctest_log" | tail -1)
-if [ -n "$total" ]; then set -- $total; count $(($1 - $2)) "$2"; else count 0 1; fi
-rm -f "$ctest_log"
+# Counted from ctest's JUnit report; no report or no test at all is a failure.
+ctest_xml="$root/build/ctest-results.xml"
+rm -f "$ctest_xml"
+(cd "$root/build" && ctest --output-on-failure -j "$(nproc)" --output-junit "$ctest_xml")
+count $(/usr/bin/python3 "$root/scripts/count-results.py" "$ctest_xml")
 
 echo "== overlay pictures"
 assets_log=$(/usr/bin/python3 "$root/tests/assets/check_assets.py" 2>&1)
@@ -32,22 +32,39 @@ if bash "$root/scripts/fuzz.sh"; then count 1 0; else count 0 1; fi
 echo "== Windows tests under Wine"
 . "$root/scripts/wine-session.sh"
 yx_wine_prefix "$root/build-win/wineprefix"
-yx_display private
 trap yx_wine_stop EXIT
-# A layer that does not run (missing program, crash before its summary) counts as a failure.
-win_log=$(mktemp)
-(cd "$root/build-win/tests/win" && timeout 600 wine yx_win_tests.exe) 2>&1 | tr -d '\r' | tee "$win_log"
-ok=$(grep -c '^\[       OK \]' "$win_log"); bad=$(grep -c '^\[  FAILED  \] [^0-9]' "$win_log")
-grep -q '^\[  PASSED  \]' "$win_log" || [ "$bad" -gt 0 ] || bad=1
-count "$ok" "$bad"
-rm -f "$win_log"
+if ! yx_display private; then
+  echo "no display: the Windows and end-to-end layers did not run"
+  count 0 2
+  yx_wine_stop; trap - EXIT
+  echo "test.sh: $((SECONDS - started)) s"
+  echo "$passed passed, $failed failed"
+  exit 1
+fi
+# Counted from GoogleTest's XML report. A layer that does not run (missing program, crash before
+# its report, no test at all) or a non-zero exit without a failed case counts as a failure.
+win_xml="$root/build-win/tests/win/yx_win_tests.xml"
+rm -f "$win_xml"
+(cd "$root/build-win/tests/win" && timeout 600 wine yx_win_tests.exe --gtest_output=xml:yx_win_tests.xml) 2>&1 | tr -d '\r'
+win_status=${PIPESTATUS[0]}
+set -- $(/usr/bin/python3 "$root/scripts/count-results.py" "$win_xml")
+if [ "$win_status" -ne 0 ] && [ "$2" -eq 0 ]; then
+  echo "Windows tests: wine exited with $win_status"; set -- "$1" 1
+fi
+count "$1" "$2"
 
 echo "== end-to-end tests of yingxia.exe"
 e2e_log=$(mktemp)
 timeout 1200 /usr/bin/python3 "$root/tests/e2e/run.py" --build "$root/build-win" 2>&1 | tee "$e2e_log"
+e2e_status=${PIPESTATUS[0]}
 line=$(grep -E '^e2e: [0-9]+ passed, [0-9]+ failed' "$e2e_log" | tail -1)
 if [ -n "$line" ]; then
-  set -- $(echo "$line" | sed 's/e2e: \([0-9]*\) passed, \([0-9]*\) failed.*/\1 \2/'); count "$1" "$2"
+  set -- $(echo "$line" | sed 's/e2e: \([0-9]*\) passed, \([0-9]*\) failed.*/\1 \2/')
+  # No case run, or a non-zero exit without a failed case, is a failure too.
+  if [ $(($1 + $2)) -eq 0 ] || { [ "$e2e_status" -ne 0 ] && [ "$2" -eq 0 ]; }; then
+    echo "end-to-end tests: $1 passed, $2 failed, exit status $e2e_status"; set -- "$1" 1
+  fi
+  count "$1" "$2"
 else count 0 1; fi
 rm -f "$e2e_log"
 

@@ -1,6 +1,7 @@
 # Sourced by run.sh and test.sh: a private Wine prefix in a Chinese locale, and an X display.
 # yx_wine_prefix DIR   creates (once) or reuses the prefix and exports the Wine environment
-# yx_display           uses $DISPLAY, or starts a private Xvfb and exports its DISPLAY
+# yx_display           uses $DISPLAY, or starts a private Xvfb and exports its DISPLAY; fails
+#                      (status 1, a message on stderr) when that Xvfb gives no display number
 # yx_wine_stop         stops the prefix's wineserver and the Xvfb started here
 
 yx_wine_prefix() {
@@ -30,7 +31,14 @@ yx_display() {
   local fifo; fifo=$(mktemp -u); mkfifo "$fifo"
   Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   YX_XVFB_PID=$!
-  local number; read -r number <"$fifo"; rm -f "$fifo"
+  # An Xvfb that fails or hangs must not hang the caller: wait for its display number 30 s.
+  local fd number=""; exec {fd}<>"$fifo"; rm -f "$fifo"
+  read -r -t 30 -u "$fd" number; exec {fd}<&-
+  if [ -z "$number" ]; then
+    echo "wine-session: Xvfb gave no display number within 30 s" >&2
+    kill "$YX_XVFB_PID" 2>/dev/null; wait "$YX_XVFB_PID" 2>/dev/null; YX_XVFB_PID=""
+    return 1
+  fi
   export DISPLAY=":$number"
 }
 

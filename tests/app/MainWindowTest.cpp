@@ -245,8 +245,18 @@ TEST_F(MainWindowTest, DoubleClickOpensTheFolderAsTyped) {
 
 TEST_F(MainWindowTest, ResizeLaysTheControlsOut) {
     Create();
-    window.OnSized(484, 312);
-    EXPECT_EQ(view.rects, LayOutMainWindow(484, 312, DesignRects()));
+    window.OnSized(600, 400);
+    auto at = [&](Control c) { return view.rects[static_cast<int>(c)]; };
+    EXPECT_EQ(at(Control::图片框1), (ControlRect{0, 0, 600, 360}));
+    EXPECT_EQ(at(Control::外形框1), (ControlRect{0, 360, 600, 40}));
+    EXPECT_EQ(at(Control::按钮_检测), (ControlRect{560, 8, 32, 24}));
+    EXPECT_EQ(at(Control::编辑框_保存地址), (ControlRect{64, 9, 436, 22}));
+    EXPECT_EQ(at(Control::单选框_保存为jpg), (ControlRect{510, 4, 40, 15}));
+    EXPECT_EQ(at(Control::单选框_保存为png), (ControlRect{510, 21, 40, 15}));
+    EXPECT_EQ(at(Control::选择框_保存提示), (ControlRect{523, 339, 72, 16}));
+    EXPECT_EQ(at(Control::选择框_清空预览), (ControlRect{523, 320, 72, 16}));
+    EXPECT_EQ(at(Control::按钮_截图), (ControlRect{563, 5, 32, 24}));
+    EXPECT_EQ(at(Control::透明标签1), DesignOf(Control::透明标签1).rect);
 }
 
 TEST_F(MainWindowTest, CaptureButtonHidesWaitsRunsShowsAndSavesOnlyWhenTaken) {

@@ -67,6 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
                     PeriodCase{"Negative", -3, -3000}, PeriodCase{"NegativeTruncatesTowardZero", -0.0019, -1},
                     PeriodCase{"WrapsToZero", 4294967.296, 0}, PeriodCase{"WrapsPastZero", 4294967.297, 1},
                     PeriodCase{"WrapsToNegative", 2147483.648, INT32_MIN},
+                    PeriodCase{"NinePointTwoTimesTenTo18Ms", 9.2e15, -1650982912},
+                    PeriodCase{"LargestBelowTwoTo63Ms", 9223372036854774.0, -2048},
+                    PeriodCase{"TwoTo63Ms", 9223372036854776.0, 0},
                     PeriodCase{"BeyondSixtyFourBits", 1e300, 0}, PeriodCase{"NotANumber", std::nan(""), 0}),
     [](const testing::TestParamInfo<PeriodCase>& info) { return info.param.name; });
 

@@ -48,7 +48,6 @@ std::vector<CycleCase> CycleCases() {
              w.window.folderText = "Q:\\x";
              w.prompts.answerYes = true;
              w.files.createSucceeds = false;
-             w.files.writeSucceeds = false;
          },
          false,
          {preview, "ask [ Q:\\x\\ ] 不存在,是否创建？ | " + title, "mkdir Q:\\", "mkdir Q:\\x\\", "encode 5",

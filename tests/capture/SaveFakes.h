@@ -48,7 +48,9 @@ public:
     bool Exists(const std::string& path) override { return folders.count(path) || written.count(path); }
     bool WriteNewFile(const std::string& path, const ImageBytes& bytes) override {
         log_.push_back("write " + path);
-        if (!writeSucceeds || Exists(path)) return false;
+        // As on a disk: a file cannot be written into a folder that does not exist.
+        const bool folderExists = folders.count(path.substr(0, path.find_last_of('\\')));
+        if (!writeSucceeds || !folderExists || Exists(path)) return false;
         written[path] = bytes;
         return true;
     }

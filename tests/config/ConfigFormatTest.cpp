@@ -26,6 +26,8 @@ TEST_P(ParseConfigTextTest, ReadsLines) {
 INSTANTIATE_TEST_SUITE_P(Lines, ParseConfigTextTest, testing::Values(
     ParseCase{"EmptyAndCommentLinesIgnored", "[A]\r\nx=1\r\n\r\n;note\r\n[B]\r\ny=2=3",
               {{"A", "x", "1"}, {"B", "y", "2=3"}}, {"A", "B"}},
+    ParseCase{"BlankLineInsideSection", "[A]\r\na=1\r\n\r\nb=2", {{"A", "a", "1"}, {"A", "b", "2"}}, {"A"}},
+    ParseCase{"BlankLineBeforeFirstHeader", "\r\n[A]\r\na=1", {{"A", "a", "1"}}, {"A"}},
     ParseCase{"SemicolonIsNoComment", "[A]\r\n;x=1", {{"A", ";x", "1"}}, {"A"}},
     ParseCase{"LfOnlyHeaderIsOneLine", "[A]\nx=1\ny=2", {}, {"A]\nx=1\ny="}},
     ParseCase{"LfOnlyEntriesAreOneLine", "x=1\ny=2", {{"", "x", "1\ny=2"}}, {}},

@@ -1,7 +1,6 @@
 """The main window of the real yingxia.exe: settings in, controls, layout, settings out."""
 import os
 import subprocess
-import time
 
 from yx import IDOK, gbk, wait_until, windows_path  # noqa: F401
 
@@ -57,7 +56,8 @@ def test_escape_closes_the_window_and_saves(h):
     app = h.app(SECTION + gbk("\r\n检测周期(秒)=3")).start()
     left, top, right, bottom, _, _ = app.rect("编辑框_保存地址")
     subprocess.run(["xdotool", "mousemove", str(left + 20), str(top + 8), "click", "1"], check=True)
-    time.sleep(0.3)
+    edit = app.control("编辑框_保存地址")
+    assert wait_until(lambda: h.driver.ok("focus", app.hwnd)[0] == edit), "the click gives the folder box the focus"
     subprocess.run(["xdotool", "key", "Escape"], check=True)
     assert app.wait_exit() == 0
     assert gbk("保存地址=") in app.ini()
@@ -67,14 +67,18 @@ def test_period_of_ten_seconds_shows_the_notice_and_less_does_not(h):
     app = h.app(SECTION + gbk("\r\n检测周期(秒)=10")).start(wait_window=False)
     box = app.message_box(15000)
     assert box is not None
-    assert (box.title, box.text, box.buttons, box.has_icon) == (gbk("系统提示!!"), gbk("检测周期大于10秒"), [IDOK], True)
+    assert (box.title, box.text, box.buttons, box.icon) == (gbk("系统提示!!"), gbk("检测周期大于10秒"), [IDOK],
+                                                            "information")
     app.answer(box, IDOK)
     app.hwnd = app.find_main()
     assert box.owner == app.hwnd
     assert close_and_read(app) == SECTION + gbk("\r\n保存地址=") + app_folder_line(app)[1] + gbk("\r\n检测周期(秒)=10")
 
     calm = h.app(SECTION + gbk("\r\n检测周期(秒)=9.9999")).start()
-    assert calm.message_box(500) is None
+    # The notice would come while the window is created; a round trip through its queue shows
+    # that creation is over.
+    assert calm.caption() == gbk("映匣 V 1.0")
+    assert calm.message_box(0) is None
     calm.close()
     assert calm.wait_exit() == 0
 
@@ -89,7 +93,7 @@ def app_folder_line(app):
 def test_resizing_lays_the_controls_out(h):
     app = h.app().start()
     h.driver.ok("resize", app.hwnd, 700, 500)
-    time.sleep(0.3)
+    assert wait_until(lambda: app.rect()[2] - app.rect()[0] == 700), "the window takes the new size"
     W, H = app.rect()[4:]
     assert (W, H) != (0, 0)
     assert app.child_rect("图片框1") == (0, 0, W, H - 40)
@@ -132,12 +136,10 @@ def test_a_window_too_small_for_the_preview_hides_it_until_there_is_room(h):
     app = h.app().start()
     preview = app.control("图片框1")
     h.driver.ok("resize", app.hwnd, 300, 50)
-    time.sleep(0.3)
-    assert app.rect()[5] < 40, f"the client area is lower than the bottom panel: {app.rect()}"
-    assert h.driver.ok("state", preview)[1] == "0", "a preview of no height is hidden"
+    assert wait_until(lambda: app.rect()[5] < 40), f"the client area is lower than the bottom panel: {app.rect()}"
+    assert wait_until(lambda: h.driver.ok("state", preview)[1] == "0"), "a preview of no height is hidden"
     assert app.child_rect("外形框1")[1] == app.rect()[5] - 40, "the panel still follows the layout"
     h.driver.ok("resize", app.hwnd, 500, 350)
-    time.sleep(0.3)
-    assert h.driver.ok("state", preview)[1] == "1"
+    assert wait_until(lambda: h.driver.ok("state", preview)[1] == "1")
     app.close()
     assert app.wait_exit() == 0

@@ -52,6 +52,21 @@ def overlay_open(h, overlay):
     return h.driver.ok("state", overlay)[0] == "1"
 
 
+FRAME = (10, 100, 130)  # the selection's frame and handles
+
+
+def screen_pixels(h, name):
+    shot = os.path.join(h.build, name)
+    h.screenshot(shot)
+    return pictures.rgb_pixels(shot)
+
+
+def wait_for_frame(h, x, y):
+    """Waits until the screen shows the selection frame at (x, y): proof that the overlay is open
+    and has handled every input sent before."""
+    return wait_until(lambda: screen_pixels(h, "e2e-overlay-wait.png")[y][x] == FRAME, timeout=10, step=0.2)
+
+
 def capturing_app(h):
     show_pattern(h)
     folder = tempfile.mkdtemp(prefix="regions-", dir=h.work)
@@ -90,22 +105,23 @@ def test_escape_and_right_click_in_idle_close_without_saving(h):
         xdo(*cancel)
         assert wait_until(lambda: not overlay_open(h, overlay)), f"{cancel} closes the overlay"
         assert wait_until(app.visible)
-    time.sleep(0.5)
-    assert os.listdir(folder) == []
+    # A save would follow at once in the same handler; the caption's round trip comes after it.
     assert app.caption() == gbk("映匣 V 1.0")
+    assert os.listdir(folder) == []
 
 
 def test_right_click_in_selected_clears_and_a_second_one_closes(h):
     app, folder = capturing_app(h)
     overlay = open_overlay(h, app)
     drag(100, 100, 300, 250)
-    xdo("click", 3)
-    time.sleep(0.3)
-    assert overlay_open(h, overlay), "the first right click only removes the selection"
+    xdo("click", 3)                                 # the first right click only removes the selection
     xdo("mousemove", 200, 180)
     xdo("click", "--repeat", 2, "--delay", 80, 1)   # nothing selected any more: no commit
-    time.sleep(0.3)
-    assert overlay_open(h, overlay)
+    drag(400, 300, 500, 400)
+    assert wait_for_frame(h, 450, 300), "the overlay stayed open through both clicks and draws a new selection"
+    screen = screen_pixels(h, "e2e-overlay-cleared.png")
+    assert screen[100][200] == pattern_pixel(200, 100), "the first selection's frame is gone"
+    xdo("click", 3)
     xdo("click", 3)
     assert wait_until(lambda: not overlay_open(h, overlay))
     assert wait_until(app.visible)
@@ -119,17 +135,55 @@ def test_overlay_while_drawing_shows_frame_handles_box_and_panel(h):
     xdo("mousedown", 1)
     for x, y in ((750, 450), (850, 520), (900, 560)):
         xdo("mousemove", x, y)
-    time.sleep(0.2)
-    shot = os.path.join(h.build, "e2e-overlay-drawing.png")
-    h.screenshot(shot)
+    assert wait_for_frame(h, 800, 560), "the frame follows the last move"
+    screen = screen_pixels(h, "e2e-overlay-drawing.png")
     xdo("mouseup", 1)
-    screen = pictures.rgb_pixels(shot)
-    frame = (10, 100, 130)
+    frame = FRAME
     assert screen[400][800] == frame and screen[560][800] == frame, "the frame is drawn on the selection's edges"
     assert screen[480][700] == frame and screen[480][900] == frame
     assert screen[398][698] == frame, "a handle reaches two pixels beyond the corner"
     assert screen[480][800] == pattern_pixel(800, 480), "the inside shows the frozen screen"
     assert screen[100][100] != pattern_pixel(100, 100), "the info panel covers the top-left corner"
+    # The coordinate box beside the pointer at (900, 560): a black frame 8 pixels right of it and
+    # 80 above, (905, 477)-(962, 554), with the black texts of the corner, size and pointer inside.
+    black = (0, 0, 0)
+    assert screen[477][930] == black and screen[554][930] == black, "the box's top and bottom edges"
+    assert screen[520][905] == black and screen[520][962] == black, "the box's left and right edges"
+    text = sum(screen[y][x] == black for y in range(478, 554) for x in range(906, 962))
+    assert text > 50, f"the box holds its texts ({text} black pixels)"
     xdo("key", "Escape")
     xdo("key", "Escape")
     assert wait_until(lambda: not overlay_open(h, overlay))
+
+
+def test_escape_with_shift_or_alt_leaves_the_overlay_open(h):
+    app, folder = capturing_app(h)
+    overlay = open_overlay(h, app)
+    xdo("mousemove", 700, 500)
+    xdo("key", "shift+Escape")
+    xdo("key", "alt+Escape")
+    drag(400, 300, 500, 400)
+    assert wait_for_frame(h, 450, 300), "the overlay stayed open and draws a selection after the keys"
+    xdo("key", "Escape")                      # clears the selection
+    xdo("key", "Escape")                      # closes
+    assert wait_until(lambda: not overlay_open(h, overlay))
+    assert wait_until(app.visible)
+    assert os.listdir(folder) == []
+
+
+def test_a_region_where_the_main_window_stood_shows_the_screen_behind_it(h):
+    app, folder = capturing_app(h)
+    left, top, right, bottom, _, _ = app.rect()
+    overlay = open_overlay(h, app)
+    # The whole window's place and a margin: hidden before the snapshot, it must not show.
+    x0, y0, x1, y1 = left - 10, top - 10, right + 10, bottom + 10
+    drag(x0, y0, x1, y1)
+    xdo("mousemove", (x0 + x1) // 2, (y0 + y1) // 2)
+    xdo("click", "--repeat", 2, "--delay", 80, 1)
+    assert wait_until(lambda: not overlay_open(h, overlay)), "a double-click inside commits and closes"
+    files = wait_until(lambda: os.listdir(folder), timeout=10)
+    assert files and len(files) == 1, files
+    saved = pictures.rgb_pixels(os.path.join(folder, files[0]))
+    assert (len(saved[0]), len(saved)) == (x1 - x0 + 1, y1 - y0 + 1)
+    expected = [[pattern_pixel(x, y) for x in range(x0, x1 + 1)] for y in range(y0, y1 + 1)]
+    assert pictures.largest_difference(saved, expected) == 0, "the snapshot holds the screen, not the window"

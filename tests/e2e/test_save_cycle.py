@@ -19,7 +19,8 @@ def detecting(h, folder, extra=b"", png=True):
     app = h.app(ini).start()
     app.click("按钮_检测")
     box = app.message_box()
-    assert (box.title, box.text, box.has_icon) == (gbk("系统提示!!"), gbk("开启第三方检测成功! 检测周期 [ 0.5 秒 ]"), True)
+    assert (box.title, box.text, box.icon) == (gbk("系统提示!!"), gbk("开启第三方检测成功! 检测周期 [ 0.5 秒 ]"),
+                                               "information")
     app.answer(box, IDOK)
     assert app.text("按钮_检测") == gbk("停止")
     return app
@@ -47,11 +48,14 @@ def new_files(folder, known):
     return sorted(set(os.listdir(folder)) - set(known)) if os.path.isdir(folder) else []
 
 
-def wait_saved(h, folder, known, count=1):
+def wait_saved(h, folder, known, count=1, prefix=None):
+    """Waits for `count` new files in `folder` and for the last one's path on the clipboard:
+    `prefix` (by default the folder's Windows path and a backslash) and its name."""
     files = wait_until(lambda: len(new_files(folder, known)) >= count and new_files(folder, known), timeout=15)
     assert files and len(files) == count, f"expected {count} new file(s), found {files}"
     # The path replaces the bitmap as the cycle's last step.
-    wait_until(lambda: (clipboard_text(h) or b"").endswith(files[-1].encode()), timeout=5)
+    path = (windows_path(folder).encode() + b"\\" if prefix is None else prefix) + files[-1].encode()
+    assert wait_until(lambda: clipboard_text(h) == path, timeout=5), (clipboard_text(h), path)
     return files
 
 
@@ -100,8 +104,8 @@ def test_missing_folder_is_created_on_yes_and_asked_again_after_no(h):
     app = detecting(h, typed)
     put_bitmap(h, pictures.pattern(20, 10))
     box = app.message_box()
-    assert (box.title, box.text, box.buttons) == (gbk("系统提示!!"), b"[ " + typed + gbk(" ] 不存在,是否创建？"),
-                                                  [IDYES, IDNO])
+    assert (box.title, box.text, box.buttons, box.icon) == (gbk("系统提示!!"), b"[ " + typed + gbk(" ] 不存在,是否创建？"),
+                                                            [IDYES, IDNO], "question")
     app.answer(box, IDNO)
     box = app.message_box(5000)
     assert box is not None and box.text.endswith(gbk(" ] 不存在,是否创建？")), "asked again one period later"
@@ -121,7 +125,7 @@ def test_unwritable_folder_shows_the_write_failure_and_keeps_the_bitmap(h):
     box = app.message_box()
     match = re.fullmatch(gbk("截图保存为 \\[ ").decode("gbk") + r"(\d+\.png)" + gbk(" \\] 失败!").decode("gbk"),
                          box.text.decode("gbk"))
-    assert match and box.title == gbk("系统提示!!") and box.has_icon, box.text.decode("gbk")
+    assert match and box.title == gbk("系统提示!!") and box.icon == "error", (box.text.decode("gbk"), box.icon)
     app.click("按钮_检测")  # off, so the box is not asked again
     app.answer(box, IDOK)
     assert "2" in h.driver.ok("formats") or "8" in h.driver.ok("formats"), "the bitmap stays on the clipboard"
@@ -134,7 +138,7 @@ def test_undecodable_clipboard_data_shows_the_conversion_failure(h):
     app = detecting(h, windows_path(folder).encode(), png=False)
     put_dib(h, pictures.dib("rgb24")[0][:40])  # a header without pixels
     box = app.message_box()
-    assert (box.title, box.text, box.has_icon) == (gbk("系统提示!!"), gbk("截图转换为 jpg 失败!"), True)
+    assert (box.title, box.text, box.icon) == (gbk("系统提示!!"), gbk("截图转换为 jpg 失败!"), "error")
     app.click("按钮_检测")
     app.answer(box, IDOK)
     assert os.listdir(folder) == []
@@ -148,7 +152,7 @@ def test_notice_confirms_each_save_titled_with_the_folder_as_typed(h):
     put_bitmap(h, pictures.pattern(5, 5))
     box = app.message_box()
     name = os.listdir(folder)[0]
-    assert (box.title, box.text, box.has_icon) == (typed, b" [ " + name.encode() + gbk(" ] 保存成功!"), True)
+    assert (box.title, box.text, box.icon) == (typed, b" [ " + name.encode() + gbk(" ] 保存成功!"), "information")
     app.answer(box, IDOK)
     wait_saved(h, folder, [])
 
@@ -193,8 +197,9 @@ def test_switching_detection_off_stops_saving_and_text_clears_the_preview(h):
     app.click("按钮_检测")
     assert wait_until(lambda: app.text("按钮_检测") == gbk("检测"))
     put_bitmap(h, pictures.pattern(9, 9))
-    time.sleep(1.5)
-    assert len(os.listdir(folder)) == 1, "no save while detection is off"
+    # Three periods in which a running timer would have saved it; any save ends the wait.
+    assert not wait_until(lambda: len(os.listdir(folder)) > 1, timeout=1.5), "no save while detection is off"
+    assert app.caption() == gbk("映匣 V 1.0 第 [ 1 ] 个."), "the program still answers and counted one save"
     assert clipboard_text(h) is None, "the bitmap stays on the clipboard"
 
 
@@ -221,5 +226,5 @@ def test_a_relative_save_folder_resolves_beside_the_program(h):
     app.click("按钮_检测")
     app.answer(app.message_box(), IDOK)
     put_bitmap(h, pictures.pattern(4, 4))
-    name = wait_saved(h, os.path.join(app.dir, "rel", "shots"), [])[0]
+    name = wait_saved(h, os.path.join(app.dir, "rel", "shots"), [], prefix=b"rel\\shots\\")[0]
     assert clipboard_text(h) == b"rel\\shots\\" + name.encode()

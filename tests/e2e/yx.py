@@ -77,7 +77,7 @@ class MessageBox:
         self.title = unhex(words[1])
         self.text = unhex(words[2])
         self.buttons = [int(b) for b in words[3].strip(",").split(",") if b and b != "-"]
-        self.has_icon = words[4] == "icon"
+        self.icon = words[4]  # question, error, information, warning, none or unknown
         self.owner = words[5]
 
 

@@ -71,6 +71,11 @@ TEST(LayoutHandles, CentresOnCornersAndMidpointsTruncatedTowardZero) {
         // Midpoint -1.5: truncation toward zero gives -3 and 0, not floor's -4 and 0.
         {"negative half midpoint", {-3, -3, 0, 0}, 1, {-3, -5, 0, -1}},
         {"negative half midpoint, left handle", {-3, -3, 0, 0}, 3, {-5, -3, -1, 0}},
+        // Squares around edges at the 32-bit limits stop at them.
+        {"at the lowest coordinate", {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, 0,
+         {INT32_MIN, INT32_MIN, INT32_MIN + 2, INT32_MIN + 2}},
+        {"at the highest coordinate", {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, 7,
+         {INT32_MAX - 2, INT32_MAX - 2, INT32_MAX, INT32_MAX}},
     };
     for (const Case& c : cases) {
         HandleRects handles{};

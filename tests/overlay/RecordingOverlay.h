@@ -41,7 +41,7 @@ public:
 };
 
 struct Event {
-    enum Kind { Press, Move, Release, RightUp, Esc, CtrlEsc, Close, DoubleClick } kind;
+    enum Kind { Press, Move, Release, RightUp, Esc, CtrlEsc, ShiftEsc, AltEsc, Close, DoubleClick, CaptureLost } kind;
     Point at{};
 };
 
@@ -52,6 +52,9 @@ inline Event DoubleClick(int x, int y) { return {Event::DoubleClick, {x, y}}; }
 inline const Event RightUp{Event::RightUp};
 inline const Event Esc{Event::Esc};
 inline const Event CtrlEsc{Event::CtrlEsc};
+inline const Event ShiftEsc{Event::ShiftEsc};
+inline const Event AltEsc{Event::AltEsc};
+inline const Event CaptureLost{Event::CaptureLost};
 inline const Event CloseRequest{Event::Close};
 
 // One overlay run on a 1920 x 1080 screen, opened and painted once as the window does.
@@ -72,8 +75,11 @@ struct OverlayRun {
                 case Event::RightUp: machine.OnRightUp(); break;
                 case Event::Esc: machine.OnKeyDown(kKeyEscape, {}); break;
                 case Event::CtrlEsc: machine.OnKeyDown(kKeyEscape, {.ctrl = true}); break;
+                case Event::ShiftEsc: machine.OnKeyDown(kKeyEscape, {.shift = true}); break;
+                case Event::AltEsc: machine.OnKeyDown(kKeyEscape, {.alt = true}); break;
                 case Event::Close: closeAllowed = machine.OnCloseRequest() || closeAllowed; break;
                 case Event::DoubleClick: machine.OnDoubleClick(e.at); break;
+                case Event::CaptureLost: machine.OnCaptureLost(); break;
             }
         }
     }

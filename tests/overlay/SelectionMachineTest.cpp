@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -31,6 +32,9 @@ TEST(SelectionMachine, FollowsTheTransitionTable) {
         {"idle ESC closes", {Esc}, OverlayState::Idle, true, {}},
         {"idle close request is allowed", {CloseRequest}, OverlayState::Idle, true, {}},
         {"idle ESC with Ctrl does nothing", {CtrlEsc}, OverlayState::Idle, false, {}},
+        {"idle ESC with Shift does nothing", {ShiftEsc}, OverlayState::Idle, false, {}},
+        {"idle ESC with Alt does nothing", {AltEsc}, OverlayState::Idle, false, {}},
+        {"idle capture lost does nothing", {CaptureLost}, OverlayState::Idle, false, {}},
         {"idle double-click does nothing", {DoubleClick(0, 0)}, OverlayState::Idle, false, {}},
         {"drawing release selects, normalized", {Press(100, 100), Move(50, 40), Release(50, 40)},
          OverlayState::Selected, false, Rect{50, 40, 100, 100}},
@@ -41,6 +45,14 @@ TEST(SelectionMachine, FollowsTheTransitionTable) {
         {"drawing right release closes", {Press(10, 10), Move(60, 60), RightUp}, OverlayState::Idle, true, {}},
         {"drawing close request is allowed", {Press(10, 10), Move(60, 60), CloseRequest},
          OverlayState::Drawing, true, {}},
+        // Another window took the capture: the drag ends as a release at the last point seen.
+        {"drawing capture lost ends as a release", {Press(10, 10), Move(60, 70), CaptureLost},
+         OverlayState::Selected, false, Rect{10, 10, 60, 70}},
+        {"drawing capture lost without movement selects nothing", {Press(30, 30), CaptureLost},
+         OverlayState::Idle, false, {}},
+        {"drawing second press is ignored, the drag goes on",
+         {Press(10, 10), Move(60, 70), Press(200, 200), Move(80, 90), Release(80, 90)}, OverlayState::Selected, false,
+         Rect{10, 10, 80, 90}},
         {"selected press on a handle adjusts", Drawn({Move(100, 100), Press(100, 100)}),
          OverlayState::Adjusting, false, {}},
         {"selected press inside adjusts", Drawn({Move(50, 50), Press(50, 50)}), OverlayState::Adjusting, false, {}},
@@ -50,6 +62,12 @@ TEST(SelectionMachine, FollowsTheTransitionTable) {
         {"second right release closes", Drawn({RightUp, RightUp}), OverlayState::Idle, true, {}},
         {"selected ESC clears, stays open", Drawn({Esc}), OverlayState::Idle, false, kCleared},
         {"selected ESC with Ctrl does nothing", Drawn({CtrlEsc}), OverlayState::Selected, false,
+         Rect{10, 10, 100, 100}},
+        {"selected ESC with Shift does nothing", Drawn({ShiftEsc}), OverlayState::Selected, false,
+         Rect{10, 10, 100, 100}},
+        {"selected ESC with Alt does nothing", Drawn({AltEsc}), OverlayState::Selected, false,
+         Rect{10, 10, 100, 100}},
+        {"selected capture lost does nothing", Drawn({CaptureLost}), OverlayState::Selected, false,
          Rect{10, 10, 100, 100}},
         {"selected close request only clears", Drawn({CloseRequest}), OverlayState::Idle, false, kCleared},
         {"second close request closes", Drawn({CloseRequest, CloseRequest}), OverlayState::Idle, true, {}},
@@ -66,6 +84,12 @@ TEST(SelectionMachine, FollowsTheTransitionTable) {
          OverlayState::Selected, false, kCleared},
         {"adjusting close request only clears", Drawn({Move(50, 50), Press(50, 50), CloseRequest}),
          OverlayState::Idle, false, kCleared},
+        {"adjusting second press is ignored, the move goes on",
+         Drawn({Move(50, 50), Press(50, 50), Move(60, 70), Press(300, 300), Move(70, 80), Release(70, 80)}),
+         OverlayState::Selected, false, Rect{30, 40, 120, 130}},
+        {"adjusting capture lost does nothing (only drawing holds it)",
+         Drawn({Move(50, 50), Press(50, 50), Move(60, 70), CaptureLost}), OverlayState::Adjusting, false,
+         Rect{20, 30, 110, 120}},
     };
     for (const Case& c : cases) {
         OverlayRun run;
@@ -219,6 +243,19 @@ TEST(SelectionMachine, EveryMoveRepaintsThePanelAndMovesItWhenThePointerIsOverIt
     run.actions.pointerOverPanel = true;
     run.Play({Move(20, 20)});
     EXPECT_EQ(run.actions.calls, (std::vector<std::string>{"panel", "panel", "move panel"}));
+}
+
+TEST(SelectionMachine, MovingNearThe32BitLimitsStopsAtThem) {
+    constexpr std::int32_t kMin = INT32_MIN, kMax = INT32_MAX;
+    OverlayRun run;
+    run.Select({kMax - 100, 0, kMax - 50, 10});
+    // The interior dragged from near the right limit to the left one and back: the sums pass
+    // both limits.
+    run.Play({Move(kMax - 75, 5), Press(kMax - 75, 5), Move(kMin, 5)});
+    EXPECT_EQ(run.state.Grip, 9);
+    EXPECT_EQ(run.state.selection, (Rect{kMin, 0, kMin + 25, 10}));
+    run.Play({Move(kMax, 5), Release(kMax, 5)});
+    EXPECT_EQ(run.state.selection, (Rect{kMax - 25, 0, kMax, 10}));
 }
 
 TEST(SelectionMachine, OpenClearsFlagsButKeepsRectangleAndGrip) {

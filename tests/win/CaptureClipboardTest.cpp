@@ -6,6 +6,7 @@
 #include "platform/MessageOnlyWindow.h"
 #include "platform/ScopedDC.h"
 #include "platform/ScopedGdiObj.h"
+#include "platform/ScopedHandle.h"
 #include "platform/Win32CaptureClipboard.h"
 #include "tests/win/CaptureTestSupport.h"
 
@@ -111,15 +112,19 @@ TEST(CaptureClipboard, PathReplacesTheBitmapAndTheWindowOwnsIt) {
 // Another program holding the clipboard for a moment must not make a cycle miss the picture
 // or fail to put its path (which would save the picture again).
 struct Holder {
-    HANDLE opened = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    ScopedHandle opened{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+    ScopedHandle proved{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
     bool held = false;
 
+    // Holds the clipboard until the test has seen it held, then a little longer than one of the
+    // reader's attempts, so only a reader that tries again gets it.
     static DWORD WINAPI Hold(void* self) {
         Holder& holder = *static_cast<Holder*>(self);
         MessageOnlyWindow other;
         holder.held = OpenClipboard(other.get());
-        SetEvent(holder.opened);
-        Sleep(20);
+        SetEvent(holder.opened.get());
+        WaitForSingleObject(holder.proved.get(), 5000);
+        Sleep(40);
         if (holder.held) CloseClipboard();
         return 0;
     }
@@ -132,15 +137,20 @@ TEST(CaptureClipboard, WaitsForAClipboardHeldForAMoment) {
 
     for (const std::string step : {"read", "put"}) {
         Holder holder;
-        HANDLE thread = CreateThread(nullptr, 0, Holder::Hold, &holder, 0, nullptr);
-        ASSERT_TRUE(thread);
-        WaitForSingleObject(holder.opened, INFINITE);
+        ScopedHandle thread(CreateThread(nullptr, 0, Holder::Hold, &holder, 0, nullptr));
+        ASSERT_TRUE(thread.valid());
+        WaitForSingleObject(holder.opened.get(), INFINITE);
         ASSERT_TRUE(holder.held);
-        if (step == "read") EXPECT_FALSE(clipboard.ReadBitmap().empty()) << step;
-        else EXPECT_TRUE(clipboard.PutText("C:\\a.png")) << step;
-        WaitForSingleObject(thread, INFINITE);
-        CloseHandle(thread);
-        CloseHandle(holder.opened);
+        // The hold is real: this window cannot open the clipboard now.
+        const bool openedWhileHeld = OpenClipboard(window.get()) != FALSE;
+        if (openedWhileHeld) CloseClipboard();
+        SetEvent(holder.proved.get());
+        if (!openedWhileHeld) {
+            if (step == "read") EXPECT_FALSE(clipboard.ReadBitmap().empty()) << step;
+            else EXPECT_TRUE(clipboard.PutText("C:\\a.png")) << step;
+        }
+        WaitForSingleObject(thread.get(), INFINITE);
+        ASSERT_FALSE(openedWhileHeld) << step << ": the helper did not hold the clipboard";
     }
     EXPECT_EQ(ClipboardText(window.get()), "C:\\a.png");
 }

@@ -58,6 +58,13 @@ TEST_F(ConfigStorageTest, MissingFileIsEmptyAndAbsent) {
     EXPECT_EQ(storage_.ReadAll(In("none.ini")), "");
 }
 
+TEST_F(ConfigStorageTest, ExistenceTakesNoPatternsAndKnowsDriveRoots) {
+    WriteFileBytes(In("System.ini"), "[A]");
+    EXPECT_FALSE(storage_.Exists(In("Sys*.ini")));
+    EXPECT_FALSE(storage_.Exists(In("System.in?")));
+    EXPECT_TRUE(storage_.Exists("C:\\"));
+}
+
 TEST_F(ConfigStorageTest, FolderExistsButReadsEmptyAndCannotBeReplaced) {
     const std::string sub = In("sub");
     ASSERT_TRUE(CreateDirectoryA(sub.c_str(), nullptr));

@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "overlay/Geometry.h"
+#include "overlay/InfoPanel.h"
 #include "platform/CaptureOverlayWindow.h"
+#include "platform/ScopedDC.h"
+#include "platform/ScopedGdiObj.h"
 #include "tests/win/OverlayTestSupport.h"
 
 namespace {
@@ -95,6 +98,11 @@ TEST_F(OverlayRunTest, CommitPutsTheClampedSnapshotRegionOnTheClipboard) {
          {Press(500, 500), Move(501, 501), Release(501, 501), Move(501, 501, false), Press(501, 501),
           Move(500, 500), Release(500, 500), Move(500, 500, false), DoubleClick(500, 500)},
          {500, 500, 500, 500}},
+        // Another window takes the mouse capture mid-drag: the drag ends as a release.
+        {"drawing that loses the mouse capture",
+         {Press(300, 300), Move(400, 380), Check([&](HWND) { SetCapture(pattern.get()); }),
+          Check([](HWND) { ReleaseCapture(); }), Move(350, 350, false), DoubleClick(350, 350)},
+         {300, 300, 400, 380}},
     };
     for (const Case& c : cases) {
         ClearClipboard(pattern.get());
@@ -113,6 +121,49 @@ TEST_F(OverlayRunTest, CommitPutsTheClampedSnapshotRegionOnTheClipboard) {
                 differing += region.pixels[static_cast<size_t>(y) * w + x] != PatternPixel(c.region.left + x, c.region.top + y);
         EXPECT_EQ(differing, 0) << c.name << ": the snapshot's pixels, without frame, handles or box";
     }
+}
+
+// The info panel's left edge on the screen, and its colour readout rows as shown.
+int PanelLeft(HWND overlay) {
+    RECT r{};
+    GetWindowRect(FindWindowExA(overlay, nullptr, "CaptureOverlayPanel", nullptr), &r);
+    return r.left;
+}
+
+std::vector<std::uint32_t> PanelReadoutRows(HWND overlay) {
+    HWND panel = FindWindowExA(overlay, nullptr, "CaptureOverlayPanel", nullptr);
+    const Rect box = ColourReadoutBox(kPanelWidth);
+    ScopedWindowDC panelDC(panel);
+    std::vector<std::uint32_t> pixels;
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x) pixels.push_back(GetPixel(panelDC.get(), x, y));
+    return pixels;
+}
+
+TEST_F(OverlayRunTest, PanelJumpsAwayFromThePointerOnEitherHalfAndReadsTheColourUnderIt) {
+    const int sw = GetSystemMetrics(SM_CXSCREEN);
+    ASSERT_NE(PatternPixel(120, 70), PatternPixel(sw - 120, 70));
+    int leftAtStart = 0, afterLeftHalf = 0, afterRightHalf = 0;
+    std::vector<std::uint32_t> readoutLeft, readoutRight;
+    OverlayScript script({
+        Check([&](HWND overlay) { leftAtStart = PanelLeft(overlay); }),
+        Move(100, 60, false),  // over the panel on the left half
+        Check([&](HWND overlay) { afterLeftHalf = PanelLeft(overlay); }),
+        Move(120, 70, false),
+        Check([&](HWND overlay) { readoutLeft = PanelReadoutRows(overlay); }),
+        Move(sw - 100, 60, false),  // over the panel, now on the right half
+        Check([&](HWND overlay) { afterRightHalf = PanelLeft(overlay); }),
+        Move(sw - 120, 70, false),
+        Check([&](HWND overlay) { readoutRight = PanelReadoutRows(overlay); }),
+        Escape(),
+    });
+    EXPECT_FALSE(RunCaptureOverlay());
+    EXPECT_FALSE(script.hung());
+    EXPECT_EQ(leftAtStart, kPanelInitialLeft);
+    EXPECT_EQ(afterLeftHalf, sw - kPanelWidth - 8) << "to the right side";
+    EXPECT_EQ(afterRightHalf, 8) << "back to the left side";
+    ASSERT_FALSE(readoutLeft.empty());
+    EXPECT_NE(readoutLeft, readoutRight) << "the readout follows the pixel under the pointer";
 }
 
 TEST_F(OverlayRunTest, DisablesTheProgramsOtherWindowsWhileOpen) {
@@ -201,6 +252,14 @@ TEST_F(OverlayRunTest, LeavesNoGdiObjectsBehind) {
     committed();
     const unsigned before = GdiObjectCount();
     ASSERT_GT(before, 0u);
+    {
+        // The count must follow objects made and deleted here, or a wrong table offset would
+        // pass as "no leak".
+        std::vector<ScopedBrush> brushes;
+        for (int i = 0; i < 5; ++i) brushes.emplace_back(CreateSolidBrush(RGB(i, 2 * i, 3 * i)));
+        ASSERT_EQ(GdiObjectCount(), before + 5);
+    }
+    ASSERT_EQ(GdiObjectCount(), before);
     for (int i = 0; i < 10; ++i) {
         EXPECT_FALSE(cancelled());
         EXPECT_TRUE(committed());

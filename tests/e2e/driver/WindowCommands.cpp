@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "Command.h"
+#include "platform/ScopedBitmapDC.h"
+#include "platform/ScopedDC.h"
 
 namespace {
 
@@ -49,12 +51,60 @@ std::string Find(const std::vector<std::string>& args) {
     return found ? "ok " + WindowWord(found) : "err timeout";
 }
 
+// Which system icon a message box shows: its pixels on the screen are compared with each
+// candidate drawn at the same size; only pixels the icon covers fully (the same on black and on
+// white) count. Waits up to a second for the box to be painted.
+std::string IconKind(HWND icon) {
+    if (!icon || !IsWindowVisible(icon)) return "none";
+    RECT client{};
+    GetClientRect(icon, &client);
+    POINT origin{0, 0};
+    ClientToScreen(icon, &origin);
+    const int w = client.right, h = client.bottom;
+    struct Candidate { LPCSTR id; const char* name; std::vector<COLORREF> pixels; std::vector<bool> opaque; };
+    Candidate candidates[] = {{IDI_QUESTION, "question", {}, {}}, {IDI_HAND, "error", {}, {}},
+                              {IDI_ASTERISK, "information", {}, {}}, {IDI_EXCLAMATION, "warning", {}, {}}};
+    ScopedWindowDC screen(nullptr);
+    for (Candidate& c : candidates) {
+        ScopedBitmapDC onBlack = ScopedBitmapDC::Compatible(screen.get(), w, h);
+        ScopedBitmapDC onWhite = ScopedBitmapDC::Compatible(screen.get(), w, h);
+        PatBlt(onBlack.dc(), 0, 0, w, h, BLACKNESS);
+        PatBlt(onWhite.dc(), 0, 0, w, h, WHITENESS);
+        HICON drawn = LoadIconA(nullptr, c.id);
+        DrawIconEx(onBlack.dc(), 0, 0, drawn, w, h, 0, nullptr, DI_NORMAL);
+        DrawIconEx(onWhite.dc(), 0, 0, drawn, w, h, 0, nullptr, DI_NORMAL);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const COLORREF black = GetPixel(onBlack.dc(), x, y);
+                c.pixels.push_back(black);
+                c.opaque.push_back(black == GetPixel(onWhite.dc(), x, y));
+            }
+    }
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        if (attempt > 0) Sleep(20);
+        std::vector<COLORREF> shown;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) shown.push_back(GetPixel(screen.get(), origin.x + x, origin.y + y));
+        for (const Candidate& c : candidates) {
+            int covered = 0, differing = 0;
+            for (size_t i = 0; i < shown.size(); ++i) {
+                if (!c.opaque[i]) continue;
+                ++covered;
+                differing += shown[i] != c.pixels[i];
+            }
+            if (covered > w * h / 4 && differing == 0) return c.name;
+        }
+    }
+    return "unknown";
+}
+
 struct BoxSearch {
     DWORD process;
     HWND found;
 };
 
-// findbox <pid|0> <timeout-ms>: a visible message box (dialog class) of that process.
+// findbox <pid|0> <timeout-ms>: a visible message box (dialog class) of that process: its title,
+// text, buttons, icon (question, error, information, warning, none or unknown) and owner.
 std::string FindBox(const std::vector<std::string>& args) {
     if (args.size() != 2) return "err usage";
     BoxSearch search{static_cast<DWORD>(std::stoul(args[0])), nullptr};
@@ -87,8 +137,7 @@ std::string FindBox(const std::vector<std::string>& args) {
     if (!icon) icon = GetDlgItem(box, 0x0440);
     (void)style;
     return "ok " + WindowWord(box) + " " + ToHex(TextOf(box)) + " " + ToHex(message ? TextOf(message) : "") + " " +
-           (buttons.empty() ? "-" : buttons) + " " + (icon && IsWindowVisible(icon) ? "icon" : "noicon") + " " +
-           WindowWord(GetWindow(box, GW_OWNER));
+           (buttons.empty() ? "-" : buttons) + " " + IconKind(icon) + " " + WindowWord(GetWindow(box, GW_OWNER));
 }
 
 struct ChildSearch {
@@ -199,6 +248,15 @@ std::string Key(const std::vector<std::string>& args) {
     return "ok";
 }
 
+// focus <window>: the window that has the keyboard focus in that window's thread, or 0.
+std::string Focus(const std::vector<std::string>& args) {
+    if (args.size() != 1) return "err usage";
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(ParseWindow(args[0]), nullptr), &info)) return "ok 0";
+    return "ok " + WindowWord(info.hwndFocus);
+}
+
 // screen: the primary screen's size as the program sees it.
 std::string Screen(const std::vector<std::string>&) {
     return "ok " + std::to_string(GetSystemMetrics(SM_CXSCREEN)) + " " + std::to_string(GetSystemMetrics(SM_CYSCREEN));
@@ -208,6 +266,7 @@ const CommandRegistration registrations[] = {
     {"find", Find},   {"findbox", FindBox}, {"control", ControlById}, {"text", Text},       {"settext", SetText},
     {"check", Check}, {"rect", Rect}, {"crect", ChildRect},       {"state", State},         {"click", Click},     {"close", Close},
     {"boxclick", BoxClick}, {"resize", Resize}, {"key", Key},         {"screen", Screen},
+    {"focus", Focus},
 };
 
 }  // namespace
