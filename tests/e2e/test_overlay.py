@@ -145,12 +145,13 @@ def test_overlay_while_drawing_shows_frame_handles_box_and_panel(h):
     assert screen[480][800] == pattern_pixel(800, 480), "the inside shows the frozen screen"
     assert screen[100][100] != pattern_pixel(100, 100), "the info panel covers the top-left corner"
     # The coordinate box beside the pointer at (900, 560): a black frame 8 pixels right of it and
-    # 80 above, (905, 477)-(962, 554), with the black texts of the corner, size and pointer inside.
+    # 80 above, (905, 477)-(962, 554), with the dark (smoothed) texts of the corner, size and
+    # pointer inside.
     black = (0, 0, 0)
     assert screen[477][930] == black and screen[554][930] == black, "the box's top and bottom edges"
     assert screen[520][905] == black and screen[520][962] == black, "the box's left and right edges"
-    text = sum(screen[y][x] == black for y in range(478, 554) for x in range(906, 962))
-    assert text > 50, f"the box holds its texts ({text} black pixels)"
+    text = sum(sum(screen[y][x]) + 60 < sum(pattern_pixel(x, y)) for y in range(478, 554) for x in range(906, 962))
+    assert text > 200, f"the box holds its texts ({text} darkened pixels)"
     xdo("key", "Escape")
     xdo("key", "Escape")
     assert wait_until(lambda: not overlay_open(h, overlay))
