@@ -67,6 +67,11 @@ def wait_for_frame(h, x, y):
     return wait_until(lambda: screen_pixels(h, "e2e-overlay-wait.png")[y][x] == FRAME, timeout=10, step=0.2)
 
 
+def saved_pictures(folder):
+    """The finished pictures: the program writes a temporary file first and renames it."""
+    return [f for f in os.listdir(folder) if f.endswith(".png")]
+
+
 def capturing_app(h):
     show_pattern(h)
     folder = tempfile.mkdtemp(prefix="regions-", dir=h.work)
@@ -87,7 +92,7 @@ def test_draw_resize_move_and_double_click_saves_the_region(h):
     xdo("click", "--repeat", 2, "--delay", 80, 1)
     assert wait_until(lambda: not overlay_open(h, overlay)), "a double-click inside commits and closes"
     assert wait_until(app.visible), "the main window comes back"
-    files = wait_until(lambda: os.listdir(folder), timeout=10)
+    files = wait_until(lambda: saved_pictures(folder), timeout=10)
     assert files and len(files) == 1, files
     saved = pictures.rgb_pixels(os.path.join(folder, files[0]))
     assert (len(saved[0]), len(saved)) == (351, 221)
@@ -182,7 +187,7 @@ def test_a_region_where_the_main_window_stood_shows_the_screen_behind_it(h):
     xdo("mousemove", (x0 + x1) // 2, (y0 + y1) // 2)
     xdo("click", "--repeat", 2, "--delay", 80, 1)
     assert wait_until(lambda: not overlay_open(h, overlay)), "a double-click inside commits and closes"
-    files = wait_until(lambda: os.listdir(folder), timeout=10)
+    files = wait_until(lambda: saved_pictures(folder), timeout=10)
     assert files and len(files) == 1, files
     saved = pictures.rgb_pixels(os.path.join(folder, files[0]))
     assert (len(saved[0]), len(saved)) == (x1 - x0 + 1, y1 - y0 + 1)

@@ -45,7 +45,10 @@ def clipboard_text(h):
 
 
 def new_files(folder, known):
-    return sorted(set(os.listdir(folder)) - set(known)) if os.path.isdir(folder) else []
+    """Finished files only: a picture is written to a temporary file first, then renamed."""
+    if not os.path.isdir(folder):
+        return []
+    return sorted(set(f for f in os.listdir(folder) if not f.endswith(".tmp")) - set(known))
 
 
 def wait_saved(h, folder, known, count=1, prefix=None):
