@@ -34,8 +34,8 @@ echo "== Windows tests under Wine"
 yx_wine_prefix "$root/build-win/wineprefix"
 trap yx_wine_stop EXIT
 if ! yx_display private; then
-  echo "no display: the Windows and end-to-end layers did not run"
-  count 0 2
+  echo "no display: the Windows, end-to-end and release layers did not run"
+  count 0 3
   yx_wine_stop; trap - EXIT
   echo "test.sh: $((SECONDS - started)) s"
   echo "$passed passed, $failed failed"
