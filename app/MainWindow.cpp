@@ -8,42 +8,42 @@
 
 namespace {
 
-bool EndsWithBackslash(const std::string& text) { return !text.empty() && text.back() == '\\'; }
+bool EndsWithBackslash(const std::u16string& text) { return !text.empty() && text.back() == u'\\'; }
 
 }  // namespace
 
-MainWindow::MainWindow(const Parts& parts, std::string programDirectory)
-    : parts_(parts), programDirectory_(std::move(programDirectory)) {}
+MainWindow::MainWindow(const Parts& parts, std::u16string programDirectory)
+    : parts_(parts), settingsText_(parts.settings, kSettingsSection), programDirectory_(std::move(programDirectory)) {}
 
 void MainWindow::OnCreated() {
     MainWindowView& view = parts_.view;
-    ConfigStore& settings = parts_.settings;
+    SettingsText& settings = settingsText_;
 
-    view.SetCaption(std::string(kMainWindowCaption));
+    view.SetCaption(std::u16string(kMainWindowCaption));
     parts_.state.saveCount = 0;
     parts_.state.detectionOn = 0;
-    settings.Load(programDirectory_ + "\\System.ini");
+    parts_.settings.Load(programDirectory_ + u"\\System.ini");
 
-    const double format = TextToNumber(settings.ReadValue(kSettingsSection, kKeySaveFormat, ""));
+    const double format = TextToNumber(settings.Read(kKeySaveFormat, u""));
     view.SetChecked(std::fabs(format) <= 1e-7 ? Control::单选框_保存为jpg : Control::单选框_保存为png, true);
 
     view.SetText(Control::编辑框_保存地址,
-                 settings.ReadValue(kSettingsSection, kKeySaveFolder, parts_.shell.DocumentsFolder()));
-    const std::string shown = view.Text(Control::编辑框_保存地址);
-    if (!EndsWithBackslash(shown)) view.SetText(Control::编辑框_保存地址, shown + "\\");
+                 settings.Read(kKeySaveFolder, parts_.shell.DocumentsFolder()));
+    const std::u16string shown = view.Text(Control::编辑框_保存地址);
+    if (!EndsWithBackslash(shown)) view.SetText(Control::编辑框_保存地址, shown + u"\\");
 
     view.SetChecked(Control::选择框_保存提示,
-                    TextToNumber(settings.ReadValue(kSettingsSection, kKeySaveNotice, "0")) > 1e-7);
+                    TextToNumber(settings.Read(kKeySaveNotice, u"0")) > 1e-7);
     view.SetChecked(Control::选择框_清空预览,
-                    TextToNumber(settings.ReadValue(kSettingsSection, kKeyClearPreview, "0")) > 1e-7);
+                    TextToNumber(settings.Read(kKeyClearPreview, u"0")) > 1e-7);
 
     std::int32_t& period = parts_.state.pollPeriodMs;
-    period = PollPeriodFromSeconds(TextToNumber(settings.ReadValue(kSettingsSection, kKeyPollSeconds, "")));
+    period = PollPeriodFromSeconds(TextToNumber(settings.Read(kKeyPollSeconds, u"")));
     if (period == 0) {
         period = 2000;
-        settings.WriteValue(kSettingsSection, kKeyPollSeconds, "2");
+        settings.Write(kKeyPollSeconds, u"2");
     } else if (period >= 10000) {
-        parts_.prompts.ShowNotice("检测周期大于10秒", "系统提示!!");
+        parts_.prompts.ShowNotice(u"检测周期大于10秒", u"系统提示!!");
     }
 }
 
@@ -60,22 +60,22 @@ void MainWindow::OnSized(int clientWidth, int clientHeight) {
 }
 
 void MainWindow::OnAboutToBeDestroyed() {
-    parts_.settings.WriteValue(kSettingsSection, kKeySaveFolder, parts_.view.Text(Control::编辑框_保存地址));
+    settingsText_.Write(kKeySaveFolder, parts_.view.Text(Control::编辑框_保存地址));
     parts_.settings.Save();
 }
 
-void MainWindow::OnJpgClicked() { parts_.settings.WriteValue(kSettingsSection, kKeySaveFormat, "0"); }
+void MainWindow::OnJpgClicked() { settingsText_.Write(kKeySaveFormat, u"0"); }
 
-void MainWindow::OnPngClicked() { parts_.settings.WriteValue(kSettingsSection, kKeySaveFormat, "1"); }
+void MainWindow::OnPngClicked() { settingsText_.Write(kKeySaveFormat, u"1"); }
 
 void MainWindow::OnSaveNoticeClicked() {
     const bool checked = parts_.view.IsChecked(Control::选择框_保存提示);
-    parts_.settings.WriteValue(kSettingsSection, kKeySaveNotice, checked ? "1" : "0");
+    settingsText_.Write(kKeySaveNotice, checked ? u"1" : u"0");
 }
 
 void MainWindow::OnClearPreviewClicked() {
     const bool checked = parts_.view.IsChecked(Control::选择框_清空预览);
-    parts_.settings.WriteValue(kSettingsSection, kKeyClearPreview, checked ? "1" : "0");
+    settingsText_.Write(kKeyClearPreview, checked ? u"1" : u"0");
 }
 
 void MainWindow::OnFolderDoubleClicked() { parts_.shell.OpenFolder(parts_.view.Text(Control::编辑框_保存地址)); }

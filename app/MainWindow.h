@@ -3,6 +3,7 @@
 
 #include "app/MainWindowView.h"
 #include "app/RegionCapture.h"
+#include "app/SettingsText.h"
 #include "app/Shell.h"
 #include "capture/Detection.h"
 #include "capture/SaveCycle.h"
@@ -26,7 +27,7 @@ public:
         RegionCapture& regionCapture;
     };
     // programDirectory: the folder of the program file, without a trailing "\".
-    MainWindow(const Parts& parts, std::string programDirectory);
+    MainWindow(const Parts& parts, std::u16string programDirectory);
 
     void OnCreated();
     void OnSized(int clientWidth, int clientHeight);
@@ -44,5 +45,6 @@ public:
 
 private:
     Parts parts_;
-    std::string programDirectory_;
+    SettingsText settingsText_;  // the store's section "系统配置" as text
+    std::u16string programDirectory_;
 };

@@ -30,29 +30,29 @@ struct ControlDesign {
     bool parentIsWindow;  // otherwise the parent is given by `parent`
     Control parent;
     ControlRect rect;     // relative to the parent's client area
-    std::string_view text;
+    std::u16string_view text;
     int id;               // dialog control id, stable for tools that find the controls
 };
 
 // Parents come before their children, so the table can be created in order.
 inline constexpr std::array<ControlDesign, kControlCount> kMainWindowDesign{{
-    {Control::图片框1, ControlKind::PictureBox, true, Control::图片框1, {0, 2, 463, 254}, "", 1001},
-    {Control::按钮_截图, ControlKind::Button, false, Control::图片框1, {424, 14, 32, 24}, "截图", 1002},
-    {Control::选择框_清空预览, ControlKind::CheckBox, false, Control::图片框1, {376, 192, 72, 16}, "清空预览", 1003},
-    {Control::选择框_保存提示, ControlKind::CheckBox, false, Control::图片框1, {376, 214, 72, 16}, "保存提示", 1004},
-    {Control::外形框1, ControlKind::ShapeBox, true, Control::外形框1, {8, 278, 488, 40}, "", 1005},
-    {Control::透明标签1, ControlKind::TransparentLabel, false, Control::外形框1, {8, 12, 56, 16}, "保存目录:", 1006},
-    {Control::编辑框_保存地址, ControlKind::EditBox, false, Control::外形框1, {64, 9, 296, 22}, "", 1007},
-    {Control::单选框_保存为jpg, ControlKind::RadioButton, false, Control::外形框1, {376, 4, 40, 15}, "jpg", 1008},
-    {Control::单选框_保存为png, ControlKind::RadioButton, false, Control::外形框1, {376, 21, 40, 15}, "png", 1009},
-    {Control::按钮_检测, ControlKind::Button, false, Control::外形框1, {448, 8, 32, 24}, "检测", 1010},
+    {Control::图片框1, ControlKind::PictureBox, true, Control::图片框1, {0, 2, 463, 254}, u"", 1001},
+    {Control::按钮_截图, ControlKind::Button, false, Control::图片框1, {424, 14, 32, 24}, u"截图", 1002},
+    {Control::选择框_清空预览, ControlKind::CheckBox, false, Control::图片框1, {376, 192, 72, 16}, u"清空预览", 1003},
+    {Control::选择框_保存提示, ControlKind::CheckBox, false, Control::图片框1, {376, 214, 72, 16}, u"保存提示", 1004},
+    {Control::外形框1, ControlKind::ShapeBox, true, Control::外形框1, {8, 278, 488, 40}, u"", 1005},
+    {Control::透明标签1, ControlKind::TransparentLabel, false, Control::外形框1, {8, 12, 56, 16}, u"保存目录:", 1006},
+    {Control::编辑框_保存地址, ControlKind::EditBox, false, Control::外形框1, {64, 9, 296, 22}, u"", 1007},
+    {Control::单选框_保存为jpg, ControlKind::RadioButton, false, Control::外形框1, {376, 4, 40, 15}, u"jpg", 1008},
+    {Control::单选框_保存为png, ControlKind::RadioButton, false, Control::外形框1, {376, 21, 40, 15}, u"png", 1009},
+    {Control::按钮_检测, ControlKind::Button, false, Control::外形框1, {448, 8, 32, 24}, u"检测", 1010},
 }};
 
 inline constexpr const ControlDesign& DesignOf(Control control) {
     return kMainWindowDesign[static_cast<int>(control)];
 }
 
-inline constexpr std::string_view kMainWindowDesignCaption = "映匣";
-inline constexpr std::string_view kMainWindowCaption = "映匣 V 1.0";
+inline constexpr std::u16string_view kMainWindowDesignCaption = u"映匣";
+inline constexpr std::u16string_view kMainWindowCaption = u"映匣 V 1.0";
 inline constexpr int kMainWindowWidth = 500;
 inline constexpr int kMainWindowHeight = 350;

@@ -7,9 +7,9 @@
 class MainWindowView {
 public:
     virtual ~MainWindowView() = default;
-    virtual void SetCaption(const std::string& text) = 0;
-    virtual std::string Text(Control control) = 0;
-    virtual void SetText(Control control, const std::string& text) = 0;
+    virtual void SetCaption(const std::u16string& text) = 0;
+    virtual std::u16string Text(Control control) = 0;
+    virtual void SetText(Control control, const std::u16string& text) = 0;
     virtual bool IsChecked(Control control) = 0;
     virtual void SetChecked(Control control, bool checked) = 0;
     virtual ControlRect Geometry(Control control) = 0;

@@ -6,23 +6,19 @@
 
 namespace {
 
-std::string FoldFullWidth(const std::string& text) {
+// Full-width forms U+FF01..U+FF5E are their ASCII characters; U+3000 is the full-width space.
+std::string FoldFullWidth(const std::u16string& text) {
     std::string folded;
     folded.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead >= 0x80 && i + 1 < text.size()) {
-            const auto trail = static_cast<unsigned char>(text[i + 1]);
-            if (lead == 0xA3 && trail >= 0xA1 && trail <= 0xFE) {
-                folded += static_cast<char>(trail & 0x7F);
-            } else if (lead == 0xA1 && trail == 0xA1) {
-                folded += ' ';
-            } else {
-                folded += text.substr(i, 2);
-            }
-            ++i;  // a double-byte character never splits into an ASCII byte
+    for (const char16_t c : text) {
+        if (c < 0x80) {
+            folded += static_cast<char>(c);
+        } else if (c >= 0xFF01 && c <= 0xFF5E) {
+            folded += static_cast<char>(c - 0xFEE0);
+        } else if (c == 0x3000) {
+            folded += ' ';
         } else {
-            folded += text[i];
+            folded += '\x7F';  // any other character: part of no number
         }
     }
     return folded;
@@ -32,7 +28,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-double TextToNumber(const std::string& text) {
+double TextToNumber(const std::u16string& text) {
     const std::string s = FoldFullWidth(text);
     std::size_t i = 0;
     while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;

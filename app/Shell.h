@@ -6,7 +6,7 @@ class Shell {
 public:
     virtual ~Shell() = default;
     // The user's documents folder ending in "\", or empty text when it is not available.
-    virtual std::string DocumentsFolder() = 0;
+    virtual std::u16string DocumentsFolder() = 0;
     // Shows the folder in the shell's file browser; failures are not reported.
-    virtual void OpenFolder(const std::string& folder) = 0;
+    virtual void OpenFolder(const std::u16string& folder) = 0;
 };

@@ -11,5 +11,5 @@ public:
     // clipboard cannot be opened. Never changes the clipboard.
     virtual ImageBytes ReadBitmap() = 0;
     // Replaces the clipboard's contents by the text; false when that did not happen.
-    virtual bool PutText(const std::string& text) = 0;
+    virtual bool PutText(const std::u16string& text) = 0;
 };

@@ -1,4 +1,5 @@
 #include "capture/Detection.h"
+#include "text/ProgramText.h"
 
 #include <cstdio>
 #include <string>
@@ -14,13 +15,13 @@ void Detection::OnTimerTick() {
 void Detection::OnDetectionButton() {
     state_.detectionOn = state_.detectionOn ? 0 : 1;
     if (!state_.detectionOn) {
-        window_.SetDetectionButtonText("检测");
+        window_.SetDetectionButtonText(u"检测");
         timer_.SetPeriod(0);
         return;
     }
-    window_.SetDetectionButtonText("停止");
+    window_.SetDetectionButtonText(u"停止");
     timer_.SetPeriod(state_.pollPeriodMs);
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.13g", state_.pollPeriodMs / 1000.0);
-    prompts_.ShowNotice("开启第三方检测成功! 检测周期 [ " + std::string(seconds) + " 秒 ]", "系统提示!!");
+    prompts_.ShowNotice(u"开启第三方检测成功! 检测周期 [ " + TextFromAscii(seconds) + u" 秒 ]", u"系统提示!!");
 }

@@ -8,9 +8,9 @@ class FileHelper {
 public:
     explicit FileHelper(FolderCreator& folders) : folders_(folders) {}
 
-    // Creates every folder along the path: each prefix ending in a backslash, shortest first,
-    // with a backslash appended to the path if it lacks one. Reports nothing.
-    void MakeFolders(const std::string& path) const;
+    // Creates every folder along the path: each prefix ending in "\" or "/", shortest first,
+    // with a "\" appended to the path if it ends in neither. Reports nothing.
+    void MakeFolders(const std::u16string& path) const;
 
 private:
     FolderCreator& folders_;

@@ -6,5 +6,5 @@
 class FolderCreator {
 public:
     virtual ~FolderCreator() = default;
-    virtual void CreateFolder(const std::string& path) = 0;
+    virtual void CreateFolder(const std::u16string& path) = 0;
 };

@@ -8,8 +8,8 @@ class ImageFiles {
 public:
     virtual ~ImageFiles() = default;
     // True when a file or folder of exactly that name exists.
-    virtual bool Exists(const std::string& path) = 0;
+    virtual bool Exists(const std::u16string& path) = 0;
     // Creates the file with the bytes as its whole content. Fails when the name is taken;
     // on failure no file of that name, and no partial file, is left behind.
-    virtual bool WriteNewFile(const std::string& path, const ImageBytes& bytes) = 0;
+    virtual bool WriteNewFile(const std::u16string& path, const ImageBytes& bytes) = 0;
 };

@@ -1,10 +1,11 @@
 #include "capture/SaveCycle.h"
+#include "text/ProgramText.h"
 
 #include "capture/TimestampName.h"
 
 namespace {
 
-const char* const kPromptTitle = "系统提示!!";
+const char16_t* const kPromptTitle = u"系统提示!!";
 
 // Enough for any burst of saves within one second; past it the write reports the clash.
 constexpr int kMaxNameSuffix = 9999;
@@ -13,10 +14,10 @@ constexpr int kMaxNameSuffix = 9999;
 
 // Two saves in one second (or two moments with the same unpadded stem) must not overwrite
 // each other: a taken name gets "_2", "_3", ... before its extension.
-std::string SaveCycle::FreeFileName(const std::string& folder, const std::string& stem, const std::string& extension) {
-    std::string name = stem + extension;
-    for (int suffix = 2; suffix <= kMaxNameSuffix && files_.Exists(folder + "\\" + name); ++suffix)
-        name = stem + "_" + std::to_string(suffix) + extension;
+std::u16string SaveCycle::FreeFileName(const std::u16string& folder, const std::u16string& stem, const std::u16string& extension) {
+    std::u16string name = stem + extension;
+    for (int suffix = 2; suffix <= kMaxNameSuffix && files_.Exists(folder + u"\\" + name); ++suffix)
+        name = stem + u"_" + TextFromAscii(std::to_string(suffix)) + extension;
     return name;
 }
 
@@ -28,36 +29,36 @@ bool SaveCycle::Run() {
     }
     window_.ShowPreview(image);
 
-    const std::string typedFolder = window_.SaveFolderText();
-    std::string folder = typedFolder;
-    if (!folder.empty() && folder.back() == '\\') folder.pop_back();
+    const std::u16string typedFolder = window_.SaveFolderText();
+    std::u16string folder = typedFolder;
+    if (!folder.empty() && folder.back() == u'\\') folder.pop_back();
 
     if (!files_.Exists(folder)) {
-        if (!prompts_.AskYesNo("[ " + folder + "\\ ] 不存在,是否创建？", kPromptTitle)) return false;
+        if (!prompts_.AskYesNo(u"[ " + folder + u"\\ ] 不存在,是否创建？", kPromptTitle)) return false;
         fileHelper_.MakeFolders(folder);
     }
 
     const bool jpg = window_.JpgChecked();
-    const std::string stem = MakeTimestampName(clock_.Now());
-    const std::string extension = jpg ? ".jpg" : ".png";
+    const std::u16string stem = MakeTimestampName(clock_.Now());
+    const std::u16string extension = jpg ? u".jpg" : u".png";
 
     ImageBytes encoded;
     if (!encoder_.Encode(image, jpg ? kFormatJpeg : kFormatPng, encoded)) {
-        prompts_.ShowError(jpg ? "截图转换为 jpg 失败!" : "截图转换为 png 失败!", kPromptTitle);
+        prompts_.ShowError(jpg ? u"截图转换为 jpg 失败!" : u"截图转换为 png 失败!", kPromptTitle);
         return false;
     }
 
-    const std::string fileName = FreeFileName(folder, stem, extension);
-    const std::string fullPath = folder + "\\" + fileName;
+    const std::u16string fileName = FreeFileName(folder, stem, extension);
+    const std::u16string fullPath = folder + u"\\" + fileName;
     if (!files_.WriteNewFile(fullPath, encoded)) {
-        prompts_.ShowError("截图保存为 [ " + fileName + " ] 失败!", kPromptTitle);
+        prompts_.ShowError(u"截图保存为 [ " + fileName + u" ] 失败!", kPromptTitle);
         return false;
     }
 
     ++state_.saveCount;
-    window_.SetCaption("映匣 V 1.0 第 [ " + std::to_string(state_.saveCount) + " ] 个.");
+    window_.SetCaption(u"映匣 V 1.0 第 [ " + TextFromAscii(std::to_string(state_.saveCount)) + u" ] 个.");
 
-    if (window_.SaveNoticeChecked()) prompts_.ShowNotice(" [ " + fileName + " ] 保存成功!", typedFolder);
+    if (window_.SaveNoticeChecked()) prompts_.ShowNotice(u" [ " + fileName + u" ] 保存成功!", typedFolder);
 
     // A 4K picture is tens of megabytes: give it back before the clipboard work.
     ImageBytes().swap(image);

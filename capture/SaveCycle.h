@@ -22,7 +22,7 @@ public:
     bool Run();
 
 private:
-    std::string FreeFileName(const std::string& folder, const std::string& stem, const std::string& extension);
+    std::u16string FreeFileName(const std::u16string& folder, const std::u16string& stem, const std::u16string& extension);
 
     CaptureClipboard& clipboard_;
     ImageFiles& files_;

@@ -8,10 +8,10 @@ class SaveWindow {
 public:
     virtual ~SaveWindow() = default;
     virtual void ShowPreview(const ImageBytes& image) = 0;  // empty bytes clear the preview
-    virtual std::string SaveFolderText() = 0;               // 编辑框_保存地址, as typed
+    virtual std::u16string SaveFolderText() = 0;               // 编辑框_保存地址, as typed
     virtual bool JpgChecked() = 0;                          // 单选框_保存为jpg
     virtual bool SaveNoticeChecked() = 0;                   // 选择框_保存提示
     virtual bool ClearPreviewChecked() = 0;                 // 选择框_清空预览
-    virtual void SetCaption(const std::string& text) = 0;
-    virtual void SetDetectionButtonText(const std::string& text) = 0;  // 按钮_检测
+    virtual void SetCaption(const std::u16string& text) = 0;
+    virtual void SetDetectionButtonText(const std::u16string& text) = 0;  // 按钮_检测
 };

@@ -1,8 +1,9 @@
 #include "capture/TimestampName.h"
+#include "text/ProgramText.h"
 
-std::string MakeTimestampName(const LocalDateTime& moment) {
-    std::string name;
+std::u16string MakeTimestampName(const LocalDateTime& moment) {
+    std::u16string name;
     for (int field : {moment.year, moment.month, moment.day, moment.hour, moment.minute, moment.second})
-        name += std::to_string(field);
+        name += TextFromAscii(std::to_string(field));
     return name;
 }

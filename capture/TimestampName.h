@@ -13,4 +13,4 @@ struct LocalDateTime {
 
 // The stem of a saved file's name: year, month, day, hour, minute and second in decimal,
 // unpadded and unseparated (24 November 2022, 09:05:03 gives "20221124953").
-std::string MakeTimestampName(const LocalDateTime& moment);
+std::u16string MakeTimestampName(const LocalDateTime& moment);

@@ -5,7 +5,7 @@
 class UserPrompts {
 public:
     virtual ~UserPrompts() = default;
-    virtual bool AskYesNo(const std::string& text, const std::string& title) = 0;  // question icon; true for Yes
-    virtual void ShowError(const std::string& text, const std::string& title) = 0;
-    virtual void ShowNotice(const std::string& text, const std::string& title) = 0;  // information icon
+    virtual bool AskYesNo(const std::u16string& text, const std::u16string& title) = 0;  // question icon; true for Yes
+    virtual void ShowError(const std::u16string& text, const std::u16string& title) = 0;
+    virtual void ShowNotice(const std::u16string& text, const std::u16string& title) = 0;  // information icon
 };

@@ -1,23 +1,24 @@
 #pragma once
 #include <string>
 
-// File access and the failure box for the settings store; platform/ implements it.
+// File access and the failure box for the settings store; platform/ implements it. Paths and
+// the box are program text, the files' content is bytes.
 class ConfigStorage {
 public:
     virtual ~ConfigStorage() = default;
 
     // True when anything is at path, a folder included.
-    virtual bool Exists(const std::string& path) = 0;
+    virtual bool Exists(const std::u16string& path) = 0;
 
     // The whole file, read while other writers are denied; empty if it cannot be read.
-    virtual std::string ReadAll(const std::string& path) = 0;
+    virtual std::string ReadAll(const std::u16string& path) = 0;
 
     // Replaces the file at path by bytes, all or nothing: the bytes go to a temporary file
     // beside the target, which takes the target's place only once every byte is written and
     // flushed. On failure the old file is intact and no temporary file is left. An empty path,
     // a missing folder (never created here), a read-only target or a folder at path all fail.
-    virtual bool ReplaceAll(const std::string& path, const std::string& bytes) = 0;
+    virtual bool ReplaceAll(const std::u16string& path, const std::string& bytes) = 0;
 
     // Tells the user that the settings could not be written.
-    virtual void ShowWriteFailure(const std::string& text, const std::string& title) = 0;
+    virtual void ShowWriteFailure(const std::u16string& text, const std::u16string& title) = 0;
 };

@@ -6,14 +6,14 @@
 namespace {
 
 // Nothing more is said to the user: no path, no reason.
-constexpr const char* kWriteFailureText = "写到配置文件出时错: ";
-constexpr const char* kWriteFailureTitle = "信息：";
+constexpr const char16_t* kWriteFailureText = u"写到配置文件出时错: ";
+constexpr const char16_t* kWriteFailureTitle = u"信息：";
 
 }  // namespace
 
 ConfigStore::ConfigStore(ConfigStorage& storage) : storage_(&storage) {}
 
-bool ConfigStore::Load(const std::string& path) {
+bool ConfigStore::Load(const std::u16string& path) {
     filePath_ = path;
     entries_.clear();
     sectionNames_.clear();
@@ -33,7 +33,7 @@ void ConfigStore::Save() {
     Save(filePath_);
 }
 
-void ConfigStore::Save(const std::string& path) {
+void ConfigStore::Save(const std::u16string& path) {
     if (entries_.empty()) return;
     if (path.empty() || !storage_->ReplaceAll(path, FormatConfigText(entries_))) {
         storage_->ShowWriteFailure(kWriteFailureText, kWriteFailureTitle);

@@ -5,19 +5,20 @@
 #include <vector>
 
 // The program's settings in memory: an ordered list of entries, loaded from and saved to a
-// sectioned text file (config/ConfigFormat.h). Copies share the storage, nothing else.
+// sectioned text file (config/ConfigFormat.h). Sections, keys and values are the file's bytes
+// as they are; the store knows no encoding. Copies share the storage, nothing else.
 class ConfigStore {
 public:
     explicit ConfigStore(ConfigStorage& storage);
 
     // Replaces the whole content by the file at path and remembers path, even when nothing is
     // there. True when a file with content before its first zero byte was read.
-    bool Load(const std::string& path);
+    bool Load(const std::u16string& path);
 
     // Writes every entry to filePath() / to path. With no entries nothing is written at all.
     // A failed write shows the failure box and leaves the store as it was.
     void Save();
-    void Save(const std::string& path);
+    void Save(const std::u16string& path);
 
     // The value of the first entry with exactly this section and key; defaultValue when the
     // section or key is empty, when there is no such entry, or when its value is empty.
@@ -31,11 +32,11 @@ public:
 
     const std::vector<ConfigEntry>& entries() const { return entries_; }
     const std::vector<std::string>& sectionNames() const { return sectionNames_; }
-    const std::string& filePath() const { return filePath_; }
+    const std::u16string& filePath() const { return filePath_; }
 
 private:
     ConfigStorage* storage_;
     std::vector<ConfigEntry> entries_;
     std::vector<std::string> sectionNames_;
-    std::string filePath_;
+    std::u16string filePath_;
 };

@@ -13,7 +13,7 @@ Point CoordinateBoxOrigin(Point mouse, std::int32_t screenWidth);
 
 // Top-left corner, size and pointer position; the size and pointer lines lose their closing
 // bracket from 1000 on, as the box was laid out for at most three digits.
-std::array<std::string, 6> CoordinateBoxLines(const Rect& selection, Point mouse);
+std::array<std::u16string, 6> CoordinateBoxLines(const Rect& selection, Point mouse);
 
 // The one-pixel frame around the text, in FrameRect's convention (right and bottom excluded).
 Rect CoordinateBoxFrame(Point origin);

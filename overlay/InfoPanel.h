@@ -15,11 +15,11 @@ constexpr int kPanelWidth = 172;
 constexpr int kPanelHeight = 146;
 
 // "·当前像素RGB(R,G,B)" with each component right-aligned in three characters.
-std::string ColourReadout(std::uint32_t colour);
+std::u16string ColourReadout(std::uint32_t colour);
 Rect ColourReadoutBox(std::int32_t panelWidth);
 
 struct PanelLine {
-    std::string text;
+    std::u16string text;
     Rect box;
 };
 

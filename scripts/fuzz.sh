@@ -1,33 +1,39 @@
 #!/usr/bin/env bash
-# Builds the settings-file fuzzer (clang's libFuzzer with ASan+UBSan) into build-fuzz/ and runs it
-# for a bounded time. Prints one line; exits 0 when no input crashed it.
+# Builds the fuzz targets (clang's libFuzzer with ASan+UBSan) into build-fuzz/ and runs each for a
+# bounded time: the settings-file reader for [seconds], System.ini's text encoding for half of it.
+# Prints one line per target; exits 0 when no input crashed either.
 #   fuzz.sh [seconds]   (default 20)
-# The program's GBK literals need -fexec-charset=GBK, which clang lacks: only the files that
-# Load and Save need are compiled here, and none of them depends on those bytes.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out="$root/build-fuzz"
 seconds="${1:-20}"
-mkdir -p "$out/corpus"
+flags=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I"$root")
+mkdir -p "$out/corpus" "$out/gb18030-corpus"
 
-if ! clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-        -I"$root" -o "$out/config_load_fuzzer" \
-        "$root/tests/fuzz/ConfigLoadFuzzer.cpp" "$root/config/ConfigFormat.cpp" "$root/config/ConfigStore.cpp" \
-        >"$out/build.log" 2>&1; then
-    echo "fuzz: the fuzzer did not build, see $out/build.log"
-    exit 1
-fi
+# fuzz NAME SECONDS SEEDS SOURCES... : builds one target and runs it; one line of result.
+fuzz() {
+    local name=$1 time=$2 seeds=$3; shift 3
+    if ! clang++ "${flags[@]}" -o "$out/$name" "$@" >"$out/$name.build.log" 2>&1; then
+        echo "fuzz: $name did not build, see $out/$name.build.log"
+        return 1
+    fi
+    # New inputs go to build-fuzz/<corpus>, the seeds stay as they are.
+    "$out/$name" -max_total_time="$time" -timeout=10 -artifact_prefix="$out/$name-" -print_final_stats=1 \
+        "${extra[@]}" "$seeds" >"$out/$name.log" 2>&1
+    local status=$?
+    local runs; runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$out/$name.log" | tail -1)
+    if [ "$status" -eq 0 ]; then
+        echo "fuzz: $name: ${runs:-?} inputs in ${time} s, no crash (log: $out/$name.log)"
+    else
+        echo "fuzz: $name FAILED with status $status; input saved as $out/$name-crash-* (log: $out/$name.log)"
+        return 1
+    fi
+}
 
-# Long lines need long inputs; new inputs go to build-fuzz/corpus, the seeds stay as they are.
-"$out/config_load_fuzzer" -max_total_time="$seconds" -max_len=131072 -timeout=10 \
-    -dict="$root/tests/fuzz/config.dict" -artifact_prefix="$out/" -print_final_stats=1 \
-    "$out/corpus" "$root/tests/fuzz/seeds" >"$out/fuzz.log" 2>&1
-status=$?
-
-runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$out/fuzz.log" | tail -1)
-if [ "$status" -eq 0 ]; then
-    echo "fuzz: ${runs:-?} inputs in ${seconds} s, no crash (log: $out/fuzz.log)"
-else
-    echo "fuzz: FAILED with status $status; input saved as $out/crash-* (log: $out/fuzz.log)"
-    exit 1
-fi
+# Long lines need long inputs.
+extra=(-max_len=131072 -dict="$root/tests/fuzz/config.dict" "$out/corpus")
+fuzz config_load_fuzzer "$seconds" "$root/tests/fuzz/seeds" \
+    "$root/tests/fuzz/ConfigLoadFuzzer.cpp" "$root/config/ConfigFormat.cpp" "$root/config/ConfigStore.cpp" || exit 1
+extra=(-max_len=4096 "$out/gb18030-corpus")
+fuzz gb18030_fuzzer "$((seconds / 2))" "$root/tests/fuzz/gb18030-seeds" \
+    "$root/tests/fuzz/Gb18030Fuzzer.cpp" "$root/config/Gb18030.cpp" "$root/config/Gb18030Tables.cpp" || exit 1

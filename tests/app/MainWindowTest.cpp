@@ -6,23 +6,29 @@
 #include <vector>
 
 #include "app/MainLayout.h"
+#include "config/Gb18030.h"
+#include "text/ProgramText.h"
 #include "tests/config/FakeConfigStorage.h"
 
 namespace {
 
-const std::string kIniPath = "C:\\yx\\System.ini";
+// System.ini's bytes for a text (config/Gb18030.h, tested on its own tables).
+std::string Gbk(std::u16string_view text) { return EncodeGb18030(text).bytes; }
+std::u16string FromGbk(std::string_view bytes) { return DecodeGb18030(bytes).text; }
+
+const std::u16string kIniPath = u"C:\\yx\\System.ini";
 
 class FakeView : public MainWindowView, public SaveWindow {
 public:
-    std::string caption;
-    std::map<Control, std::string> texts;
+    std::u16string caption;
+    std::map<Control, std::u16string> texts;
     std::map<Control, bool> checks;
     ControlRects rects = DesignRects();
-    std::vector<std::string>* events = nullptr;
+    std::vector<std::u16string>* events = nullptr;
 
-    void SetCaption(const std::string& text) override { caption = text; }
-    std::string Text(Control c) override { return texts[c]; }
-    void SetText(Control c, const std::string& text) override { texts[c] = text; }
+    void SetCaption(const std::u16string& text) override { caption = text; }
+    std::u16string Text(Control c) override { return texts[c]; }
+    void SetText(Control c, const std::u16string& text) override { texts[c] = text; }
     bool IsChecked(Control c) override { return checks[c]; }
     void SetChecked(Control c, bool checked) override {
         // Radio buttons share their parent: checking one unchecks the other.
@@ -32,57 +38,57 @@ public:
     }
     ControlRect Geometry(Control c) override { return rects[static_cast<int>(c)]; }
     void SetGeometry(Control c, const ControlRect& r) override { rects[static_cast<int>(c)] = r; }
-    void Hide() override { events->push_back("hide"); }
-    void Show() override { events->push_back("show"); }
+    void Hide() override { events->push_back(u"hide"); }
+    void Show() override { events->push_back(u"show"); }
 
     void ShowPreview(const ImageBytes&) override {}
-    std::string SaveFolderText() override { return texts[Control::编辑框_保存地址]; }
+    std::u16string SaveFolderText() override { return texts[Control::编辑框_保存地址]; }
     bool JpgChecked() override { return checks[Control::单选框_保存为jpg]; }
     bool SaveNoticeChecked() override { return checks[Control::选择框_保存提示]; }
     bool ClearPreviewChecked() override { return checks[Control::选择框_清空预览]; }
-    void SetDetectionButtonText(const std::string& text) override { texts[Control::按钮_检测] = text; }
+    void SetDetectionButtonText(const std::u16string& text) override { texts[Control::按钮_检测] = text; }
 };
 
 class FakeShell : public Shell {
 public:
-    std::string documents = "C:\\Users\\me\\Documents\\";
-    std::vector<std::string> opened;
-    std::string DocumentsFolder() override { return documents; }
-    void OpenFolder(const std::string& folder) override { opened.push_back(folder); }
+    std::u16string documents = u"C:\\Users\\me\\Documents\\";
+    std::vector<std::u16string> opened;
+    std::u16string DocumentsFolder() override { return documents; }
+    void OpenFolder(const std::u16string& folder) override { opened.push_back(folder); }
 };
 
 class FakePrompts : public UserPrompts {
 public:
-    std::vector<std::string> notices;  // "title|text"
-    bool AskYesNo(const std::string&, const std::string&) override { return false; }
-    void ShowError(const std::string&, const std::string&) override {}
-    void ShowNotice(const std::string& text, const std::string& title) override { notices.push_back(title + "|" + text); }
+    std::vector<std::u16string> notices;  // "title|text"
+    bool AskYesNo(const std::u16string&, const std::u16string&) override { return false; }
+    void ShowError(const std::u16string&, const std::u16string&) override {}
+    void ShowNotice(const std::u16string& text, const std::u16string& title) override { notices.push_back(title + u"|" + text); }
 };
 
 class FakeRegionCapture : public RegionCapture {
 public:
     bool taken = false;
-    std::vector<std::string>* events = nullptr;
-    void WaitBeforeSnapshot(int ms) override { events->push_back("wait " + std::to_string(ms)); }
-    bool Run() override { events->push_back("overlay"); return taken; }
+    std::vector<std::u16string>* events = nullptr;
+    void WaitBeforeSnapshot(int ms) override { events->push_back(u"wait " + TextFromAscii(std::to_string(ms))); }
+    bool Run() override { events->push_back(u"overlay"); return taken; }
 };
 
 // The pipeline's ports, idle: the cycle only has to be reachable from the capture button.
 class IdleClipboard : public CaptureClipboard {
 public:
-    std::vector<std::string>* events = nullptr;
-    ImageBytes ReadBitmap() override { events->push_back("cycle"); return {}; }
-    bool PutText(const std::string&) override { return false; }
+    std::vector<std::u16string>* events = nullptr;
+    ImageBytes ReadBitmap() override { events->push_back(u"cycle"); return {}; }
+    bool PutText(const std::u16string&) override { return false; }
 };
 struct IdleFiles : ImageFiles {
-    bool Exists(const std::string&) override { return true; }
-    bool WriteNewFile(const std::string&, const ImageBytes&) override { return false; }
+    bool Exists(const std::u16string&) override { return true; }
+    bool WriteNewFile(const std::u16string&, const ImageBytes&) override { return false; }
 };
 struct IdleEncoder : ImageEncoder {
     bool Encode(const ImageBytes&, int, ImageBytes&) override { return false; }
 };
 struct IdleFolders : FolderCreator {
-    void CreateFolder(const std::string&) override {}
+    void CreateFolder(const std::u16string&) override {}
 };
 struct FixedClock : Clock {
     LocalDateTime Now() override { return {2024, 3, 5, 7, 8, 9}; }
@@ -98,16 +104,17 @@ protected:
     }
 
     // Starts the window on the given System.ini (none when empty).
-    void Create(const std::string& ini = "") {
-        if (!ini.empty()) storage.files[kIniPath] = ini;
+    void Create(const std::u16string& ini = u"") {
+        if (!ini.empty()) storage.files[kIniPath] = Gbk(ini);
         window.OnCreated();
     }
-    std::string SavedIni() {
+    std::u16string SavedIni() {
         window.OnAboutToBeDestroyed();
-        return storage.files[kIniPath];
+        return FromGbk(storage.files[kIniPath]);
     }
+    std::u16string Stored(std::u16string_view key) { return FromGbk(settings.ReadValue(Gbk(u"系统配置"), Gbk(key))); }
 
-    std::vector<std::string> events;
+    std::vector<std::u16string> events;
     FakeConfigStorage storage;
     ConfigStore settings{storage};
     FakeView view;
@@ -124,25 +131,25 @@ protected:
     SaveCycle saveCycle{clipboard, files, encoder, prompts, view, fileHelper, clock, state};
     Detection detection{saveCycle, timer, view, prompts, state};
     FakeRegionCapture regionCapture;
-    MainWindow window{{settings, view, shell, prompts, state, saveCycle, detection, regionCapture}, "C:\\yx"};
+    MainWindow window{{settings, view, shell, prompts, state, saveCycle, detection, regionCapture}, u"C:\\yx"};
 };
 
 TEST_F(MainWindowTest, FirstStartWithoutSettingsFile) {
     state.saveCount = 7;
     state.detectionOn = 1;
     Create();
-    EXPECT_EQ(view.caption, "映匣 V 1.0");
+    EXPECT_EQ(view.caption, u"映匣 V 1.0");
     EXPECT_EQ(state.saveCount, 0);
     EXPECT_EQ(state.detectionOn, 0);
     EXPECT_TRUE(view.checks[Control::单选框_保存为jpg]);
     EXPECT_FALSE(view.checks[Control::单选框_保存为png]);
     EXPECT_FALSE(view.checks[Control::选择框_保存提示]);
     EXPECT_FALSE(view.checks[Control::选择框_清空预览]);
-    EXPECT_EQ(view.texts[Control::编辑框_保存地址], "C:\\Users\\me\\Documents\\");
+    EXPECT_EQ(view.texts[Control::编辑框_保存地址], u"C:\\Users\\me\\Documents\\");
     EXPECT_EQ(state.pollPeriodMs, 2000);
     EXPECT_TRUE(prompts.notices.empty());
     EXPECT_EQ(settings.filePath(), kIniPath);
-    EXPECT_EQ(SavedIni(), "[系统配置]\r\n保存地址=C:\\Users\\me\\Documents\\\r\n检测周期(秒)=2");
+    EXPECT_EQ(SavedIni(), u"[系统配置]\r\n保存地址=C:\\Users\\me\\Documents\\\r\n检测周期(秒)=2");
 }
 
 TEST_F(MainWindowTest, ClicksAreStoredAndWrittenOnClose) {
@@ -156,16 +163,16 @@ TEST_F(MainWindowTest, ClicksAreStoredAndWrittenOnClose) {
     view.checks[Control::选择框_清空预览] = false;
     window.OnClearPreviewClicked();
     EXPECT_EQ(storage.writes, 0) << "clicks stay in memory until the window closes";
-    view.texts[Control::编辑框_保存地址] = "D:\\shots";
+    view.texts[Control::编辑框_保存地址] = u"D:\\shots";
     EXPECT_EQ(SavedIni(),
-              "[系统配置]\r\n保存位置=1\r\n保存提示=1\r\n清空预览=0\r\n保存地址=D:\\shots\r\n检测周期(秒)=2");
+              u"[系统配置]\r\n保存位置=1\r\n保存提示=1\r\n清空预览=0\r\n保存地址=D:\\shots\r\n检测周期(秒)=2");
     window.OnJpgClicked();
-    EXPECT_EQ(settings.ReadValue("系统配置", "保存位置"), "0");
+    EXPECT_EQ(Stored(u"保存位置"), u"0");
 }
 
 struct PeriodCase {
     const char* name;
-    std::string stored;
+    std::u16string stored;
     std::int32_t periodMs;
     bool notice;
     bool writesTwo;
@@ -175,23 +182,23 @@ class MainWindowPeriodTest : public MainWindowTest, public testing::WithParamInt
 
 TEST_P(MainWindowPeriodTest, PollPeriodFromSettings) {
     const PeriodCase& c = GetParam();
-    Create("[系统配置]\r\n检测周期(秒)=" + c.stored);
+    Create(u"[系统配置]\r\n检测周期(秒)=" + c.stored);
     EXPECT_EQ(state.pollPeriodMs, c.periodMs);
-    EXPECT_EQ(prompts.notices, c.notice ? std::vector<std::string>{"系统提示!!|检测周期大于10秒"} : std::vector<std::string>{});
-    EXPECT_EQ(settings.ReadValue("系统配置", "检测周期(秒)"), c.writesTwo ? "2" : c.stored);
+    EXPECT_EQ(prompts.notices, c.notice ? std::vector<std::u16string>{u"系统提示!!|检测周期大于10秒"} : std::vector<std::u16string>{});
+    EXPECT_EQ(Stored(u"检测周期(秒)"), c.writesTwo ? u"2" : c.stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, MainWindowPeriodTest,
-    testing::Values(PeriodCase{"Half", "0.5", 500, false, false}, PeriodCase{"AlmostTen", "9.9999", 9999, false, false},
-                    PeriodCase{"Ten", "10", 10000, true, false}, PeriodCase{"Tiny", "0.0004", 2000, false, true},
-                    PeriodCase{"Text", "abc", 2000, false, true}, PeriodCase{"Negative", "-3", -3000, false, false},
-                    PeriodCase{"WrapsToZero", "4294967.296", 2000, false, true}),
+    testing::Values(PeriodCase{"Half", u"0.5", 500, false, false}, PeriodCase{"AlmostTen", u"9.9999", 9999, false, false},
+                    PeriodCase{"Ten", u"10", 10000, true, false}, PeriodCase{"Tiny", u"0.0004", 2000, false, true},
+                    PeriodCase{"Text", u"abc", 2000, false, true}, PeriodCase{"Negative", u"-3", -3000, false, false},
+                    PeriodCase{"WrapsToZero", u"4294967.296", 2000, false, true}),
     [](const testing::TestParamInfo<PeriodCase>& info) { return info.param.name; });
 
 struct ChoiceCase {
     const char* name;
-    std::string ini;
+    std::u16string ini;
     bool png;
     bool notice;
 };
@@ -208,39 +215,75 @@ TEST_P(MainWindowChoiceTest, FormatAndCheckBoxesFromSettings) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, MainWindowChoiceTest,
-    testing::Values(ChoiceCase{"Zero", "[系统配置]\r\n保存位置=0\r\n保存提示=0\r\n清空预览=0", false, false},
-                    ChoiceCase{"Missing", "[系统配置]\r\nx=1", false, false},
-                    ChoiceCase{"Text", "[系统配置]\r\n保存位置=png\r\n保存提示=yes\r\n清空预览=yes", false, false},
-                    ChoiceCase{"One", "[系统配置]\r\n保存位置=1\r\n保存提示=1\r\n清空预览=1", true, true},
-                    ChoiceCase{"Two", "[系统配置]\r\n保存位置=2\r\n保存提示=0.5\r\n清空预览=0.5", true, true},
-                    ChoiceCase{"MinusOne", "[系统配置]\r\n保存位置=-1\r\n保存提示=-1\r\n清空预览=-1", true, false},
-                    ChoiceCase{"AlmostZero", "[系统配置]\r\n保存位置=0.0000001\r\n保存提示=0.0000001\r\n清空预览=0.0000001", false, false}),
+    testing::Values(ChoiceCase{"Zero", u"[系统配置]\r\n保存位置=0\r\n保存提示=0\r\n清空预览=0", false, false},
+                    ChoiceCase{"Missing", u"[系统配置]\r\nx=1", false, false},
+                    ChoiceCase{"Text", u"[系统配置]\r\n保存位置=png\r\n保存提示=yes\r\n清空预览=yes", false, false},
+                    ChoiceCase{"One", u"[系统配置]\r\n保存位置=1\r\n保存提示=1\r\n清空预览=1", true, true},
+                    ChoiceCase{"Two", u"[系统配置]\r\n保存位置=2\r\n保存提示=0.5\r\n清空预览=0.5", true, true},
+                    ChoiceCase{"MinusOne", u"[系统配置]\r\n保存位置=-1\r\n保存提示=-1\r\n清空预览=-1", true, false},
+                    ChoiceCase{"AlmostZero", u"[系统配置]\r\n保存位置=0.0000001\r\n保存提示=0.0000001\r\n清空预览=0.0000001", false, false}),
     [](const testing::TestParamInfo<ChoiceCase>& info) { return info.param.name; });
 
 TEST_F(MainWindowTest, StoredFolderGetsOneTrailingBackslashInTheEditBoxOnly) {
-    Create("[系统配置]\r\n保存地址=D:\\shots\r\n检测周期(秒)=2");
-    EXPECT_EQ(view.texts[Control::编辑框_保存地址], "D:\\shots\\");
-    EXPECT_EQ(settings.ReadValue("系统配置", "保存地址"), "D:\\shots");
-    EXPECT_EQ(SavedIni(), "[系统配置]\r\n保存地址=D:\\shots\\\r\n检测周期(秒)=2");
+    Create(u"[系统配置]\r\n保存地址=D:\\shots\r\n检测周期(秒)=2");
+    EXPECT_EQ(view.texts[Control::编辑框_保存地址], u"D:\\shots\\");
+    EXPECT_EQ(Stored(u"保存地址"), u"D:\\shots");
+    EXPECT_EQ(SavedIni(), u"[系统配置]\r\n保存地址=D:\\shots\\\r\n检测周期(秒)=2");
 }
 
-TEST_F(MainWindowTest, TrailingBackslashTestLooksAtTheLastByteOnly) {
-    // GBK 0x81 0x5C ends in the backslash byte, so no second backslash is appended.
-    Create("[系统配置]\r\n保存地址=D:\\\x81\x5C");
-    EXPECT_EQ(view.texts[Control::编辑框_保存地址], "D:\\\x81\x5C");
+TEST_F(MainWindowTest, FolderEndingInTrailByte5CStillGetsItsBackslash) {
+    // 運 is 0xDF 0x5C in the file: its second byte is the backslash's, but it is one character.
+    storage.files[kIniPath] = "[\xCF\xB5\xCD\xB3\xC5\xE4\xD6\xC3]\r\n\xB1\xA3\xB4\xE6\xB5\xD8\xD6\xB7=D:\\\xBA\xC3\xDF\x5C";
+    window.OnCreated();
+    EXPECT_EQ(view.texts[Control::编辑框_保存地址], u"D:\\好運\\");
+}
+
+TEST_F(MainWindowTest, SettingsFileIsGbkBytesWhateverTheSystem) {
+    Create();
+    view.texts[Control::编辑框_保存地址] = u"D:\\截图\\";
+    window.OnAboutToBeDestroyed();
+    // [系统配置] 保存地址=D:\截图\ 检测周期(秒)=2, byte by byte.
+    EXPECT_EQ(storage.files[kIniPath],
+              "[\xCF\xB5\xCD\xB3\xC5\xE4\xD6\xC3]\r\n\xB1\xA3\xB4\xE6\xB5\xD8\xD6\xB7=D:\\\xBD\xD8\xCD\xBC\\\r\n"
+              "\xBC\xEC\xB2\xE2\xD6\xDC\xC6\xDA(\xC3\xEB)=2");
+}
+
+TEST_F(MainWindowTest, FolderGbkCannotHoldSurvivesARestart) {
+    Create();
+    view.texts[Control::编辑框_保存地址] = u"D:\\스크린샷\\😀\\";
+    window.OnAboutToBeDestroyed();
+    EXPECT_NE(storage.files[kIniPath].find("D:\\\x83\x32\x9D\x31"), std::string::npos) << "four-byte codes";
+
+    FakeView restarted;
+    restarted.events = &events;
+    MainWindow again{{settings, restarted, shell, prompts, state, saveCycle, detection, regionCapture}, u"C:\\yx"};
+    again.OnCreated();
+    EXPECT_EQ(restarted.texts[Control::编辑框_保存地址], u"D:\\스크린샷\\😀\\");
+}
+
+TEST_F(MainWindowTest, HandEditedBytesThatDoNotDecodeAreSavedAsTheyWere) {
+    // 0xFF, a lead byte at the end of a name and a cut four-byte code: none is a character.
+    const std::string folder = "D:\\a\xFF\\b\x81\\c\x81\x30\x81";
+    storage.files[kIniPath] = "[\xCF\xB5\xCD\xB3\xC5\xE4\xD6\xC3]\r\n\xB1\xA3\xB4\xE6\xB5\xD8\xD6\xB7=" + folder;
+    window.OnCreated();
+    const std::u16string shown = view.texts[Control::编辑框_保存地址];
+    EXPECT_EQ(shown.substr(0, 4), u"D:\\a");
+    EXPECT_EQ(shown.back(), u'\\') << "the appended backslash";
+    window.OnAboutToBeDestroyed();
+    EXPECT_EQ(settings.ReadValue(Gbk(u"系统配置"), Gbk(u"保存地址")), folder + "\\");
 }
 
 TEST_F(MainWindowTest, NoDocumentsFolderGivesABackslash) {
-    shell.documents = "";
+    shell.documents = u"";
     Create();
-    EXPECT_EQ(view.texts[Control::编辑框_保存地址], "\\");
+    EXPECT_EQ(view.texts[Control::编辑框_保存地址], u"\\");
 }
 
 TEST_F(MainWindowTest, DoubleClickOpensTheFolderAsTyped) {
     Create();
-    view.texts[Control::编辑框_保存地址] = "E:\\pics";
+    view.texts[Control::编辑框_保存地址] = u"E:\\pics";
     window.OnFolderDoubleClicked();
-    EXPECT_EQ(shell.opened, std::vector<std::string>{"E:\\pics"});
+    EXPECT_EQ(shell.opened, std::vector<std::u16string>{u"E:\\pics"});
 }
 
 TEST_F(MainWindowTest, ResizeLaysTheControlsOut) {
@@ -262,11 +305,11 @@ TEST_F(MainWindowTest, ResizeLaysTheControlsOut) {
 TEST_F(MainWindowTest, CaptureButtonHidesWaitsRunsShowsAndSavesOnlyWhenTaken) {
     Create();
     window.OnCaptureClicked();
-    EXPECT_EQ(events, (std::vector<std::string>{"hide", "wait 500", "overlay", "show"}));
+    EXPECT_EQ(events, (std::vector<std::u16string>{u"hide", u"wait 500", u"overlay", u"show"}));
     events.clear();
     regionCapture.taken = true;
     window.OnCaptureClicked();
-    EXPECT_EQ(events, (std::vector<std::string>{"hide", "wait 500", "overlay", "show", "cycle"}));
+    EXPECT_EQ(events, (std::vector<std::u16string>{u"hide", u"wait 500", u"overlay", u"show", u"cycle"}));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ namespace {
 
 struct NumberCase {
     const char* name;
-    std::string text;
+    std::u16string text;
     double number;
 };
 
@@ -18,34 +18,35 @@ TEST_P(TextToNumberTest, ReadsTheLeadingNumber) {
     EXPECT_DOUBLE_EQ(TextToNumber(GetParam().text), GetParam().number);
 }
 
-// Full-width forms, written as GB2312 bytes so the table does not depend on the source charset.
-const std::string kFullWidth5 = "\xA3\xB5";      // ５
-const std::string kFullWidthDot = "\xA3\xAE";    // ．
-const std::string kFullWidthMinus = "\xA3\xAD";  // －
-const std::string kFullWidthSpace = "\xA1\xA1";  // 　
+// Full-width forms by code point, so the table does not depend on the source charset.
+const std::u16string kFullWidth5 = u"\uFF15";      // ５
+const std::u16string kFullWidthDot = u"\uFF0E";    // ．
+const std::u16string kFullWidthMinus = u"\uFF0D";  // －
+const std::u16string kFullWidthSpace = u"\u3000";  // 　
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, TextToNumberTest,
-    testing::Values(NumberCase{"Half", "0.5", 0.5}, NumberCase{"AlmostTen", "9.9999", 9.9999},
-                    NumberCase{"Ten", "10", 10}, NumberCase{"Tiny", "0.0004", 0.0004},
-                    NumberCase{"Negative", "-3", -3}, NumberCase{"WrapsPeriod", "4294967.296", 4294967.296},
-                    NumberCase{"NotANumber", "abc", 0}, NumberCase{"Empty", "", 0},
-                    NumberCase{"LeadingBlanks", " \t 2x", 2}, NumberCase{"PlusSign", "+7", 7},
-                    NumberCase{"PointOnly", ".", 0}, NumberCase{"LeadingPoint", ".25", 0.25},
-                    NumberCase{"TrailingPoint", "3.", 3}, NumberCase{"ExponentE", "1.5e3", 1500},
-                    NumberCase{"ExponentD", "2d2", 200}, NumberCase{"ExponentUpperD", "2D-1", 0.2},
-                    NumberCase{"ExponentWithoutDigits", "4e", 4}, NumberCase{"ExponentSignWithoutDigits", "4e+", 4},
-                    NumberCase{"HexIsNotRead", "0x10", 0}, NumberCase{"InfinityIsNotRead", "inf", 0},
+    testing::Values(NumberCase{"Half", u"0.5", 0.5}, NumberCase{"AlmostTen", u"9.9999", 9.9999},
+                    NumberCase{"Ten", u"10", 10}, NumberCase{"Tiny", u"0.0004", 0.0004},
+                    NumberCase{"Negative", u"-3", -3}, NumberCase{"WrapsPeriod", u"4294967.296", 4294967.296},
+                    NumberCase{"NotANumber", u"abc", 0}, NumberCase{"Empty", u"", 0},
+                    NumberCase{"LeadingBlanks", u" \t 2x", 2}, NumberCase{"PlusSign", u"+7", 7},
+                    NumberCase{"PointOnly", u".", 0}, NumberCase{"LeadingPoint", u".25", 0.25},
+                    NumberCase{"TrailingPoint", u"3.", 3}, NumberCase{"ExponentE", u"1.5e3", 1500},
+                    NumberCase{"ExponentD", u"2d2", 200}, NumberCase{"ExponentUpperD", u"2D-1", 0.2},
+                    NumberCase{"ExponentWithoutDigits", u"4e", 4}, NumberCase{"ExponentSignWithoutDigits", u"4e+", 4},
+                    NumberCase{"HexIsNotRead", u"0x10", 0}, NumberCase{"InfinityIsNotRead", u"inf", 0},
                     NumberCase{"FullWidthDigits", kFullWidth5 + kFullWidthDot + kFullWidth5, 5.5},
                     NumberCase{"FullWidthSign", kFullWidthMinus + kFullWidth5, -5},
-                    NumberCase{"FullWidthSpace", kFullWidthSpace + "8", 8},
-                    NumberCase{"ChineseTextIsNotANumber", "两秒", 0},
-                    NumberCase{"DigitsAfterChinese", "秒5", 0}),
+                    NumberCase{"FullWidthSpace", kFullWidthSpace + u"8", 8},
+                    NumberCase{"ChineseTextIsNotANumber", u"两秒", 0},
+                    NumberCase{"DigitsAfterChinese", u"秒5", 0}),
     [](const testing::TestParamInfo<NumberCase>& info) { return info.param.name; });
 
-TEST(TextToNumberTest, SecondByteOfADoubleByteCharacterIsNeverADigit) {
-    // 0xB3 0x35 would be "5" if the trail byte were read on its own.
-    EXPECT_EQ(TextToNumber("\xB3\x35"), 0);
+TEST(TextToNumberTest, CharacterWhoseLowByteIsADigitIsNoDigit) {
+    // U+5335 and U+FF35 end in 0x35, "5", if a unit were cut to its low byte.
+    EXPECT_EQ(TextToNumber(u"\u5335"), 0);
+    EXPECT_EQ(TextToNumber(u"\uFF35"), 0);  // full-width U, not a digit
 }
 
 struct PeriodCase {

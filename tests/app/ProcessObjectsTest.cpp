@@ -7,7 +7,7 @@
 namespace {
 
 struct NoFolders : FolderCreator {
-    void CreateFolder(const std::string&) override {}
+    void CreateFolder(const std::u16string&) override {}
 };
 
 TEST(ProcessObjectsTest, CreatedEmptyAndDestroyedOnce) {
@@ -25,7 +25,7 @@ TEST(ProcessObjectsTest, CreatedEmptyAndDestroyedOnce) {
     EXPECT_EQ(objects.selection->secondDragPoint, (Point{0, 0}));
     EXPECT_EQ(objects.selection->selection, (Rect{0, 0, 0, 0}));
 
-    objects.configStore->Load("C:\\yx\\System.ini");
+    objects.configStore->Load(u"C:\\yx\\System.ini");
     objects.configStore->WriteValue("系统配置", "保存位置", "1");
     DestroyProcessObjects();
     EXPECT_FALSE(objects.configStore || objects.fileHelper || objects.cursorRecord || objects.iconRecord ||

@@ -9,7 +9,7 @@ namespace {
 struct PeriodCase {
     const char* name;
     std::int32_t periodMs;
-    const char* seconds;
+    const char16_t* seconds;
 };
 
 void PrintTo(const PeriodCase& c, std::ostream* os) { *os << c.name; }
@@ -22,16 +22,16 @@ TEST_P(DetectionSwitchedOn, StartsTheTimerThenShowsThePeriod) {
     Detection detection(w.cycle, w.timer, w.window, w.prompts, w.state);
     detection.OnDetectionButton();
     EXPECT_EQ(w.state.detectionOn, 1);
-    EXPECT_EQ(w.log, fakes::Log({"button 停止", "timer " + std::to_string(GetParam().periodMs),
-                                 std::string("notice 开启第三方检测成功! 检测周期 [ ") + GetParam().seconds +
-                                     " 秒 ] | 系统提示!!"}));
+    EXPECT_EQ(w.log, fakes::Log({u"button 停止", u"timer " + TextFromAscii(std::to_string(GetParam().periodMs)),
+                                 std::u16string(u"notice 开启第三方检测成功! 检测周期 [ ") + GetParam().seconds +
+                                     u" 秒 ] | 系统提示!!"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Periods, DetectionSwitchedOn,
-                         testing::Values(PeriodCase{"TwoSeconds", 2000, "2"}, PeriodCase{"OneAndAHalf", 1500, "1.5"},
-                                         PeriodCase{"HalfSecond", 500, "0.5"}, PeriodCase{"OneMillisecond", 1, "0.001"},
-                                         PeriodCase{"Zero", 0, "0"}, PeriodCase{"Negative", -1500, "-1.5"},
-                                         PeriodCase{"Largest", 2147483647, "2147483.647"}),
+                         testing::Values(PeriodCase{"TwoSeconds", 2000, u"2"}, PeriodCase{"OneAndAHalf", 1500, u"1.5"},
+                                         PeriodCase{"HalfSecond", 500, u"0.5"}, PeriodCase{"OneMillisecond", 1, u"0.001"},
+                                         PeriodCase{"Zero", 0, u"0"}, PeriodCase{"Negative", -1500, u"-1.5"},
+                                         PeriodCase{"Largest", 2147483647, u"2147483.647"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Detection, SecondClickStopsWithoutMessage) {
@@ -42,7 +42,7 @@ TEST(Detection, SecondClickStopsWithoutMessage) {
     w.log.clear();
     detection.OnDetectionButton();
     EXPECT_EQ(w.state.detectionOn, 0);
-    EXPECT_EQ(w.log, fakes::Log({"button 检测", "timer 0"}));
+    EXPECT_EQ(w.log, fakes::Log({u"button 检测", u"timer 0"}));
 }
 
 TEST(Detection, TickStopsTheTimerForTheWholeCycle) {
@@ -53,12 +53,12 @@ TEST(Detection, TickStopsTheTimerForTheWholeCycle) {
     detection.OnDetectionButton();
     w.log.clear();
     detection.OnTimerTick();
-    EXPECT_EQ(w.log, fakes::Log({"timer 0", "preview 5 bytes", "encode 5", "write D:\\shots\\2022111123.png",
-                                 "caption 映匣 V 1.0 第 [ 1 ] 个.", "notice  [ 2022111123.png ] 保存成功! | D:\\shots",
-                                 "put D:\\shots\\2022111123.png", "timer 2000"}));
+    EXPECT_EQ(w.log, fakes::Log({u"timer 0", u"preview 5 bytes", u"encode 5", u"write D:\\shots\\2022111123.png",
+                                 u"caption 映匣 V 1.0 第 [ 1 ] 个.", u"notice  [ 2022111123.png ] 保存成功! | D:\\shots",
+                                 u"put D:\\shots\\2022111123.png", u"timer 2000"}));
     w.log.clear();
     detection.OnTimerTick();
-    EXPECT_EQ(w.log, fakes::Log({"timer 0", "timer 2000"})) << "the path replaced the bitmap: nothing to save";
+    EXPECT_EQ(w.log, fakes::Log({u"timer 0", u"timer 2000"})) << "the path replaced the bitmap: nothing to save";
 }
 
 TEST(Detection, TickWhileTheNoticeIsOpenRunsACycle) {
@@ -71,7 +71,7 @@ TEST(Detection, TickWhileTheNoticeIsOpenRunsACycle) {
     };
     detection.OnDetectionButton();
     EXPECT_EQ(w.state.saveCount, 1);
-    EXPECT_EQ(w.log.back(), "timer 2000");
+    EXPECT_EQ(w.log.back(), u"timer 2000");
 }
 
 TEST(Detection, LateTickAfterSwitchingOffDoesNotRestartPolling) {
@@ -82,7 +82,7 @@ TEST(Detection, LateTickAfterSwitchingOffDoesNotRestartPolling) {
     detection.OnDetectionButton();
     w.log.clear();
     detection.OnTimerTick();
-    EXPECT_EQ(w.log, fakes::Log({"timer 0"}));
+    EXPECT_EQ(w.log, fakes::Log({u"timer 0"}));
     EXPECT_EQ(w.state.saveCount, 0);
 }
 

@@ -19,67 +19,85 @@ struct CycleCase {
 void PrintTo(const CycleCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<CycleCase> CycleCases() {
-    const std::string title = "系统提示!!";
-    const std::string preview = "preview 5 bytes";
+    const std::u16string title = u"系统提示!!";
+    const std::u16string preview = u"preview 5 bytes";
     return {
         {"NoBitmap", [](fakes::World& w) { w.clipboard.bitmap.clear(); }, false, {}},
         {"NoBitmapClearsPreviewWhenAsked",
          [](fakes::World& w) { w.clipboard.bitmap.clear(); w.window.clearPreview = true; }, false,
-         {"preview cleared"}},
-        {"TextOnClipboardIsNoBitmap", [](fakes::World& w) { w.clipboard.text = "D:\\shots\\1.png"; }, false, {}},
+         {u"preview cleared"}},
+        {"TextOnClipboardIsNoBitmap", [](fakes::World& w) { w.clipboard.text = u"D:\\shots\\1.png"; }, false, {}},
         {"SavesPng", [](fakes::World&) {}, true,
-         {preview, "encode 5", "write D:\\shots\\2022111123.png", "caption 映匣 V 1.0 第 [ 1 ] 个.",
-          "put D:\\shots\\2022111123.png"}},
+         {preview, u"encode 5", u"write D:\\shots\\2022111123.png", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
+          u"put D:\\shots\\2022111123.png"}},
         {"SavesJpgWithNotice", [](fakes::World& w) { w.window.jpg = true; w.window.notice = true; }, true,
-         {preview, "encode 2", "write D:\\shots\\2022111123.jpg", "caption 映匣 V 1.0 第 [ 1 ] 个.",
-          "notice  [ 2022111123.jpg ] 保存成功! | D:\\shots", "put D:\\shots\\2022111123.jpg"}},
+         {preview, u"encode 2", u"write D:\\shots\\2022111123.jpg", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
+          u"notice  [ 2022111123.jpg ] 保存成功! | D:\\shots", u"put D:\\shots\\2022111123.jpg"}},
         {"CountsOnFromEarlierSaves", [](fakes::World& w) { w.state.saveCount = 41; }, true,
-         {preview, "encode 5", "write D:\\shots\\2022111123.png", "caption 映匣 V 1.0 第 [ 42 ] 个.",
-          "put D:\\shots\\2022111123.png"}},
-        {"FolderMissingAnswerNo", [](fakes::World& w) { w.window.folderText = "D:\\new\\sub"; }, false,
-         {preview, "ask [ D:\\new\\sub\\ ] 不存在,是否创建？ | " + title}},
+         {preview, u"encode 5", u"write D:\\shots\\2022111123.png", u"caption 映匣 V 1.0 第 [ 42 ] 个.",
+          u"put D:\\shots\\2022111123.png"}},
+        {"FolderMissingAnswerNo", [](fakes::World& w) { w.window.folderText = u"D:\\new\\sub"; }, false,
+         {preview, u"ask [ D:\\new\\sub\\ ] 不存在,是否创建？ | " + title}},
         {"FolderMissingAnswerYes",
-         [](fakes::World& w) { w.window.folderText = "D:\\new\\sub"; w.prompts.answerYes = true; }, true,
-         {preview, "ask [ D:\\new\\sub\\ ] 不存在,是否创建？ | " + title, "mkdir D:\\", "mkdir D:\\new\\",
-          "mkdir D:\\new\\sub\\", "encode 5", "write D:\\new\\sub\\2022111123.png", "caption 映匣 V 1.0 第 [ 1 ] 个.",
-          "put D:\\new\\sub\\2022111123.png"}},
+         [](fakes::World& w) { w.window.folderText = u"D:\\new\\sub"; w.prompts.answerYes = true; }, true,
+         {preview, u"ask [ D:\\new\\sub\\ ] 不存在,是否创建？ | " + title, u"mkdir D:\\", u"mkdir D:\\new\\",
+          u"mkdir D:\\new\\sub\\", u"encode 5", u"write D:\\new\\sub\\2022111123.png", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
+          u"put D:\\new\\sub\\2022111123.png"}},
         {"FolderCannotBeCreated",
          [](fakes::World& w) {
-             w.window.folderText = "Q:\\x";
+             w.window.folderText = u"Q:\\x";
              w.prompts.answerYes = true;
              w.files.createSucceeds = false;
          },
          false,
-         {preview, "ask [ Q:\\x\\ ] 不存在,是否创建？ | " + title, "mkdir Q:\\", "mkdir Q:\\x\\", "encode 5",
-          "write Q:\\x\\2022111123.png", "error 截图保存为 [ 2022111123.png ] 失败! | " + title}},
+         {preview, u"ask [ Q:\\x\\ ] 不存在,是否创建？ | " + title, u"mkdir Q:\\", u"mkdir Q:\\x\\", u"encode 5",
+          u"write Q:\\x\\2022111123.png", u"error 截图保存为 [ 2022111123.png ] 失败! | " + title}},
         {"EncodeFailsJpg", [](fakes::World& w) { w.window.jpg = true; w.encoder.succeeds = false; }, false,
-         {preview, "encode 2", "error 截图转换为 jpg 失败! | " + title}},
+         {preview, u"encode 2", u"error 截图转换为 jpg 失败! | " + title}},
         {"EncodeFailsPng", [](fakes::World& w) { w.encoder.succeeds = false; }, false,
-         {preview, "encode 5", "error 截图转换为 png 失败! | " + title}},
+         {preview, u"encode 5", u"error 截图转换为 png 失败! | " + title}},
         {"WriteFails", [](fakes::World& w) { w.files.writeSucceeds = false; w.window.notice = true; }, false,
-         {preview, "encode 5", "write D:\\shots\\2022111123.png", "error 截图保存为 [ 2022111123.png ] 失败! | " + title}},
+         {preview, u"encode 5", u"write D:\\shots\\2022111123.png", u"error 截图保存为 [ 2022111123.png ] 失败! | " + title}},
         {"TrailingBackslashMissingFolder",
          [](fakes::World& w) {
-             w.window.folderText = "D:\\new\\";
+             w.window.folderText = u"D:\\new\\";
              w.prompts.answerYes = true;
              w.window.notice = true;
          },
          true,
-         {preview, "ask [ D:\\new\\ ] 不存在,是否创建？ | " + title, "mkdir D:\\", "mkdir D:\\new\\", "encode 5",
-          "write D:\\new\\2022111123.png", "caption 映匣 V 1.0 第 [ 1 ] 个.",
-          "notice  [ 2022111123.png ] 保存成功! | D:\\new\\", "put D:\\new\\2022111123.png"}},
+         {preview, u"ask [ D:\\new\\ ] 不存在,是否创建？ | " + title, u"mkdir D:\\", u"mkdir D:\\new\\", u"encode 5",
+          u"write D:\\new\\2022111123.png", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
+          u"notice  [ 2022111123.png ] 保存成功! | D:\\new\\", u"put D:\\new\\2022111123.png"}},
         {"TwoTrailingBackslashesLoseOnlyOne",
-         [](fakes::World& w) { w.window.folderText = "D:\\shots\\\\"; w.window.notice = true; }, false,
-         {preview, "ask [ D:\\shots\\\\ ] 不存在,是否创建？ | " + title}},
+         [](fakes::World& w) { w.window.folderText = u"D:\\shots\\\\"; w.window.notice = true; }, false,
+         {preview, u"ask [ D:\\shots\\\\ ] 不存在,是否创建？ | " + title}},
+        // 運 ends in the byte 0x5C in GBK; the rule takes off the one "\\" character after it.
+        {"NameEndingInYunLosesOnlyTheBackslash",
+         [](fakes::World& w) {
+             w.window.folderText = u"D:\\好運\\";
+             w.files.folders.insert(u"D:\\好運");
+         },
+         true,
+         {preview, u"encode 5", u"write D:\\好運\\2022111123.png", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
+          u"put D:\\好運\\2022111123.png"}},
+        {"KoreanFolderCreated",
+         [](fakes::World& w) {
+             w.window.folderText = u"D:\\스크린샷";
+             w.prompts.answerYes = true;
+         },
+         true,
+         {preview, u"ask [ D:\\스크린샷\\ ] 不存在,是否创建？ | " + title, u"mkdir D:\\", u"mkdir D:\\스크린샷\\",
+          u"encode 5", u"write D:\\스크린샷\\2022111123.png", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
+          u"put D:\\스크린샷\\2022111123.png"}},
         {"TwoTrailingBackslashesSaved",
          [](fakes::World& w) {
-             w.window.folderText = "D:\\shots\\\\";
-             w.files.folders.insert("D:\\shots\\");
+             w.window.folderText = u"D:\\shots\\\\";
+             w.files.folders.insert(u"D:\\shots\\");
              w.window.notice = true;
          },
          true,
-         {preview, "encode 5", "write D:\\shots\\\\2022111123.png", "caption 映匣 V 1.0 第 [ 1 ] 个.",
-          "notice  [ 2022111123.png ] 保存成功! | D:\\shots\\\\", "put D:\\shots\\\\2022111123.png"}},
+         {preview, u"encode 5", u"write D:\\shots\\\\2022111123.png", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
+          u"notice  [ 2022111123.png ] 保存成功! | D:\\shots\\\\", u"put D:\\shots\\\\2022111123.png"}},
     };
 }
 
@@ -89,7 +107,7 @@ TEST_P(SaveCycleCases, ShowsAndSavesExactlyThis) {
     fakes::World w;
     const ImageBytes bitmap = w.clipboard.bitmap;
     GetParam().setUp(w);
-    const std::string clipboardText = w.clipboard.text;
+    const std::u16string clipboardText = w.clipboard.text;
 
     EXPECT_EQ(w.cycle.Run(), GetParam().saved);
     EXPECT_EQ(w.log, GetParam().events);
@@ -119,23 +137,23 @@ TEST(SaveCycle, SavesInTheSameSecondNeverOverwrite) {
         ASSERT_TRUE(w.cycle.Run());
     }
     EXPECT_EQ(w.files.written.size(), 3u);
-    EXPECT_EQ(w.files.written.at("D:\\shots\\2022111123.png"), ImageBytes({5, 'B', 'M', 0}));
-    EXPECT_EQ(w.files.written.at("D:\\shots\\2022111123_2.png"), ImageBytes({5, 'B', 'M', 1}));
-    EXPECT_EQ(w.files.written.at("D:\\shots\\2022111123_3.png"), ImageBytes({5, 'B', 'M', 2}));
+    EXPECT_EQ(w.files.written.at(u"D:\\shots\\2022111123.png"), ImageBytes({5, 'B', 'M', 0}));
+    EXPECT_EQ(w.files.written.at(u"D:\\shots\\2022111123_2.png"), ImageBytes({5, 'B', 'M', 1}));
+    EXPECT_EQ(w.files.written.at(u"D:\\shots\\2022111123_3.png"), ImageBytes({5, 'B', 'M', 2}));
     EXPECT_EQ(w.state.saveCount, 3);
-    EXPECT_EQ(w.clipboard.text, "D:\\shots\\2022111123_3.png");
-    EXPECT_EQ(w.log.end()[-2], "notice  [ 2022111123_3.png ] 保存成功! | D:\\shots");
+    EXPECT_EQ(w.clipboard.text, u"D:\\shots\\2022111123_3.png");
+    EXPECT_EQ(w.log.end()[-2], u"notice  [ 2022111123_3.png ] 保存成功! | D:\\shots");
 }
 
 TEST(SaveCycle, TakenNameIsSkippedInTheFailureMessageToo) {
     fakes::World w;
-    w.files.written["D:\\shots\\2022111123.jpg"] = {1};
-    w.files.written["D:\\shots\\2022111123_2.jpg"] = {2};
+    w.files.written[u"D:\\shots\\2022111123.jpg"] = {1};
+    w.files.written[u"D:\\shots\\2022111123_2.jpg"] = {2};
     w.window.jpg = true;
     w.files.writeSucceeds = false;
     EXPECT_FALSE(w.cycle.Run());
-    EXPECT_EQ(w.log.back(), "error 截图保存为 [ 2022111123_3.jpg ] 失败! | 系统提示!!");
-    EXPECT_EQ(w.files.written.at("D:\\shots\\2022111123.jpg"), ImageBytes{1});
+    EXPECT_EQ(w.log.back(), u"error 截图保存为 [ 2022111123_3.jpg ] 失败! | 系统提示!!");
+    EXPECT_EQ(w.files.written.at(u"D:\\shots\\2022111123.jpg"), ImageBytes{1});
 }
 
 TEST(SaveCycle, PathThatCannotBePutStillCountsAndTheNextCycleSavesAgain) {
@@ -145,7 +163,7 @@ TEST(SaveCycle, PathThatCannotBePutStillCountsAndTheNextCycleSavesAgain) {
     EXPECT_TRUE(w.cycle.Run());
     EXPECT_EQ(w.state.saveCount, 2);
     EXPECT_EQ(w.files.written.size(), 2u) << "the second save goes to a new name";
-    EXPECT_EQ(w.log.back(), "put D:\\shots\\2022111123_2.png");
+    EXPECT_EQ(w.log.back(), u"put D:\\shots\\2022111123_2.png");
 }
 
 }  // namespace

@@ -18,24 +18,25 @@
 #include "capture/SaveWindow.h"
 #include "capture/UserPrompts.h"
 #include "capture/WindowState.h"
+#include "text/ProgramText.h"
 
 namespace fakes {
 
-using Log = std::vector<std::string>;
+using Log = std::vector<std::u16string>;
 
 class Clipboard : public CaptureClipboard {
 public:
     explicit Clipboard(Log& log) : log_(log) {}
     ImageBytes ReadBitmap() override { return text.empty() ? bitmap : ImageBytes{}; }
-    bool PutText(const std::string& value) override {
-        log_.push_back("put " + value);
+    bool PutText(const std::u16string& value) override {
+        log_.push_back(u"put " + value);
         if (!putSucceeds) return false;
         bitmap.clear();
         text = value;
         return true;
     }
     ImageBytes bitmap;
-    std::string text;
+    std::u16string text;
     bool putSucceeds = true;
 
 private:
@@ -45,21 +46,21 @@ private:
 class Files : public ImageFiles, public FolderCreator {
 public:
     explicit Files(Log& log) : log_(log) {}
-    bool Exists(const std::string& path) override { return folders.count(path) || written.count(path); }
-    bool WriteNewFile(const std::string& path, const ImageBytes& bytes) override {
-        log_.push_back("write " + path);
+    bool Exists(const std::u16string& path) override { return folders.count(path) || written.count(path); }
+    bool WriteNewFile(const std::u16string& path, const ImageBytes& bytes) override {
+        log_.push_back(u"write " + path);
         // As on a disk: a file cannot be written into a folder that does not exist.
-        const bool folderExists = folders.count(path.substr(0, path.find_last_of('\\')));
+        const bool folderExists = folders.count(path.substr(0, path.find_last_of(u'\\')));
         if (!writeSucceeds || !folderExists || Exists(path)) return false;
         written[path] = bytes;
         return true;
     }
-    void CreateFolder(const std::string& path) override {
-        log_.push_back("mkdir " + path);
+    void CreateFolder(const std::u16string& path) override {
+        log_.push_back(u"mkdir " + path);
         if (createSucceeds) folders.insert(path.substr(0, path.size() - 1));
     }
-    std::set<std::string> folders;
-    std::map<std::string, ImageBytes> written;
+    std::set<std::u16string> folders;
+    std::map<std::u16string, ImageBytes> written;
     bool writeSucceeds = true;
     bool createSucceeds = true;
 
@@ -71,7 +72,7 @@ class Encoder : public ImageEncoder {
 public:
     explicit Encoder(Log& log) : log_(log) {}
     bool Encode(const ImageBytes& source, int formatCode, ImageBytes& out) override {
-        log_.push_back("encode " + std::to_string(formatCode));
+        log_.push_back(u"encode " + TextFromAscii(std::to_string(formatCode)));
         if (!succeeds) return false;
         out = source;
         out.insert(out.begin(), std::uint8_t(formatCode));
@@ -86,15 +87,15 @@ private:
 class Prompts : public UserPrompts {
 public:
     explicit Prompts(Log& log) : log_(log) {}
-    bool AskYesNo(const std::string& text, const std::string& title) override {
-        log_.push_back("ask " + text + " | " + title);
+    bool AskYesNo(const std::u16string& text, const std::u16string& title) override {
+        log_.push_back(u"ask " + text + u" | " + title);
         return answerYes;
     }
-    void ShowError(const std::string& text, const std::string& title) override {
-        log_.push_back("error " + text + " | " + title);
+    void ShowError(const std::u16string& text, const std::u16string& title) override {
+        log_.push_back(u"error " + text + u" | " + title);
     }
-    void ShowNotice(const std::string& text, const std::string& title) override {
-        log_.push_back("notice " + text + " | " + title);
+    void ShowNotice(const std::u16string& text, const std::u16string& title) override {
+        log_.push_back(u"notice " + text + u" | " + title);
         if (onNotice) onNotice();
     }
     bool answerYes = false;
@@ -108,17 +109,17 @@ class Window : public SaveWindow {
 public:
     explicit Window(Log& log) : log_(log) {}
     void ShowPreview(const ImageBytes& image) override {
-        log_.push_back(image.empty() ? "preview cleared" : "preview " + std::to_string(image.size()) + " bytes");
+        log_.push_back(image.empty() ? u"preview cleared" : u"preview " + TextFromAscii(std::to_string(image.size())) + u" bytes");
         preview = image;
     }
-    std::string SaveFolderText() override { return folderText; }
+    std::u16string SaveFolderText() override { return folderText; }
     bool JpgChecked() override { return jpg; }
     bool SaveNoticeChecked() override { return notice; }
     bool ClearPreviewChecked() override { return clearPreview; }
-    void SetCaption(const std::string& text) override { log_.push_back("caption " + text); }
-    void SetDetectionButtonText(const std::string& text) override { log_.push_back("button " + text); }
+    void SetCaption(const std::u16string& text) override { log_.push_back(u"caption " + text); }
+    void SetDetectionButtonText(const std::u16string& text) override { log_.push_back(u"button " + text); }
     ImageBytes preview;
-    std::string folderText = "D:\\shots";
+    std::u16string folderText = u"D:\\shots";
     bool jpg = false;
     bool notice = false;
     bool clearPreview = false;
@@ -136,7 +137,7 @@ public:
 class Timer : public PollTimer {
 public:
     explicit Timer(Log& log) : log_(log) {}
-    void SetPeriod(std::int32_t periodMs) override { log_.push_back("timer " + std::to_string(periodMs)); }
+    void SetPeriod(std::int32_t periodMs) override { log_.push_back(u"timer " + TextFromAscii(std::to_string(periodMs))); }
 
 private:
     Log& log_;
@@ -157,8 +158,8 @@ struct World {
     SaveCycle cycle{clipboard, files, encoder, prompts, window, fileHelper, clock, state};
 
     World() {
-        clipboard.bitmap = {'B', 'M', 1, 2, 3};
-        files.folders.insert("D:\\shots");
+        clipboard.bitmap = {u'B', u'M', 1, 2, 3};
+        files.folders.insert(u"D:\\shots");
     }
 };
 

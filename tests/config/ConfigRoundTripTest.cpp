@@ -56,22 +56,22 @@ std::string GenerateFile(SplitMix64& random) {
 // same bytes.
 void ExpectRoundTrip(const std::string& bytes) {
     FakeConfigStorage storage;
-    storage.files["first.ini"] = bytes;
+    storage.files[u"first.ini"] = bytes;
     ConfigStore store(storage);
-    store.Load("first.ini");
+    store.Load(u"first.ini");
     const std::vector<ConfigEntry> loaded = store.entries();
 
-    store.Save("second.ini");
+    store.Save(u"second.ini");
     ASSERT_TRUE(storage.boxes.empty());
     if (loaded.empty()) {
         EXPECT_EQ(storage.writes, 0);
         return;
     }
-    const std::string saved = storage.files["second.ini"];
-    ASSERT_TRUE(store.Load("second.ini"));
+    const std::string saved = storage.files[u"second.ini"];
+    ASSERT_TRUE(store.Load(u"second.ini"));
     EXPECT_EQ(store.entries(), loaded);
-    store.Save("third.ini");
-    EXPECT_EQ(storage.files["third.ini"], saved);
+    store.Save(u"third.ini");
+    EXPECT_EQ(storage.files[u"third.ini"], saved);
 }
 
 TEST(ConfigRoundTrip, GeneratedFiles) {
@@ -85,9 +85,9 @@ TEST(ConfigRoundTrip, GeneratedFiles) {
 
         // Make sure the generator keeps producing the cases that matter.
         FakeConfigStorage storage;
-        storage.files["f"] = file;
+        storage.files[u"f"] = file;
         ConfigStore store(storage);
-        store.Load("f");
+        store.Load(u"f");
         const auto& e = store.entries();
         for (size_t j = 0; j < e.size(); ++j) {
             emptySection += e[j].section.empty();

@@ -8,11 +8,11 @@ namespace {
 using Entries = std::vector<ConfigEntry>;
 using Names = std::vector<std::string>;
 
-const std::string kPath = "C:\\yx\\System.ini";
+const std::u16string kPath = u"C:\\yx\\System.ini";
 
-// The failure box as GBK bytes, spelled out so that a wrong text or a wrong code page shows.
-const std::string kWriteFailureText = "\xD0\xB4\xB5\xBD\xC5\xE4\xD6\xC3\xCE\xC4\xBC\xFE\xB3\xF6\xCA\xB1\xB4\xED: ";
-const std::string kWriteFailureTitle = "\xD0\xC5\xCF\xA2\xA3\xBA";
+// The failure box by code point, spelled out so that a wrong text or a wrong encoding shows.
+const std::u16string kWriteFailureText = u"\u5199\u5230\u914D\u7F6E\u6587\u4EF6\u51FA\u65F6\u9519: ";
+const std::u16string kWriteFailureTitle = u"\u4FE1\u606F\uFF1A";
 
 // ---- Load ----
 
@@ -56,10 +56,10 @@ class ConfigStoreLoadNothing : public testing::TestWithParam<NothingToLoadCase> 
 // Each load replaces the whole content, so a failed one leaves an empty store behind.
 TEST_P(ConfigStoreLoadNothing, EmptiesStoreAndKeepsPath) {
     FakeConfigStorage storage;
-    storage.files["old.ini"] = "[Old]\r\nk=v";
+    storage.files[u"old.ini"] = "[Old]\r\nk=v";
     GetParam().prepare(storage);
     ConfigStore store(storage);
-    ASSERT_TRUE(store.Load("old.ini"));
+    ASSERT_TRUE(store.Load(u"old.ini"));
 
     EXPECT_FALSE(store.Load(kPath));
     EXPECT_TRUE(store.entries().empty());
@@ -104,8 +104,8 @@ TEST(ConfigStoreSave, ToAnotherPathKeepsFilePath) {
     ConfigStore store(storage);
     store.Load(kPath);
 
-    store.Save("copy.ini");
-    EXPECT_EQ(storage.files["copy.ini"], "[A]\r\na=1\r\n[B]\r\nb=1\r\n[A]\r\ne=1");
+    store.Save(u"copy.ini");
+    EXPECT_EQ(storage.files[u"copy.ini"], "[A]\r\na=1\r\n[B]\r\nb=1\r\n[A]\r\ne=1");
     EXPECT_EQ(store.filePath(), kPath);
 }
 
@@ -116,7 +116,7 @@ TEST(ConfigStoreSave, WithoutEntriesWritesNothingAndShowsNothing) {
     store.Load(kPath);
 
     store.Save();
-    store.Save("");
+    store.Save(u"");
     EXPECT_EQ(storage.files[kPath], "[A]\r\n[B]");
     EXPECT_EQ(storage.writes, 0);
     EXPECT_TRUE(storage.boxes.empty());
@@ -166,13 +166,13 @@ TEST_P(ConfigStoreSaveFailure, ShowsBoxOnceAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConfigStoreSaveFailure, testing::Values(
-    SaveFailureCase{"EmptyPath", [](FakeConfigStorage&) {}, [](ConfigStore& s) { s.Save(""); }},
-    SaveFailureCase{"MissingFolder", [](FakeConfigStorage& st) { st.unwritable.insert("D:\\none\\x.ini"); },
-                    [](ConfigStore& s) { s.Save("D:\\none\\x.ini"); }},
+    SaveFailureCase{"EmptyPath", [](FakeConfigStorage&) {}, [](ConfigStore& s) { s.Save(u""); }},
+    SaveFailureCase{"MissingFolder", [](FakeConfigStorage& st) { st.unwritable.insert(u"D:\\none\\x.ini"); },
+                    [](ConfigStore& s) { s.Save(u"D:\\none\\x.ini"); }},
     SaveFailureCase{"LockedLoadedFile", [](FakeConfigStorage& st) { st.unwritable.insert(kPath); },
                     [](ConfigStore& s) { s.Save(); }},
-    SaveFailureCase{"FolderAtPath", [](FakeConfigStorage& st) { st.folders.insert("C:\\yx"); },
-                    [](ConfigStore& s) { s.Save("C:\\yx"); }}),
+    SaveFailureCase{"FolderAtPath", [](FakeConfigStorage& st) { st.folders.insert(u"C:\\yx"); },
+                    [](ConfigStore& s) { s.Save(u"C:\\yx"); }}),
     [](const testing::TestParamInfo<SaveFailureCase>& info) { return std::string(info.param.name); });
 
 TEST(ConfigStoreSave, NeverLoadedStoreHasNowhereToWrite) {
@@ -321,8 +321,8 @@ TEST(ConfigStoreCopy, IsIndependentAndSharesStorage) {
     EXPECT_EQ(original.entries(), (Entries{{"A", "k", "1"}}));
     EXPECT_EQ(original.sectionNames(), (Names{"A"}));
 
-    copy.Save("copy.ini");
-    EXPECT_EQ(storage.files["copy.ini"], "[A]\r\nk=2\r\n[B]\r\nn=3");
+    copy.Save(u"copy.ini");
+    EXPECT_EQ(storage.files[u"copy.ini"], "[A]\r\nk=2\r\n[B]\r\nn=3");
 
     original = copy;
     EXPECT_EQ(original.entries(), copy.entries());

@@ -20,23 +20,23 @@ void Require(bool condition, const char* what) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     FakeConfigStorage storage;
-    storage.files["in.ini"] = bytes;
+    storage.files[u"in.ini"] = bytes;
     ConfigStore store(storage);
 
-    const bool loaded = store.Load("in.ini");
+    const bool loaded = store.Load(u"in.ini");
     Require(loaded == !ConfigTextOf(bytes).empty(), "Load result does not match the content");
     const std::vector<ConfigEntry> entries = store.entries();
 
-    store.Save("out.ini");
+    store.Save(u"out.ini");
     Require(storage.boxes.empty(), "Save to a writable path showed the failure box");
     if (entries.empty()) {
         Require(storage.writes == 0, "Save without entries wrote a file");
         return 0;
     }
-    const std::string saved = storage.files["out.ini"];
-    Require(store.Load("out.ini"), "saved file does not load");
+    const std::string saved = storage.files[u"out.ini"];
+    Require(store.Load(u"out.ini"), "saved file does not load");
     Require(store.entries() == entries, "entries changed across Save and Load");
-    store.Save("again.ini");
-    Require(storage.files["again.ini"] == saved, "saving the reloaded entries gave other bytes");
+    store.Save(u"again.ini");
+    Require(storage.files[u"again.ini"] == saved, "saving the reloaded entries gave other bytes");
     return 0;
 }

@@ -21,33 +21,33 @@ TEST(CoordinateBox, OriginFlipsNearTheRightAndTopEdges) {
 }
 
 TEST(CoordinateBox, LinesShowCornerSizeAndPointer) {
-    struct Case { const char* name; Rect selection; Point mouse; std::string corner, size, pointer; };
+    struct Case { const char* name; Rect selection; Point mouse; std::u16string corner, size, pointer; };
     const Case cases[] = {
-        {"inverted selection is shown normalized", {100, 100, 50, 40}, {50, 40}, "(50,40)", "(51,61)", "(50,40)"},
-        {"negative corner", {-10, -5, 99, 49}, {0, 0}, "(-10,-5)", "(110,55)", "(0,0)"},
-        {"width 999 keeps the bracket", {0, 0, 998, 19}, {999, 5}, "(0,0)", "(999,20)", "(999,5)"},
-        {"width 1000 and x 1000 lose it", {10, 10, 1009, 29}, {1000, 5}, "(10,10)", "(1000,20", "(1000,5"},
-        {"tall selection keeps it", {0, 0, 9, 1079}, {5, 1079}, "(0,0)", "(10,1080)", "(5,1079)"},
+        {"inverted selection is shown normalized", {100, 100, 50, 40}, {50, 40}, u"(50,40)", u"(51,61)", u"(50,40)"},
+        {"negative corner", {-10, -5, 99, 49}, {0, 0}, u"(-10,-5)", u"(110,55)", u"(0,0)"},
+        {"width 999 keeps the bracket", {0, 0, 998, 19}, {999, 5}, u"(0,0)", u"(999,20)", u"(999,5)"},
+        {"width 1000 and x 1000 lose it", {10, 10, 1009, 29}, {1000, 5}, u"(10,10)", u"(1000,20", u"(1000,5"},
+        {"tall selection keeps it", {0, 0, 9, 1079}, {5, 1079}, u"(0,0)", u"(10,1080)", u"(5,1079)"},
     };
     for (const Case& c : cases) {
         const auto lines = CoordinateBoxLines(c.selection, c.mouse);
-        EXPECT_EQ(lines[0], "顶点位置") << c.name;
+        EXPECT_EQ(lines[0], u"顶点位置") << c.name;
         EXPECT_EQ(lines[1], c.corner) << c.name;
-        EXPECT_EQ(lines[2], "矩形大小") << c.name;
+        EXPECT_EQ(lines[2], u"矩形大小") << c.name;
         EXPECT_EQ(lines[3], c.size) << c.name;
-        EXPECT_EQ(lines[4], "光标坐标") << c.name;
+        EXPECT_EQ(lines[4], u"光标坐标") << c.name;
         EXPECT_EQ(lines[5], c.pointer) << c.name;
     }
     EXPECT_EQ(CoordinateBoxFrame({13, 13}), (Rect{10, 10, 68, 88}));
 }
 
 TEST(InfoPanel, ColourReadoutRightAlignsEachComponent) {
-    struct Case { const char* name; std::uint32_t colour; std::string text; };
+    struct Case { const char* name; std::uint32_t colour; std::u16string text; };
     const Case cases[] = {
-        {"RGB(7,200,64)", 0x0040C807u, "·当前像素RGB(  7,200, 64)"},
-        {"RGB(255,10,0)", 0x00000AFFu, "·当前像素RGB(255, 10,  0)"},
-        {"black", 0, "·当前像素RGB(  0,  0,  0)"},
-        {"unreadable pixel (CLR_INVALID)", 0xFFFFFFFFu, "·当前像素RGB(255,255,255)"},
+        {"RGB(7,200,64)", 0x0040C807u, u"·当前像素RGB(  7,200, 64)"},
+        {"RGB(255,10,0)", 0x00000AFFu, u"·当前像素RGB(255, 10,  0)"},
+        {"black", 0, u"·当前像素RGB(  0,  0,  0)"},
+        {"unreadable pixel (CLR_INVALID)", 0xFFFFFFFFu, u"·当前像素RGB(255,255,255)"},
     };
     for (const Case& c : cases) EXPECT_EQ(ColourReadout(c.colour), c.text) << c.name;
     EXPECT_EQ(ColourReadoutBox(172), (Rect{5, 30, 167, 42}));
@@ -57,17 +57,17 @@ TEST(InfoPanel, InstructionLinesPerState) {
     struct Case { const char* name; OverlayState state; std::vector<PanelLine> lines; };
     const Case cases[] = {
         {"idle", OverlayState::Idle,
-         {{"·按下鼠标左键不放选择截取范围", {5, 52, 167, 76}}, {"·按'ESC'键或鼠标右键退出", {5, 86, 167, 98}}}},
+         {{u"·按下鼠标左键不放选择截取范围", {5, 52, 167, 76}}, {u"·按'ESC'键或鼠标右键退出", {5, 86, 167, 98}}}},
         {"drawing", OverlayState::Drawing,
-         {{"·松开鼠标左键确定截取范围", {5, 52, 167, 64}}, {"·按'ESC'键退出", {5, 74, 167, 86}}}},
+         {{u"·松开鼠标左键确定截取范围", {5, 52, 167, 64}}, {u"·按'ESC'键退出", {5, 74, 167, 86}}}},
         {"selected", OverlayState::Selected,
-         {{"·用鼠标左键调整截取范围的大小和位置", {5, 52, 167, 76}},
-          {"·截取范围内双击鼠标左键保存图像，结束操作", {5, 86, 167, 110}},
-          {"·点击鼠标右键重新选择", {5, 120, 167, 132}}}},
+         {{u"·用鼠标左键调整截取范围的大小和位置", {5, 52, 167, 76}},
+          {u"·截取范围内双击鼠标左键保存图像，结束操作", {5, 86, 167, 110}},
+          {u"·点击鼠标右键重新选择", {5, 120, 167, 132}}}},
         {"adjusting shows the selected texts", OverlayState::Adjusting,
-         {{"·用鼠标左键调整截取范围的大小和位置", {5, 52, 167, 76}},
-          {"·截取范围内双击鼠标左键保存图像，结束操作", {5, 86, 167, 110}},
-          {"·点击鼠标右键重新选择", {5, 120, 167, 132}}}},
+         {{u"·用鼠标左键调整截取范围的大小和位置", {5, 52, 167, 76}},
+          {u"·截取范围内双击鼠标左键保存图像，结束操作", {5, 86, 167, 110}},
+          {u"·点击鼠标右键重新选择", {5, 120, 167, 132}}}},
     };
     for (const Case& c : cases) {
         const auto lines = InstructionLines(c.state, 172);
