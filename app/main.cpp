@@ -18,7 +18,7 @@
 #include "platform/Win32Shell.h"
 
 int main() {
-    const std::string programDirectory = ProgramDirectory();
+    const std::u16string programDirectory = ProgramDirectory();
     SetCurrentDirectoryTo(programDirectory);  // relative save folders resolve beside the program
     OleSession ole;
 

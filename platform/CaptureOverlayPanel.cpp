@@ -1,4 +1,5 @@
 #include "platform/CaptureOverlayPanel.h"
+#include "platform/WideText.h"
 
 #include <cstring>
 
@@ -25,8 +26,8 @@ ScopedBitmapDC PlainPanel(HDC screen) {
 }
 
 std::span<const std::uint8_t> StoredPicture() {
-    HMODULE module = GetModuleHandleA(nullptr);
-    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(IDR_PANEL_PICTURE), MAKEINTRESOURCEA(10) /* RT_RCDATA */);
+    HMODULE module = GetModuleHandleW(nullptr);
+    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(IDR_PANEL_PICTURE), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
     if (!found) return {};
     HGLOBAL loaded = LoadResource(module, found);
     const void* bytes = loaded ? LockResource(loaded) : nullptr;
@@ -34,9 +35,9 @@ std::span<const std::uint8_t> StoredPicture() {
     return {static_cast<const std::uint8_t*>(bytes), SizeofResource(module, found)};
 }
 
-void DrawPanelText(HDC dc, const std::string& text, const Rect& box) {
+void DrawPanelText(HDC dc, const std::u16string& text, const Rect& box) {
     RECT r{box.left, box.top, box.right, box.bottom};
-    DrawTextA(dc, text.c_str(), -1, &r, kTextFormat);
+    DrawTextW(dc, Wide(text), -1, &r, kTextFormat);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/CaptureOverlayRenderer.h"
+#include "platform/WideText.h"
 
 #include <algorithm>
 #include <array>
@@ -24,7 +25,7 @@ void DrawCoordinateBox(HDC dc, const OverlayScene& scene, const OverlayStyle& st
     {
         ScopedSelection font(dc, style.font);
         for (size_t k = 0; k < lines.size(); ++k) {
-            TextOutA(dc, origin.x, origin.y + kCoordinateBoxLineHeight * static_cast<int>(k), lines[k].data(),
+            TextOutW(dc, origin.x, origin.y + kCoordinateBoxLineHeight * static_cast<int>(k), Wide(lines[k]),
                      static_cast<int>(lines[k].size()));
         }
     }
@@ -76,9 +77,9 @@ std::vector<RECT> OverlayBackBuffer::MarkedAreas(const OverlayScene& scene, cons
         RECT box = ToRECT(CoordinateBoxFrame(origin));
         ScopedSelection font(back_.dc(), style.font);
         int k = 0;
-        for (const std::string& line : CoordinateBoxLines(scene.selection, scene.pointer)) {
+        for (const std::u16string& line : CoordinateBoxLines(scene.selection, scene.pointer)) {
             SIZE extent{};
-            GetTextExtentPoint32A(back_.dc(), line.data(), static_cast<int>(line.size()), &extent);
+            GetTextExtentPoint32W(back_.dc(), Wide(line), static_cast<int>(line.size()), &extent);
             const int top = origin.y + kCoordinateBoxLineHeight * k++;
             box.right = std::max<LONG>(box.right, origin.x + extent.cx);
             box.bottom = std::max<LONG>(box.bottom, top + extent.cy);

@@ -12,6 +12,7 @@
 #include "platform/CaptureOverlayCommit.h"
 #include "platform/CaptureOverlayPanel.h"
 #include "platform/CaptureOverlayRenderer.h"
+#include "platform/BaseWindow.h"
 #include "platform/ScopedBitmapDC.h"
 #include "platform/ScopedDC.h"
 #include "platform/ScopedDisabledWindows.h"
@@ -34,7 +35,7 @@ OverlayRecords& Records() {
     return records;
 }
 
-constexpr char kPanelClass[] = "CaptureOverlayPanel";
+constexpr wchar_t kPanelClass[] = L"CaptureOverlayPanel";
 // Closing is posted, so it happens after the handler that decided it has finished.
 constexpr UINT kCloseOverlay = WM_APP + 1;
 
@@ -46,17 +47,17 @@ struct OverlayOptions {
 };
 
 HCURSOR OverlayArrow() {
-    HCURSOR arrow = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_OVERLAY_ARROW));
-    return arrow ? arrow : LoadCursorA(nullptr, IDC_ARROW);
+    HCURSOR arrow = LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_OVERLAY_ARROW));
+    return arrow ? arrow : LoadCursorW(nullptr, IDC_ARROW);
 }
 
 HCURSOR SystemShape(PointerShape shape) {
     switch (shape) {
-        case PointerShape::SizeAll: return LoadCursorA(nullptr, IDC_SIZEALL);
-        case PointerShape::SizeNESW: return LoadCursorA(nullptr, IDC_SIZENESW);
-        case PointerShape::SizeNS: return LoadCursorA(nullptr, IDC_SIZENS);
-        case PointerShape::SizeNWSE: return LoadCursorA(nullptr, IDC_SIZENWSE);
-        case PointerShape::SizeWE: return LoadCursorA(nullptr, IDC_SIZEWE);
+        case PointerShape::SizeAll: return LoadCursorW(nullptr, IDC_SIZEALL);
+        case PointerShape::SizeNESW: return LoadCursorW(nullptr, IDC_SIZENESW);
+        case PointerShape::SizeNS: return LoadCursorW(nullptr, IDC_SIZENS);
+        case PointerShape::SizeNWSE: return LoadCursorW(nullptr, IDC_SIZENWSE);
+        case PointerShape::SizeWE: return LoadCursorW(nullptr, IDC_SIZEWE);
         case PointerShape::OverlayArrow: break;
     }
     return nullptr;
@@ -80,10 +81,43 @@ void QueryPointer(CursorRecord& cursor, IconRecord& icon) {
     }
 }
 
-// The full-screen overlay window `CaptureOverlay` with its info panel `图片框1`. Its procedure
-// routes input to the SelectionMachine; paint requests reach the drawing through replacement
-// procedures installed at set-up and removed at teardown.
-class CaptureOverlayWindow final : public OverlayActions {
+// The info panel `图片框1`: a pointer reaching it sends the panel away.
+class InfoPanelWindow final : public BaseWindow<InfoPanelWindow> {
+public:
+    explicit InfoPanelWindow(OverlayActions& overlay) : overlay_(overlay) {}
+
+    bool Create(HWND overlay) {
+        CreateWindowExW(0, kPanelClass, L"", WS_CHILD | WS_VISIBLE, kPanelInitialLeft, kPanelTop, kPanelWidth,
+                        kPanelHeight, overlay, nullptr, GetModuleHandleW(nullptr), this);
+        return window_ != nullptr;
+    }
+
+    static void Register(HINSTANCE instance) {
+        WNDCLASSW panel{};
+        panel.lpfnWndProc = &InfoPanelWindow::WindowProc;
+        panel.hInstance = instance;
+        panel.lpszClassName = kPanelClass;
+        RegisterClassW(&panel);
+    }
+
+private:
+    friend class BaseWindow<InfoPanelWindow>;
+
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_MOUSEMOVE) {
+            overlay_.MovePanelAway();
+            return 0;
+        }
+        return DefWindowProcW(window_, message, wParam, lParam);
+    }
+
+    OverlayActions& overlay_;
+};
+
+// The full-screen overlay window `CaptureOverlay` with its info panel. Its messages drive the
+// SelectionMachine; paint requests reach the drawing through replacement procedures installed
+// at set-up and removed at teardown.
+class CaptureOverlayWindow final : public BaseWindow<CaptureOverlayWindow>, public OverlayActions {
 public:
     CaptureOverlayWindow(SelectionState& state, const CursorRecord& cursor, const IconRecord& icon,
                          const OverlayOptions& options)
@@ -98,14 +132,12 @@ public:
         if (window_) DestroyWindow(window_);
     }
 
-    CaptureOverlayWindow(const CaptureOverlayWindow&) = delete;
-    CaptureOverlayWindow& operator=(const CaptureOverlayWindow&) = delete;
 
     bool Create() {
         RegisterClasses();
         // Set-up runs during creation, before the window is first shown.
-        CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kCaptureOverlayClass, "", WS_POPUP | WS_CLIPCHILDREN, 0, 0,
-                        screen_.width, screen_.height, nullptr, nullptr, GetModuleHandleA(nullptr), this);
+        CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kCaptureOverlayClass, L"", WS_POPUP | WS_CLIPCHILDREN, 0, 0,
+                        screen_.width, screen_.height, nullptr, nullptr, GetModuleHandleW(nullptr), this);
         return window_ != nullptr;
     }
 
@@ -117,14 +149,14 @@ public:
         SetFocus(window_);
         MSG message;
         while (window_) {
-            const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+            const BOOL got = GetMessageW(&message, nullptr, 0, 0);
             if (got == 0) {
                 PostQuitMessage(static_cast<int>(message.wParam));
                 break;
             }
             if (got == -1) break;
             TranslateMessage(&message);
-            DispatchMessageA(&message);
+            DispatchMessageW(&message);
         }
         if (window_) DestroyWindow(window_);
     }
@@ -167,52 +199,31 @@ public:
         ScopedWindowDC dc(window_);
         backBuffer_.ShowSnapshot(dc.get());
     }
-    void CloseOverlay() override { PostMessageA(window_, kCloseOverlay, 0, 0); }
+    void CloseOverlay() override { PostMessageW(window_, kCloseOverlay, 0, 0); }
     bool CommitRegion(const Rect& onScreen) override {
         return CopyRegionToClipboard(window_, snapshot_.dc(), onScreen);
     }
 
 private:
+    friend class BaseWindow<CaptureOverlayWindow>;
+
     static void RegisterClasses() {
-        HINSTANCE instance = GetModuleHandleA(nullptr);
-        WNDCLASSA existing{};
-        if (GetClassInfoA(instance, kCaptureOverlayClass, &existing)) return;
-        WNDCLASSA overlay{};
+        HINSTANCE instance = GetModuleHandleW(nullptr);
+        WNDCLASSW existing{};
+        if (GetClassInfoW(instance, kCaptureOverlayClass, &existing)) return;
+        WNDCLASSW overlay{};
         overlay.style = CS_DBLCLKS;
         overlay.lpfnWndProc = &CaptureOverlayWindow::WindowProc;
         overlay.hInstance = instance;
         overlay.lpszClassName = kCaptureOverlayClass;
-        RegisterClassA(&overlay);
-        WNDCLASSA panel{};
-        panel.lpfnWndProc = &CaptureOverlayWindow::PanelProc;
-        panel.hInstance = instance;
-        panel.lpszClassName = kPanelClass;
-        RegisterClassA(&panel);
-    }
-
-    static CaptureOverlayWindow* From(HWND window) {
-        return reinterpret_cast<CaptureOverlayWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    }
-
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message == WM_NCCREATE) {
-            auto* self = static_cast<CaptureOverlayWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-            SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-            self->window_ = window;
-        }
-        CaptureOverlayWindow* self = From(window);
-        if (!self) return DefWindowProcA(window, message, wParam, lParam);
-        if (message == WM_NCDESTROY) {
-            SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-            self->window_ = nullptr;
-        }
-        return self->Handle(message, wParam, lParam);
+        RegisterClassW(&overlay);
+        InfoPanelWindow::Register(instance);
     }
 
     // Replacement procedure of the overlay: paints, then passes every message on unchanged.
     static LRESULT CALLBACK PaintProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-        CaptureOverlayWindow* self = From(window);
-        if (!self || !self->overlayPaint_) return DefWindowProcA(window, message, wParam, lParam);
+        CaptureOverlayWindow* self = FromHandle(window);
+        if (!self || !self->overlayPaint_) return DefWindowProcW(window, message, wParam, lParam);
         const WNDPROC previous = self->overlayPaint_->previous();
         if (message == WM_PAINT) {
             PAINTSTRUCT paint;
@@ -222,22 +233,13 @@ private:
             self->paintingWhole_ = false;
             EndPaint(window, &paint);
         }
-        return CallWindowProcA(previous, window, message, wParam, lParam);
-    }
-
-    // The info panel's own procedure: a pointer reaching it sends the panel away.
-    static LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message == WM_MOUSEMOVE) {
-            if (CaptureOverlayWindow* self = From(GetParent(panel))) self->MovePanelAway();
-            return 0;
-        }
-        return DefWindowProcA(panel, message, wParam, lParam);
+        return CallWindowProcW(previous, window, message, wParam, lParam);
     }
 
     // Replacement procedure of the info panel.
     static LRESULT CALLBACK PanelPaintProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
-        CaptureOverlayWindow* self = From(GetParent(panel));
-        if (!self || !self->panelPaint_) return DefWindowProcA(panel, message, wParam, lParam);
+        CaptureOverlayWindow* self = FromHandle(GetParent(panel));
+        if (!self || !self->panelPaint_) return DefWindowProcW(panel, message, wParam, lParam);
         const WNDPROC previous = self->panelPaint_->previous();
         if (message == WM_PAINT) {
             PAINTSTRUCT paint;
@@ -245,12 +247,12 @@ private:
             self->PaintInfoPanel();
             EndPaint(panel, &paint);
         }
-        return CallWindowProcA(previous, panel, message, wParam, lParam);
+        return CallWindowProcW(previous, panel, message, wParam, lParam);
     }
 
     static Point PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         switch (message) {
             case WM_CREATE: SetUp(); return 0;
             case WM_ERASEBKGND: return 1;  // the paint covers everything
@@ -279,7 +281,7 @@ private:
             case WM_DESTROY: TearDown(); return 0;
             default: break;
         }
-        return DefWindowProcA(window_, message, wParam, lParam);
+        return DefWindowProcW(window_, message, wParam, lParam);
     }
 
     void SetUp() {
@@ -297,12 +299,12 @@ private:
         backBuffer_ = OverlayBackBuffer(snapshot_.dc(), {screen_.width, screen_.height});
         arrow_ = OverlayArrow();
         SetCursor(arrow_);
-        font_.reset(CreateFontA(12, 6, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, FF_SWISS,
-                                "宋体"));
+        font_.reset(CreateFontW(12, 6, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, FF_SWISS,
+                                L"宋体"));
         overlayPaint_.emplace(window_, &CaptureOverlayWindow::PaintProc);
 
-        panel_ = CreateWindowExA(0, kPanelClass, "", WS_CHILD | WS_VISIBLE, kPanelInitialLeft, kPanelTop, kPanelWidth,
-                                 kPanelHeight, window_, nullptr, GetModuleHandleA(nullptr), nullptr);
+        panelWindow_.Create(window_);
+        panel_ = panelWindow_.handle();
         {
             ScopedWindowDC screen(nullptr);
             panelPicture_ = LoadPanelPicture(screen.get());
@@ -345,7 +347,7 @@ private:
     const ScreenSize screen_;
     SelectionMachine machine_;
 
-    HWND window_ = nullptr;
+    InfoPanelWindow panelWindow_{*this};
     HWND panel_ = nullptr;  // `图片框1`
     HCURSOR arrow_ = nullptr;
     ScopedBitmapDC snapshot_;

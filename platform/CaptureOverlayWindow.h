@@ -4,7 +4,7 @@
 #include "overlay/OverlayRecords.h"
 
 // Class name of the full-screen overlay window (for tests and tools that look for it).
-inline constexpr char kCaptureOverlayClass[] = "CaptureOverlay";
+inline constexpr wchar_t kCaptureOverlayClass[] = L"CaptureOverlay";
 
 // The records the overlay keeps between runs: the program-wide ones created at start-up.
 // Until this is called, the overlay uses records of its own.

@@ -1,21 +1,30 @@
 #include "platform/ClipboardPut.h"
 
 #include <cstring>
+#include <vector>
 
 #include "platform/ClipboardGuard.h"
 #include "platform/ScopedHGlobal.h"
 
-bool PutOnClipboard(HWND owner, UINT format, const void* bytes, std::size_t size) {
-    ScopedHGlobal block(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
-    if (!block.get()) return false;
-    {
-        GlobalLockGuard lock(block.get());
-        if (!lock.data()) return false;
-        std::memcpy(lock.data(), bytes, size);
+bool PutOnClipboard(HWND owner, std::initializer_list<ClipboardItem> items) {
+    std::vector<ScopedHGlobal> blocks;
+    for (const ClipboardItem& item : items) {
+        ScopedHGlobal block(GMEM_MOVEABLE | GMEM_ZEROINIT, item.size);
+        if (!block.get()) return false;
+        {
+            GlobalLockGuard lock(block.get());
+            if (!lock.data()) return false;
+            std::memcpy(lock.data(), item.bytes, item.size);
+        }
+        blocks.push_back(std::move(block));
     }
     ClipboardGuard clipboard(owner);
     if (!clipboard.isOpen() || !EmptyClipboard()) return false;
-    if (!SetClipboardData(format, block.get())) return false;
-    block.release();  // the clipboard owns it now
+    auto block = blocks.begin();
+    for (const ClipboardItem& item : items) {
+        if (!SetClipboardData(item.format, block->get())) return false;
+        block->release();  // the clipboard owns it now
+        ++block;
+    }
     return true;
 }

@@ -9,7 +9,7 @@ class MainWindowClipboard : public CaptureClipboard {
 public:
     explicit MainWindowClipboard(const Win32MainWindow& window) : window_(window) {}
     ImageBytes ReadBitmap() override { return Win32CaptureClipboard(window_.handle()).ReadBitmap(); }
-    bool PutText(const std::string& text) override { return Win32CaptureClipboard(window_.handle()).PutText(text); }
+    bool PutText(const std::u16string& text) override { return Win32CaptureClipboard(window_.handle()).PutText(text); }
 
 private:
     const Win32MainWindow& window_;

@@ -1,5 +1,7 @@
 #include "platform/MessageBoxes.h"
 
-int ShowMessageBox(HWND owner, const std::string& text, const std::string& title, UINT style) {
-    return MessageBoxA(owner, text.c_str(), title.c_str(), style | MB_TASKMODAL);
+#include "platform/WideText.h"
+
+int ShowMessageBox(HWND owner, const std::u16string& text, const std::u16string& title, UINT style) {
+    return MessageBoxW(owner, Wide(text), Wide(title), style | MB_TASKMODAL);
 }

@@ -3,4 +3,4 @@
 #include <string>
 
 // Every box of the program is task-modal; owner may be null (the settings store's write failure).
-int ShowMessageBox(HWND owner, const std::string& text, const std::string& title, UINT style);
+int ShowMessageBox(HWND owner, const std::u16string& text, const std::u16string& title, UINT style);

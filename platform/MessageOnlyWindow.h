@@ -6,7 +6,7 @@
 class MessageOnlyWindow {
 public:
     MessageOnlyWindow()
-        : window_(CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleA(nullptr),
+        : window_(CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr),
                                   nullptr)) {}
     MessageOnlyWindow(MessageOnlyWindow&& other) noexcept : window_(other.window_) { other.window_ = nullptr; }
     MessageOnlyWindow& operator=(MessageOnlyWindow&& other) noexcept {

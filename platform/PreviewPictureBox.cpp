@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr char kClassName[] = "YxPreviewPictureBox";
+constexpr wchar_t kClassName[] = L"YxPreviewPictureBox";
 
 struct BmpView {
     const BITMAPINFO* info = nullptr;
@@ -41,7 +41,7 @@ bool ViewBmp(const ImageBytes& file, BmpView& view) {
     return true;
 }
 
-ImageBytes* PictureOf(HWND box) { return reinterpret_cast<ImageBytes*>(GetWindowLongPtrA(box, GWLP_USERDATA)); }
+ImageBytes* PictureOf(HWND box) { return reinterpret_cast<ImageBytes*>(GetWindowLongPtrW(box, GWLP_USERDATA)); }
 
 void Paint(HWND box) {
     PAINTSTRUCT ps;
@@ -78,25 +78,25 @@ LRESULT CALLBACK WindowProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam
     case WM_COMMAND:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORSTATIC:
-        return SendMessageA(GetParent(box), message, wParam, lParam);
+        return SendMessageW(GetParent(box), message, wParam, lParam);
     case WM_NCDESTROY:
         delete PictureOf(box);
-        SetWindowLongPtrA(box, GWLP_USERDATA, 0);
+        SetWindowLongPtrW(box, GWLP_USERDATA, 0);
         break;
     }
-    return DefWindowProcA(box, message, wParam, lParam);
+    return DefWindowProcW(box, message, wParam, lParam);
 }
 
 void RegisterOnce() {
     static bool registered = false;
     if (registered) return;
-    WNDCLASSEXA wc{};
+    WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = WindowProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hInstance = GetModuleHandleW(nullptr);
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = kClassName;
-    registered = RegisterClassExA(&wc) != 0;
+    registered = RegisterClassExW(&wc) != 0;
 }
 
 }  // namespace
@@ -105,9 +105,9 @@ namespace PreviewPictureBox {
 
 HWND Create(HWND parent, int id, int x, int y, int width, int height) {
     RegisterOnce();
-    HWND box = CreateWindowExA(0, kClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, x, y, width, height, parent,
-                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
-    if (box) SetWindowLongPtrA(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new ImageBytes));
+    HWND box = CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, x, y, width, height, parent,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    if (box) SetWindowLongPtrW(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new ImageBytes));
     return box;
 }
 

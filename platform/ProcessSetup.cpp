@@ -2,18 +2,20 @@
 
 #include <vector>
 
-std::string ProgramDirectory() {
-    std::vector<char> buffer(MAX_PATH);
+#include "platform/WideText.h"
+
+std::u16string ProgramDirectory() {
+    std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
-        const DWORD length = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (length == 0) return {};
         if (length < buffer.size()) {
-            std::string path(buffer.data(), length);
-            const std::size_t slash = path.find_last_of('\\');
-            return slash == std::string::npos ? std::string() : path.substr(0, slash);
+            const std::u16string path = TextOf(buffer.data(), length);
+            const std::size_t slash = path.find_last_of(u'\\');
+            return slash == std::u16string::npos ? std::u16string() : path.substr(0, slash);
         }
         buffer.resize(buffer.size() * 2);
     }
 }
 
-void SetCurrentDirectoryTo(const std::string& folder) { SetCurrentDirectoryA(folder.c_str()); }
+void SetCurrentDirectoryTo(const std::u16string& folder) { SetCurrentDirectoryW(Wide(folder)); }

@@ -4,10 +4,10 @@
 #include <string>
 
 // Makes the folder the current directory, so relative paths resolve there.
-void SetCurrentDirectoryTo(const std::string& folder);
+void SetCurrentDirectoryTo(const std::u16string& folder);
 
 // The folder that holds the program file, without a trailing "\".
-std::string ProgramDirectory();
+std::u16string ProgramDirectory();
 
 // OLE for the GUI thread, from start-up to the end of the program.
 class OleSession {

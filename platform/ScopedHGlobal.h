@@ -9,6 +9,7 @@ public:
     ~ScopedHGlobal() { if (block_) GlobalFree(block_); }
     ScopedHGlobal(const ScopedHGlobal&) = delete;
     ScopedHGlobal& operator=(const ScopedHGlobal&) = delete;
+    ScopedHGlobal(ScopedHGlobal&& other) noexcept : block_(other.release()) {}
     HGLOBAL get() const { return block_; }
     HGLOBAL release() { HGLOBAL b = block_; block_ = nullptr; return b; }
 

@@ -7,9 +7,9 @@ public:
     ScopedWindowProc(HWND window, WNDPROC replacement)
         : window_(window),
           previous_(reinterpret_cast<WNDPROC>(
-              SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(replacement)))) {}
+              SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(replacement)))) {}
     ~ScopedWindowProc() {
-        if (previous_) SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
+        if (previous_) SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
     }
     ScopedWindowProc(const ScopedWindowProc&) = delete;
     ScopedWindowProc& operator=(const ScopedWindowProc&) = delete;

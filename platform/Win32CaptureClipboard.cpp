@@ -4,6 +4,7 @@
 #include "platform/ClipboardGuard.h"
 #include "platform/ClipboardPut.h"
 #include "platform/ScopedHGlobal.h"
+#include "platform/WideText.h"
 
 ImageBytes Win32CaptureClipboard::ReadBitmap() {
     ClipboardGuard clipboard(owner_);
@@ -17,6 +18,10 @@ ImageBytes Win32CaptureClipboard::ReadBitmap() {
     return BmpFromPackedDib(static_cast<const std::uint8_t*>(lock.data()), size);
 }
 
-bool Win32CaptureClipboard::PutText(const std::string& text) {
-    return PutOnClipboard(owner_, CF_TEXT, text.c_str(), text.size() + 1);
+// CF_UNICODETEXT is the path itself; CF_TEXT is what programs that are not Unicode read, in
+// the system's ANSI code page (a character it lacks shows as its default character there).
+bool Win32CaptureClipboard::PutText(const std::u16string& text) {
+    const std::string ansi = AnsiFromText(text);
+    return PutOnClipboard(owner_, {{CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(char16_t)},
+                                   {CF_TEXT, ansi.c_str(), ansi.size() + 1}});
 }

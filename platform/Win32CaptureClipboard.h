@@ -10,7 +10,7 @@ class Win32CaptureClipboard : public CaptureClipboard {
 public:
     explicit Win32CaptureClipboard(HWND owner) : owner_(owner) {}
     ImageBytes ReadBitmap() override;
-    bool PutText(const std::string& text) override;
+    bool PutText(const std::u16string& text) override;
 
 private:
     HWND owner_;

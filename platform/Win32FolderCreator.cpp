@@ -2,4 +2,6 @@
 
 #include <windows.h>
 
-void Win32FolderCreator::CreateFolder(const std::string& path) { CreateDirectoryA(path.c_str(), nullptr); }
+#include "platform/WideText.h"
+
+void Win32FolderCreator::CreateFolder(const std::u16string& path) { CreateDirectoryW(Wide(path), nullptr); }

@@ -4,5 +4,5 @@
 // CreateDirectoryA with default security; the result is ignored.
 class Win32FolderCreator : public FolderCreator {
 public:
-    void CreateFolder(const std::string& path) override;
+    void CreateFolder(const std::u16string& path) override;
 };

@@ -7,6 +7,6 @@
 class Win32ImageFiles : public ImageFiles {
 public:
     // Any file or folder of exactly that name, drive roots included.
-    bool Exists(const std::string& path) override;
-    bool WriteNewFile(const std::string& path, const ImageBytes& bytes) override;
+    bool Exists(const std::u16string& path) override;
+    bool WriteNewFile(const std::u16string& path, const ImageBytes& bytes) override;
 };

@@ -8,11 +8,12 @@
 #include "app/MainLayout.h"
 #include "app/ResourceIds.h"
 #include "platform/PreviewPictureBox.h"
+#include "platform/WideText.h"
 
 namespace {
 
-constexpr char kWindowClass[] = "YxMainWindow";
-constexpr char kShapeBoxClass[] = "YxShapeBox";
+constexpr wchar_t kWindowClass[] = L"YxMainWindow";
+constexpr wchar_t kShapeBoxClass[] = L"YxShapeBox";
 constexpr UINT_PTR kPollTimerId = 1;
 constexpr UINT_PTR kFolderEditSubclassId = 1;
 
@@ -23,16 +24,16 @@ LRESULT CALLBACK ShapeBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lPar
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
-        return SendMessageA(GetParent(box), message, wParam, lParam);
+        return SendMessageW(GetParent(box), message, wParam, lParam);
     }
-    return DefWindowProcA(box, message, wParam, lParam);
+    return DefWindowProcW(box, message, wParam, lParam);
 }
 
 bool RegisterClasses(WNDPROC mainProc) {
     static bool registered = false;
     if (registered) return true;
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSEXA main{};
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW main{};
     main.cbSize = sizeof main;
     main.lpfnWndProc = mainProc;
     main.hInstance = instance;
@@ -44,22 +45,22 @@ bool RegisterClasses(WNDPROC mainProc) {
                                                  LR_SHARED));
     main.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     main.lpszClassName = kWindowClass;
-    WNDCLASSEXA shape{};
+    WNDCLASSEXW shape{};
     shape.cbSize = sizeof shape;
     shape.lpfnWndProc = ShapeBoxProc;
     shape.hInstance = instance;
     shape.hCursor = LoadCursor(nullptr, IDC_ARROW);
     shape.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     shape.lpszClassName = kShapeBoxClass;
-    registered = RegisterClassExA(&main) != 0 && RegisterClassExA(&shape) != 0;
+    registered = RegisterClassExW(&main) != 0 && RegisterClassExW(&shape) != 0;
     return registered;
 }
 
 HFONT CreateMessageFont() {
-    NONCLIENTMETRICSA metrics{};
+    NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
-    if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return nullptr;
-    return CreateFontIndirectA(&metrics.lfMessageFont);
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return nullptr;
+    return CreateFontIndirectW(&metrics.lfMessageFont);
 }
 
 // A control of zero or negative size is hidden; it keeps its computed geometry and shows
@@ -83,28 +84,17 @@ bool Win32MainWindow::Create(MainWindow& handlers) {
     handlers_ = &handlers;
     const int x = (GetSystemMetrics(SM_CXSCREEN) - kMainWindowWidth) / 2;
     const int y = (GetSystemMetrics(SM_CYSCREEN) - kMainWindowHeight) / 2;
-    const std::string designCaption(kMainWindowDesignCaption);
-    CreateWindowExA(0, kWindowClass, designCaption.c_str(),
+    const std::u16string designCaption(kMainWindowDesignCaption);
+    CreateWindowExW(0, kWindowClass, Wide(designCaption),
                     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN, x, y,
-                    kMainWindowWidth, kMainWindowHeight, nullptr, nullptr, GetModuleHandleA(nullptr), this);
+                    kMainWindowWidth, kMainWindowHeight, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (!window_) return false;
     ShowWindow(window_, SW_SHOW);
     UpdateWindow(window_);
     return true;
 }
 
-LRESULT CALLBACK Win32MainWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<Win32MainWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-        self->window_ = window;
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<Win32MainWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (!self) return DefWindowProcA(window, message, wParam, lParam);
-    return self->Handle(message, wParam, lParam);
-}
-
-LRESULT Win32MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Win32MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
         CreateControls();
@@ -135,29 +125,23 @@ LRESULT Win32MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
         KillTimer(window_, kPollTimerId);
         handlers_->OnAboutToBeDestroyed();
+        controls_.fill(nullptr);  // destroyed with the window, right after this message
         PostQuitMessage(0);
         return 0;
-    case WM_NCDESTROY: {
-        HWND window = window_;
-        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-        window_ = nullptr;
-        controls_.fill(nullptr);
-        return DefWindowProcA(window, message, wParam, lParam);
     }
-    }
-    return DefWindowProcA(window_, message, wParam, lParam);
+    return DefWindowProcW(window_, message, wParam, lParam);
 }
 
 void Win32MainWindow::CreateControls() {
-    HINSTANCE instance = GetModuleHandleA(nullptr);
+    HINSTANCE instance = GetModuleHandleW(nullptr);
     for (const ControlDesign& design : kMainWindowDesign) {
         HWND parent = design.parentIsWindow ? window_ : ControlWindow(design.parent);
         const ControlRect& r = design.rect;
-        const std::string text(design.text);
+        const std::u16string text(design.text);
         auto menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(design.id));
         HWND control = nullptr;
-        auto make = [&](DWORD exStyle, const char* cls, DWORD style) {
-            return CreateWindowExA(exStyle, cls, text.c_str(), WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.width,
+        auto make = [&](DWORD exStyle, const wchar_t* cls, DWORD style) {
+            return CreateWindowExW(exStyle, cls, Wide(text), WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.width,
                                    r.height, parent, menu, instance, nullptr);
         };
         switch (design.kind) {
@@ -168,25 +152,25 @@ void Win32MainWindow::CreateControls() {
             control = make(WS_EX_CONTROLPARENT, kShapeBoxClass, WS_CLIPCHILDREN);
             break;
         case ControlKind::Button:
-            control = make(0, "BUTTON", BS_PUSHBUTTON | WS_TABSTOP);
+            control = make(0, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP);
             break;
         case ControlKind::CheckBox:
-            control = make(0, "BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP);
+            control = make(0, L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP);
             break;
         case ControlKind::RadioButton:
-            control = make(0, "BUTTON",
+            control = make(0, L"BUTTON",
                            BS_AUTORADIOBUTTON | WS_TABSTOP | (design.control == Control::单选框_保存为jpg ? WS_GROUP : 0));
             break;
         case ControlKind::EditBox:
-            control = make(WS_EX_CLIENTEDGE, "EDIT", ES_AUTOHSCROLL | WS_TABSTOP);
+            control = make(WS_EX_CLIENTEDGE, L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP);
             SetWindowSubclass(control, &Win32MainWindow::FolderEditProc, kFolderEditSubclassId,
                               reinterpret_cast<DWORD_PTR>(this));
             break;
         case ControlKind::TransparentLabel:
-            control = make(0, "STATIC", SS_LEFT);
+            control = make(0, L"STATIC", SS_LEFT);
             break;
         }
-        if (control && font_) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+        if (control && font_) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
         controls_[static_cast<int>(design.control)] = control;
     }
     rects_ = DesignRects();
@@ -216,26 +200,26 @@ void Win32MainWindow::OnCommand(int id, int notification) {
     }
 }
 
-void Win32MainWindow::SetCaption(const std::string& text) { SetWindowTextA(window_, text.c_str()); }
+void Win32MainWindow::SetCaption(const std::u16string& text) { SetWindowTextW(window_, Wide(text)); }
 
-std::string Win32MainWindow::Text(Control control) {
+std::u16string Win32MainWindow::Text(Control control) {
     HWND window = ControlWindow(control);
-    const int length = GetWindowTextLengthA(window);
-    std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
-    const int copied = GetWindowTextA(window, buffer.data(), length + 1);
-    return std::string(buffer.data(), static_cast<std::size_t>(std::max(copied, 0)));
+    const int length = GetWindowTextLengthW(window);
+    std::vector<wchar_t> buffer(static_cast<std::size_t>(length) + 1);
+    const int copied = GetWindowTextW(window, buffer.data(), length + 1);
+    return TextOf(buffer.data(), static_cast<std::size_t>(std::max(copied, 0)));
 }
 
-void Win32MainWindow::SetText(Control control, const std::string& text) {
-    SetWindowTextA(ControlWindow(control), text.c_str());
+void Win32MainWindow::SetText(Control control, const std::u16string& text) {
+    SetWindowTextW(ControlWindow(control), Wide(text));
 }
 
 bool Win32MainWindow::IsChecked(Control control) {
-    return SendMessageA(ControlWindow(control), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    return SendMessageW(ControlWindow(control), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void Win32MainWindow::SetChecked(Control control, bool checked) {
-    SendMessageA(ControlWindow(control), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageW(ControlWindow(control), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 ControlRect Win32MainWindow::Geometry(Control control) { return rects_[static_cast<int>(control)]; }
@@ -257,7 +241,7 @@ void Win32MainWindow::ShowPreview(const ImageBytes& image) {
     PreviewPictureBox::SetPicture(ControlWindow(Control::图片框1), image);
 }
 
-std::string Win32MainWindow::SaveFolderText() { return Text(Control::编辑框_保存地址); }
+std::u16string Win32MainWindow::SaveFolderText() { return Text(Control::编辑框_保存地址); }
 
 bool Win32MainWindow::JpgChecked() { return IsChecked(Control::单选框_保存为jpg); }
 
@@ -265,18 +249,18 @@ bool Win32MainWindow::SaveNoticeChecked() { return IsChecked(Control::选择框_
 
 bool Win32MainWindow::ClearPreviewChecked() { return IsChecked(Control::选择框_清空预览); }
 
-void Win32MainWindow::SetDetectionButtonText(const std::string& text) { SetText(Control::按钮_检测, text); }
+void Win32MainWindow::SetDetectionButtonText(const std::u16string& text) { SetText(Control::按钮_检测, text); }
 
 int RunMessageLoop(HWND mainWindow) {
     MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE && mainWindow && IsWindow(mainWindow) &&
             (message.hwnd == mainWindow || IsChild(mainWindow, message.hwnd))) {
-            PostMessageA(mainWindow, WM_CLOSE, 0, 0);
+            PostMessageW(mainWindow, WM_CLOSE, 0, 0);
             continue;
         }
         TranslateMessage(&message);
-        DispatchMessageA(&message);
+        DispatchMessageW(&message);
     }
     return static_cast<int>(message.wParam);
 }

@@ -9,26 +9,24 @@
 #include "app/MainWindowView.h"
 #include "app/TimerDriver.h"
 #include "capture/SaveWindow.h"
+#include "platform/BaseWindow.h"
 #include "platform/ScopedGdiObj.h"
 
-// The main window and its controls as real Win32 windows. The window procedure only routes
-// messages to the MainWindow handlers; this class answers their questions about the controls.
-class Win32MainWindow : public MainWindowView, public TimerDriver, public SaveWindow {
+// The main window and its controls as real Win32 windows. Its messages are routed to the
+// MainWindow handlers; this class answers their questions about the controls.
+class Win32MainWindow : public BaseWindow<Win32MainWindow>, public MainWindowView, public TimerDriver, public SaveWindow {
 public:
     Win32MainWindow();
     ~Win32MainWindow() override;
-    Win32MainWindow(const Win32MainWindow&) = delete;
-    Win32MainWindow& operator=(const Win32MainWindow&) = delete;
 
     // Creates the window centred on the primary screen and shows it; the handlers' OnCreated
     // runs during creation. False when the window could not be created.
     bool Create(MainWindow& handlers);
-    HWND handle() const { return window_; }
 
     // MainWindowView
-    void SetCaption(const std::string& text) override;
-    std::string Text(Control control) override;
-    void SetText(Control control, const std::string& text) override;
+    void SetCaption(const std::u16string& text) override;
+    std::u16string Text(Control control) override;
+    void SetText(Control control, const std::u16string& text) override;
     bool IsChecked(Control control) override;
     void SetChecked(Control control, bool checked) override;
     ControlRect Geometry(Control control) override;
@@ -42,21 +40,20 @@ public:
 
     // SaveWindow
     void ShowPreview(const ImageBytes& image) override;
-    std::string SaveFolderText() override;
+    std::u16string SaveFolderText() override;
     bool JpgChecked() override;
     bool SaveNoticeChecked() override;
     bool ClearPreviewChecked() override;
-    void SetDetectionButtonText(const std::string& text) override;
+    void SetDetectionButtonText(const std::u16string& text) override;
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    friend class BaseWindow<Win32MainWindow>;
     static LRESULT CALLBACK FolderEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self);
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateControls();
     void OnCommand(int id, int notification);
     HWND ControlWindow(Control control) const { return controls_[static_cast<int>(control)]; }
 
-    HWND window_ = nullptr;
     MainWindow* handlers_ = nullptr;
     std::array<HWND, kControlCount> controls_{};
     ControlRects rects_{};  // the laid-out geometry, also where it is empty

@@ -3,14 +3,14 @@
 #include "platform/MessageBoxes.h"
 #include "platform/Win32MainWindow.h"
 
-bool Win32Prompts::AskYesNo(const std::string& text, const std::string& title) {
+bool Win32Prompts::AskYesNo(const std::u16string& text, const std::u16string& title) {
     return ShowMessageBox(owner_.handle(), text, title, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-void Win32Prompts::ShowError(const std::string& text, const std::string& title) {
+void Win32Prompts::ShowError(const std::u16string& text, const std::u16string& title) {
     ShowMessageBox(owner_.handle(), text, title, MB_OK | MB_ICONERROR);
 }
 
-void Win32Prompts::ShowNotice(const std::string& text, const std::string& title) {
+void Win32Prompts::ShowNotice(const std::u16string& text, const std::u16string& title) {
     ShowMessageBox(owner_.handle(), text, title, MB_OK | MB_ICONINFORMATION);
 }

@@ -9,9 +9,9 @@ class Win32MainWindow;
 class Win32Prompts : public UserPrompts {
 public:
     explicit Win32Prompts(const Win32MainWindow& owner) : owner_(owner) {}
-    bool AskYesNo(const std::string& text, const std::string& title) override;
-    void ShowError(const std::string& text, const std::string& title) override;
-    void ShowNotice(const std::string& text, const std::string& title) override;
+    bool AskYesNo(const std::u16string& text, const std::u16string& title) override;
+    void ShowError(const std::u16string& text, const std::u16string& title) override;
+    void ShowNotice(const std::u16string& text, const std::u16string& title) override;
 
 private:
     const Win32MainWindow& owner_;

@@ -4,14 +4,16 @@
 #include <shlobj.h>
 #include <shellapi.h>
 
-std::string Win32Shell::DocumentsFolder() {
-    char path[MAX_PATH] = {};
-    if (!SHGetSpecialFolderPathA(nullptr, path, CSIDL_PERSONAL, FALSE)) return {};
-    std::string folder(path);
-    if (folder.empty() || folder.back() != '\\') folder += '\\';
+#include "platform/WideText.h"
+
+std::u16string Win32Shell::DocumentsFolder() {
+    wchar_t path[MAX_PATH] = {};
+    if (!SHGetSpecialFolderPathW(nullptr, path, CSIDL_PERSONAL, FALSE)) return {};
+    std::u16string folder = TextOf(path);
+    if (folder.empty() || folder.back() != u'\\') folder += u'\\';
     return folder;
 }
 
-void Win32Shell::OpenFolder(const std::string& folder) {
-    ShellExecuteA(nullptr, "open", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+void Win32Shell::OpenFolder(const std::u16string& folder) {
+    ShellExecuteW(nullptr, L"open", Wide(folder), nullptr, nullptr, SW_SHOWNORMAL);
 }

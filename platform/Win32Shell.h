@@ -3,6 +3,6 @@
 
 class Win32Shell : public Shell {
 public:
-    std::string DocumentsFolder() override;
-    void OpenFolder(const std::string& folder) override;
+    std::u16string DocumentsFolder() override;
+    void OpenFolder(const std::u16string& folder) override;
 };

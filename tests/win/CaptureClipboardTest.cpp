@@ -101,10 +101,12 @@ TEST(CaptureClipboard, PathReplacesTheBitmapAndTheWindowOwnsIt) {
     ASSERT_TRUE(PutDibOnClipboard(window.get(), dib::Pack(dib::SmallPicture(), dib::Bits(24))));
     MessageOnlyWindow mainWindow;
     Win32CaptureClipboard clipboard(mainWindow.get());
-    const std::string path = "C:\\截图\\20221124953.png";
+    const std::u16string path = u"C:\\截图\\스크린샷\\20221124953.png";
 
     ASSERT_TRUE(clipboard.PutText(path));
-    EXPECT_EQ(ClipboardText(window.get()), path);
+    EXPECT_EQ(ClipboardUnicodeText(window.get()), path);
+    // CF_TEXT in the ANSI code page; 936 has no Hangul.
+    if (GetACP() == 936) EXPECT_EQ(ClipboardText(window.get()), "C:\\\xBD\xD8\xCD\xBC\\????\\20221124953.png");
     EXPECT_EQ(GetClipboardOwner(), mainWindow.get());
     EXPECT_TRUE(clipboard.ReadBitmap().empty());
 }
@@ -147,11 +149,12 @@ TEST(CaptureClipboard, WaitsForAClipboardHeldForAMoment) {
         SetEvent(holder.proved.get());
         if (!openedWhileHeld) {
             if (step == "read") EXPECT_FALSE(clipboard.ReadBitmap().empty()) << step;
-            else EXPECT_TRUE(clipboard.PutText("C:\\a.png")) << step;
+            else EXPECT_TRUE(clipboard.PutText(u"C:\\a.png")) << step;
         }
         WaitForSingleObject(thread.get(), INFINITE);
         ASSERT_FALSE(openedWhileHeld) << step << ": the helper did not hold the clipboard";
     }
+    EXPECT_EQ(ClipboardUnicodeText(window.get()), u"C:\\a.png");
     EXPECT_EQ(ClipboardText(window.get()), "C:\\a.png");
 }
 

@@ -20,63 +20,58 @@ namespace {
 using namespace capture_test;
 using namespace win_test;
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr);
-    CloseHandle(file);
-}
-
 TEST(Win32ImageFiles, ExistsForFilesFoldersAndDriveRoots) {
     ScratchFolder scratch;
-    WriteBytes(scratch.path() + "\\a.png", "x");
-    CreateDirectoryA((scratch.path() + "\\sub").c_str(), nullptr);
+    WriteFileBytes(scratch.path() + u"\\a.png", "x");
+    CreateDirectoryW(Wide(scratch.path() + u"\\sub"), nullptr);
     Win32ImageFiles files;
     EXPECT_TRUE(files.Exists(scratch.path()));
-    EXPECT_TRUE(files.Exists(scratch.path() + "\\a.png"));
-    EXPECT_TRUE(files.Exists(scratch.path() + "\\sub"));
-    EXPECT_FALSE(files.Exists(scratch.path() + "\\b.png"));
-    EXPECT_FALSE(files.Exists(scratch.path() + "\\missing\\a.png"));
-    EXPECT_FALSE(files.Exists(scratch.path() + "\\a*")) << "no patterns";
-    EXPECT_TRUE(files.Exists("C:")) << "a save folder typed as C:\\ must not be asked for";
+    EXPECT_TRUE(files.Exists(scratch.path() + u"\\a.png"));
+    EXPECT_TRUE(files.Exists(scratch.path() + u"\\sub"));
+    EXPECT_FALSE(files.Exists(scratch.path() + u"\\b.png"));
+    EXPECT_FALSE(files.Exists(scratch.path() + u"\\missing\\a.png"));
+    EXPECT_FALSE(files.Exists(scratch.path() + u"\\a*")) << "no patterns";
+    EXPECT_TRUE(files.Exists(u"C:")) << "a save folder typed as C:\\ must not be asked for";
 }
 
 TEST(Win32ImageFiles, WritesTheWholeFileAndNothingElse) {
     ScratchFolder scratch;
     ImageBytes bytes(3 * 1024 * 1024 + 7);
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = std::uint8_t(i * 31 + 7);
-    const std::string path = scratch.path() + "\\20221124953.png";
+    const std::u16string path = scratch.path() + u"\\20221124953.png";
 
     ASSERT_TRUE(Win32ImageFiles().WriteNewFile(path, bytes));
     EXPECT_EQ(ReadWholeFile(path), bytes);
-    EXPECT_EQ(NamesIn(scratch.path()), std::vector<std::string>{"20221124953.png"});
+    EXPECT_EQ(NamesIn(scratch.path()), std::vector<std::u16string>{u"20221124953.png"});
 }
 
 TEST(Win32ImageFiles, NeverReplacesAnExistingFile) {
     ScratchFolder scratch;
-    const std::string path = scratch.path() + "\\20221124953.png";
-    WriteBytes(path, "earlier screenshot");
+    const std::u16string path = scratch.path() + u"\\20221124953.png";
+    WriteFileBytes(path, "earlier screenshot");
 
     EXPECT_FALSE(Win32ImageFiles().WriteNewFile(path, ImageBytes(1000, 0xAB)));
     const ImageBytes kept = ReadWholeFile(path);
     EXPECT_EQ(std::string(kept.begin(), kept.end()), "earlier screenshot");
-    EXPECT_EQ(NamesIn(scratch.path()), std::vector<std::string>{"20221124953.png"}) << "no leftovers";
+    EXPECT_EQ(NamesIn(scratch.path()), std::vector<std::u16string>{u"20221124953.png"}) << "no leftovers";
 }
 
 TEST(Win32ImageFiles, MissingFolderFailsWithoutCreatingAnything) {
     ScratchFolder scratch;
-    EXPECT_FALSE(Win32ImageFiles().WriteNewFile(scratch.path() + "\\missing\\1.png", ImageBytes(10, 1)));
+    EXPECT_FALSE(Win32ImageFiles().WriteNewFile(scratch.path() + u"\\missing\\1.png", ImageBytes(10, 1)));
     EXPECT_TRUE(NamesIn(scratch.path()).empty());
 }
 
 TEST(FileHelper, MakesEveryMissingFolderOfAPath) {
     ScratchFolder scratch;
     Win32FolderCreator creator;
-    const std::string deep = scratch.path() + "\\截图\\2022\\十一月";
+    // 好運 ends in GBK's backslash byte; / separates folders as \ does.
+    const std::u16string deep = scratch.path() + u"\\截图/好運\\스크린샷";
     FileHelper(creator).MakeFolders(deep);
-    EXPECT_TRUE(GetFileAttributesA(deep.c_str()) & FILE_ATTRIBUTE_DIRECTORY);
-    EXPECT_NE(GetFileAttributesA(deep.c_str()), INVALID_FILE_ATTRIBUTES);
-    FileHelper(creator).MakeFolders(deep + "\\");  // all there already: nothing changes
+    EXPECT_TRUE(GetFileAttributesW(Wide(deep)) & FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_NE(GetFileAttributesW(Wide(deep)), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(NamesIn(scratch.path() + u"\\截图"), std::vector<std::u16string>{u"好運"});
+    FileHelper(creator).MakeFolders(deep + u"\\");  // all there already: nothing changes
     EXPECT_EQ(NamesIn(deep).size(), 0u);
 }
 
@@ -88,7 +83,7 @@ TEST(SaveCycle, SavesTheClipboardPictureAndPutsItsPath) {
     fakes::Window window(log);
     fakes::Prompts prompts(log);
     prompts.answerYes = true;
-    window.folderText = scratch.path() + "\\新建\\";
+    window.folderText = scratch.path() + u"\\新建\\";
     Win32CaptureClipboard clipboard(mainWindow.get());
     Win32ImageFiles files;
     GdiplusEncoder encoder;
@@ -102,14 +97,14 @@ TEST(SaveCycle, SavesTheClipboardPictureAndPutsItsPath) {
     for (int save = 1; save <= 2; ++save) {
         ASSERT_TRUE(PutDibOnClipboard(mainWindow.get(), dib::Pack(picture, dib::Bits(24))));
         ASSERT_TRUE(cycle.Run());
-        const std::string path = ClipboardText(mainWindow.get());
-        ASSERT_EQ(path.rfind(scratch.path() + "\\新建\\", 0), 0u) << path;
-        EXPECT_EQ(path.substr(path.size() - 4), ".png");
-        EXPECT_EQ(PixelDifferences(Decode(ReadWholeFile(path)), picture), "") << path;
+        const std::u16string path = ClipboardUnicodeText(mainWindow.get());
+        ASSERT_EQ(path.rfind(scratch.path() + u"\\新建\\", 0), 0u);
+        EXPECT_EQ(path.substr(path.size() - 4), u".png");
+        EXPECT_EQ(PixelDifferences(Decode(ReadWholeFile(path)), picture), "");
         EXPECT_FALSE(cycle.Run()) << "the path replaced the picture";
     }
     EXPECT_EQ(state.saveCount, 2);
-    EXPECT_EQ(NamesIn(scratch.path() + "\\新建").size(), 2u);
+    EXPECT_EQ(NamesIn(scratch.path() + u"\\新建").size(), 2u);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/MemoryStream.h"
 #include "platform/ScopedGdiplusBitmap.h"
 #include "platform/ScopedHGlobal.h"
+#include "platform/WideText.h"
 #include "tests/capture/DibFixtures.h"
 
 namespace capture_test {
@@ -27,12 +28,25 @@ inline bool PutTextOnClipboard(HWND owner, const std::string& text) {
     return PutOnClipboard(owner, CF_TEXT, text.c_str(), text.size() + 1);
 }
 
+// The clipboard's CF_TEXT bytes.
 inline std::string ClipboardText(HWND owner) {
     std::string text;
     if (!OpenClipboard(owner)) return "<clipboard busy>";
     if (HANDLE data = GetClipboardData(CF_TEXT)) {
         GlobalLockGuard lock(data);
         if (lock.data()) text = static_cast<const char*>(lock.data());
+    }
+    CloseClipboard();
+    return text;
+}
+
+// The clipboard's CF_UNICODETEXT.
+inline std::u16string ClipboardUnicodeText(HWND owner) {
+    std::u16string text;
+    if (!OpenClipboard(owner)) return u"<clipboard busy>";
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        GlobalLockGuard lock(data);
+        if (lock.data()) text = static_cast<const char16_t*>(lock.data());
     }
     CloseClipboard();
     return text;
@@ -96,9 +110,9 @@ inline std::string PixelDifferences(const Decoded& decoded, const dib::Picture& 
     return differences;
 }
 
-inline ImageBytes ReadWholeFile(const std::string& path) {
+inline ImageBytes ReadWholeFile(const std::u16string& path) {
     ImageBytes bytes;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file = CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return bytes;
     bytes.resize(GetFileSize(file, nullptr));
     DWORD read = 0;

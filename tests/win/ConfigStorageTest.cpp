@@ -4,23 +4,12 @@
 #include "tests/win/WinTestSupport.h"
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace win_test;
-
-std::string ReadFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void WriteFileBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 // Bytes of every value, CR and LF among them, and long enough to need several writes.
 std::string AllByteValues(size_t size) {
@@ -33,29 +22,29 @@ class ConfigStorageTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(folder_.created()); }
 
-    std::string In(const std::string& name) const { return folder_.path() + "\\" + name; }
+    std::u16string In(const std::u16string& name) const { return folder_.path() + u"\\" + name; }
 
     ScratchFolder folder_;
     Win32ConfigStorage storage_;
 };
 
 TEST_F(ConfigStorageTest, ReplaceAllThenReadAllGivesSameBytes) {
-    const std::string path = In("System.ini");
+    const std::u16string path = In(u"System.ini");
     const std::string bytes = AllByteValues(3u << 20);
 
     ASSERT_TRUE(storage_.ReplaceAll(path, bytes));
     EXPECT_TRUE(storage_.Exists(path));
     EXPECT_EQ(storage_.ReadAll(path), bytes);
-    EXPECT_EQ(NamesIn(folder_.path()), std::vector<std::string>{"System.ini"});
+    EXPECT_EQ(NamesIn(folder_.path()), std::vector<std::u16string>{u"System.ini"});
 
     ASSERT_TRUE(storage_.ReplaceAll(path, "[A]\r\nk=v"));
     EXPECT_EQ(ReadFileBytes(path), "[A]\r\nk=v");
-    EXPECT_EQ(NamesIn(folder_.path()), std::vector<std::string>{"System.ini"});
+    EXPECT_EQ(NamesIn(folder_.path()), std::vector<std::u16string>{u"System.ini"});
 }
 
 TEST_F(ConfigStorageTest, MissingFileIsEmptyAndAbsent) {
-    EXPECT_FALSE(storage_.Exists(In("none.ini")));
-    EXPECT_EQ(storage_.ReadAll(In("none.ini")), "");
+    EXPECT_FALSE(storage_.Exists(In(u"none.ini")));
+    EXPECT_EQ(storage_.ReadAll(In(u"none.ini")), "");
 }
 
 TEST_F(ConfigStorageTest, ExistenceTakesNoPatternsAndKnowsDriveRoots) {
@@ -66,41 +55,41 @@ TEST_F(ConfigStorageTest, ExistenceTakesNoPatternsAndKnowsDriveRoots) {
 }
 
 TEST_F(ConfigStorageTest, FolderExistsButReadsEmptyAndCannotBeReplaced) {
-    const std::string sub = In("sub");
-    ASSERT_TRUE(CreateDirectoryA(sub.c_str(), nullptr));
+    const std::u16string sub = In(u"sub");
+    ASSERT_TRUE(CreateDirectoryW(Wide(sub), nullptr));
 
     EXPECT_TRUE(storage_.Exists(sub));
     EXPECT_EQ(storage_.ReadAll(sub), "");
     EXPECT_FALSE(storage_.ReplaceAll(sub, "k=v"));
-    EXPECT_EQ(NamesIn(folder_.path()), std::vector<std::string>{"sub"});
+    EXPECT_EQ(NamesIn(folder_.path()), std::vector<std::u16string>{u"sub"});
 }
 
 TEST_F(ConfigStorageTest, MissingFolderFailsAndIsNotCreated) {
-    EXPECT_FALSE(storage_.ReplaceAll(In("none\\System.ini"), "k=v"));
-    EXPECT_FALSE(storage_.Exists(In("none")));
+    EXPECT_FALSE(storage_.ReplaceAll(In(u"none\\System.ini"), "k=v"));
+    EXPECT_FALSE(storage_.Exists(In(u"none")));
     EXPECT_TRUE(NamesIn(folder_.path()).empty());
 }
 
 TEST_F(ConfigStorageTest, EmptyPathFails) {
-    EXPECT_FALSE(storage_.ReplaceAll("", "k=v"));
+    EXPECT_FALSE(storage_.ReplaceAll(u"", "k=v"));
 }
 
 TEST_F(ConfigStorageTest, ReadOnlyFileIsKept) {
-    const std::string path = In("System.ini");
+    const std::u16string path = In(u"System.ini");
     WriteFileBytes(path, "[A]\r\nold=1");
-    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(SetFileAttributesW(Wide(path), FILE_ATTRIBUTE_READONLY));
 
     EXPECT_FALSE(storage_.ReplaceAll(path, "[A]\r\nnew=2"));
     EXPECT_EQ(ReadFileBytes(path), "[A]\r\nold=1");
-    EXPECT_EQ(NamesIn(folder_.path()), std::vector<std::string>{"System.ini"});
+    EXPECT_EQ(NamesIn(folder_.path()), std::vector<std::u16string>{u"System.ini"});
 }
 
 // Another program holding the file open for writing: the read is refused, not torn, and the
 // replacement fails with the old content intact.
 TEST_F(ConfigStorageTest, FileOpenForWritingElsewhere) {
-    const std::string path = In("System.ini");
+    const std::u16string path = In(u"System.ini");
     WriteFileBytes(path, "[A]\r\nold=1");
-    HANDLE writer = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    HANDLE writer = CreateFileW(Wide(path), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(writer, INVALID_HANDLE_VALUE);
 
@@ -108,22 +97,22 @@ TEST_F(ConfigStorageTest, FileOpenForWritingElsewhere) {
     EXPECT_FALSE(storage_.ReplaceAll(path, "[A]\r\nnew=2"));
     CloseHandle(writer);
     EXPECT_EQ(ReadFileBytes(path), "[A]\r\nold=1");
-    EXPECT_EQ(NamesIn(folder_.path()), std::vector<std::string>{"System.ini"});
+    EXPECT_EQ(NamesIn(folder_.path()), std::vector<std::u16string>{u"System.ini"});
 }
 
 // The failure box is modal; here it is recorded instead of shown.
 class RecordingConfigStorage : public Win32ConfigStorage {
 public:
-    void ShowWriteFailure(const std::string& text, const std::string& title) override {
-        boxes.push_back(text + "|" + title);
+    void ShowWriteFailure(const std::u16string& text, const std::u16string& title) override {
+        boxes.push_back(text + u"|" + title);
     }
-    std::vector<std::string> boxes;
+    std::vector<std::u16string> boxes;
 };
 
 TEST_F(ConfigStorageTest, StoreSavesThroughRealFiles) {
     RecordingConfigStorage storage;
     ConfigStore store(storage);
-    const std::string path = In("System.ini");
+    const std::u16string path = In(u"System.ini");
     EXPECT_FALSE(store.Load(path));
     store.WriteValue("系统配置", "检测周期(秒)", "2");
     store.WriteValue("系统配置", "保存位置", "1");
@@ -133,10 +122,10 @@ TEST_F(ConfigStorageTest, StoreSavesThroughRealFiles) {
     EXPECT_TRUE(store.Load(path));
     EXPECT_EQ(store.ReadValue("系统配置", "检测周期(秒)"), "2");
 
-    store.Save(In("none\\System.ini"));
+    store.Save(In(u"none\\System.ini"));
     ASSERT_EQ(storage.boxes.size(), 1u);
-    EXPECT_EQ(storage.boxes[0], "写到配置文件出时错: |信息：");
-    EXPECT_EQ(NamesIn(folder_.path()), std::vector<std::string>{"System.ini"});
+    EXPECT_EQ(storage.boxes[0], u"写到配置文件出时错: |信息：");
+    EXPECT_EQ(NamesIn(folder_.path()), std::vector<std::u16string>{u"System.ini"});
 }
 
 }  // namespace

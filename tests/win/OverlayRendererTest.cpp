@@ -39,7 +39,7 @@ struct Canvases {
         window = ScopedBitmapDC::Compatible(screen.get(), kScreen.cx, kScreen.cy);
         BitBlt(reference.dc(), 0, 0, kScreen.cx, kScreen.cy, snapshot.dc(), 0, 0, SRCCOPY);
         BitBlt(window.dc(), 0, 0, kScreen.cx, kScreen.cy, snapshot.dc(), 0, 0, SRCCOPY);
-        font.reset(CreateFontA(12, 6, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, FF_SWISS, "宋体"));
+        font.reset(CreateFontW(12, 6, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, FF_SWISS, L"宋体"));
         style = {kFrame, kLabelFrame, kLabelText, font.get()};
     }
 

@@ -231,7 +231,7 @@ TEST_F(OverlayRunTest, DrawsThePointerIntoTheSnapshotWhenAsked) {
     EXPECT_EQ(at(596, 396), PatternPixel(596, 396));
     EXPECT_EQ(at(597, 395), PatternPixel(597, 395));
     EXPECT_EQ(at(629, 427), PatternPixel(629, 427));
-    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+    SetCursor(LoadCursorW(nullptr, IDC_ARROW));
     DestroyCursor(black);
 }
 

@@ -173,7 +173,7 @@ private:
 
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
         OverlayScript* self = Current();
-        HWND overlay = FindWindowA(kCaptureOverlayClass, nullptr);
+        HWND overlay = FindWindowW(kCaptureOverlayClass, nullptr);
         if (!self || !overlay || !IsWindowVisible(overlay)) return;
         if (self->next_ < self->steps_.size()) {
             const Step& step = self->steps_[self->next_++];

@@ -1,0 +1,40 @@
+#pragma once
+#include <windows.h>
+
+// The one window procedure of the program's own window classes. CreateWindowExW gets the T
+// object as its creation parameter; from WM_NCCREATE on, every message goes to
+// T::HandleMessage(message, wParam, lParam), which passes what it leaves to DefWindowProcW.
+// WM_NCDESTROY, the last message, is handled here alone: the tie between handle and object
+// is cut, so a late message finds no object and handle() reads null from then on.
+template <class T>
+class BaseWindow {
+public:
+    HWND handle() const { return window_; }
+
+protected:
+    BaseWindow() = default;
+    ~BaseWindow() = default;
+    BaseWindow(const BaseWindow&) = delete;
+    BaseWindow& operator=(const BaseWindow&) = delete;
+
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_NCCREATE) {
+            auto* created = static_cast<T*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+            created->window_ = window;
+            SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+        }
+        T* self = FromHandle(window);
+        if (!self) return DefWindowProcW(window, message, wParam, lParam);
+        if (message == WM_NCDESTROY) {
+            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+            self->window_ = nullptr;
+            return DefWindowProcW(window, message, wParam, lParam);
+        }
+        return self->HandleMessage(message, wParam, lParam);
+    }
+
+    // The object of one of T's windows, or null before WM_NCCREATE and after WM_NCDESTROY.
+    static T* FromHandle(HWND window) { return reinterpret_cast<T*>(GetWindowLongPtrW(window, GWLP_USERDATA)); }
+
+    HWND window_ = nullptr;
+};
