@@ -121,6 +121,14 @@ class App:
     def text(self, name):
         return unhex(self.h.driver.ok("text", self.control(name))[0])
 
+    def wide_text(self, name=None):
+        """The caption or a control's text as a Unicode program reads it (WM_GETTEXT, W)."""
+        window = self.control(name) if name else self.hwnd
+        return unhex(self.h.driver.ok("wtext", window)[0]).decode("utf-16-le")
+
+    def set_wide_text(self, name, text):
+        self.h.driver.ok("wsettext", self.control(name), hexs(text.encode("utf-16-le")))
+
     def set_text(self, name, data):
         self.h.driver.ok("settext", self.control(name), hexs(data))
 
@@ -175,6 +183,19 @@ class Harness:
         app = App(self, ini, folder)
         self.apps.append(app)
         return app
+
+    def use_locale(self, lang):
+        """Runs the following Wine programs under the Unix locale `lang`, which sets Wine's ANSI
+        code page. The prefix's wineserver keeps the code page it started with, so it and the
+        driver are restarted; the prefix itself stays."""
+        if os.environ.get("LANG") == lang:
+            return
+        self.end_case()
+        self.driver.close()
+        subprocess.run(["wineserver", "-k"], check=False)
+        subprocess.run(["wineserver", "-w"], check=False)
+        os.environ["LANG"] = os.environ["LC_ALL"] = lang
+        self.driver = Driver(self.build)
 
     def screenshot(self, path):
         subprocess.run(["import", "-window", "root", path], check=False,

@@ -135,6 +135,20 @@ std::string GetText(const std::vector<std::string>&) {
     });
 }
 
+// getunicode: the CF_UNICODETEXT on the clipboard as hex of UTF-16LE, if any.
+std::string GetUnicode(const std::vector<std::string>&) {
+    return WithClipboard([] {
+        HANDLE data = GetClipboardData(CF_UNICODETEXT);
+        if (!data) return std::string("err no text");
+        const wchar_t* text = static_cast<const wchar_t*>(GlobalLock(data));
+        std::string copy = text ? std::string(reinterpret_cast<const char*>(text),
+                                              wcsnlen(text, GlobalSize(data) / sizeof(wchar_t)) * sizeof(wchar_t))
+                                : std::string();
+        GlobalUnlock(data);
+        return "ok " + ToHex(copy);
+    });
+}
+
 // formats: the formats on the clipboard, in order.
 std::string Formats(const std::vector<std::string>&) {
     return WithClipboard([] {
@@ -164,7 +178,7 @@ std::string Empty(const std::vector<std::string>&) {
 
 const CommandRegistration registrations[] = {
     {"putdib", PutDib}, {"putbitmap", PutBitmap}, {"puttext", PutText}, {"gettext", GetText},
-    {"formats", Formats}, {"getdib", GetDib},     {"empty", Empty},
+    {"getunicode", GetUnicode}, {"formats", Formats}, {"getdib", GetDib},     {"empty", Empty},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Finding, reading and clicking windows of other processes.
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,14 @@ std::string TextOf(HWND window) {
     const LRESULT copied = SendMessageA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<std::size_t>(copied));
     return text;
+}
+
+// The window's text as UTF-16LE bytes, read by the W message: what a Unicode program shows.
+std::string WideTextOf(HWND window) {
+    const LRESULT length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const LRESULT copied = SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    return std::string(reinterpret_cast<const char*>(text.data()), static_cast<std::size_t>(copied) * sizeof(wchar_t));
 }
 
 std::string ClassOf(HWND window) {
@@ -262,7 +271,27 @@ std::string Screen(const std::vector<std::string>&) {
     return "ok " + std::to_string(GetSystemMetrics(SM_CXSCREEN)) + " " + std::to_string(GetSystemMetrics(SM_CYSCREEN));
 }
 
+// wtext <hwnd>: the text as hex of UTF-16LE.
+std::string WideText(const std::vector<std::string>& args) {
+    if (args.size() != 1) return "err usage";
+    return "ok " + ToHex(WideTextOf(ParseWindow(args[0])));
+}
+
+// wsettext <hwnd> <hex of UTF-16LE|->: sets the text by the W message.
+std::string WideSetText(const std::vector<std::string>& args) {
+    if (args.size() != 2) return "err usage";
+    const std::string bytes = args[1] == "-" ? std::string() : FromHex(args[1]);
+    std::wstring text(bytes.size() / sizeof(wchar_t), L'\0');
+    std::memcpy(text.data(), bytes.data(), text.size() * sizeof(wchar_t));
+    SendMessageW(ParseWindow(args[0]), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    return "ok";
+}
+
+// acp: the ANSI code page of the driver's Wine session (the program's, in the same wineserver).
+std::string AnsiCodePage(const std::vector<std::string>&) { return "ok " + std::to_string(GetACP()); }
+
 const CommandRegistration registrations[] = {
+    {"acp", AnsiCodePage}, {"wtext", WideText}, {"wsettext", WideSetText},
     {"find", Find},   {"findbox", FindBox}, {"control", ControlById}, {"text", Text},       {"settext", SetText},
     {"check", Check}, {"rect", Rect}, {"crect", ChildRect},       {"state", State},         {"click", Click},     {"close", Close},
     {"boxclick", BoxClick}, {"resize", Resize}, {"key", Key},         {"screen", Screen},
