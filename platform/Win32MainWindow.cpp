@@ -39,8 +39,8 @@ bool RegisterClasses(WNDPROC mainProc) {
     main.hInstance = instance;
     main.hCursor = LoadCursor(nullptr, IDC_ARROW);
     // The program's icon from its resources (a test exe without it gets the default icon).
-    main.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_APP_ICON));
-    main.hIconSm = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_APP_ICON), IMAGE_ICON,
+    main.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_APP_ICON));
+    main.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_APP_ICON), IMAGE_ICON,
                                                  GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
                                                  LR_SHARED));
     main.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);

@@ -6,7 +6,7 @@
 
 yx_wine_prefix() {
   export WINEPREFIX="$1" WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' WINEARCH=win64
-  # The ANSI code page comes from the Unix locale: zh_CN gives 936, so GBK texts render.
+  # The ANSI code page comes from the Unix locale: zh_CN gives 936, as on a Chinese Windows.
   export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
   if [ ! -f "$WINEPREFIX/.yx-ready" ]; then
     rm -rf "$WINEPREFIX"; mkdir -p "$WINEPREFIX"

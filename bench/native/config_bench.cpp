@@ -15,13 +15,16 @@ namespace {
 using bench_timing::Best;
 
 // Whole-file read; replace through a temporary file and rename, as the Windows storage does.
+// The bench's paths are ASCII: each UTF-16 unit is its byte.
+std::string PosixPath(const std::u16string& path) { return std::string(path.begin(), path.end()); }
+
 class PosixConfigStorage : public ConfigStorage {
 public:
-    bool Exists(const std::string& path) override { return access(path.c_str(), F_OK) == 0; }
+    bool Exists(const std::u16string& path) override { return access(PosixPath(path).c_str(), F_OK) == 0; }
 
-    std::string ReadAll(const std::string& path) override {
+    std::string ReadAll(const std::u16string& path) override {
         std::string bytes;
-        FILE* file = std::fopen(path.c_str(), "rb");
+        FILE* file = std::fopen(PosixPath(path).c_str(), "rb");
         if (!file) return bytes;
         std::fseek(file, 0, SEEK_END);
         bytes.resize(static_cast<size_t>(std::ftell(file)));
@@ -31,17 +34,17 @@ public:
         return bytes;
     }
 
-    bool ReplaceAll(const std::string& path, const std::string& bytes) override {
-        const std::string temporary = path + ".tmp";
+    bool ReplaceAll(const std::u16string& path, const std::string& bytes) override {
+        const std::string temporary = PosixPath(path) + ".tmp";
         FILE* file = std::fopen(temporary.c_str(), "wb");
         if (!file) return false;
         const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
         if (std::fclose(file) != 0 || !written) return false;
-        return std::rename(temporary.c_str(), path.c_str()) == 0;
+        return std::rename(temporary.c_str(), PosixPath(path).c_str()) == 0;
     }
 
-    void ShowWriteFailure(const std::string& text, const std::string&) override {
-        std::fprintf(stderr, "write failure: %s\n", text.c_str());
+    void ShowWriteFailure(const std::u16string&, const std::u16string&) override {
+        std::fprintf(stderr, "write failure\n");
         std::exit(1);
     }
 };
@@ -65,8 +68,8 @@ int main() {
     char folderTemplate[] = "/tmp/yx-config-bench-XXXXXX";
     if (!mkdtemp(folderTemplate)) return 1;
     const std::string folder = folderTemplate;
-    const std::string input = folder + "/System.ini";
-    const std::string output = folder + "/Saved.ini";
+    const std::u16string input = std::u16string(folder.begin(), folder.end()) + u"/System.ini";
+    const std::u16string output = std::u16string(folder.begin(), folder.end()) + u"/Saved.ini";
 
     constexpr size_t kEntries = 20000;
     constexpr size_t kPerSection = 100;

@@ -32,6 +32,7 @@
 #include "platform/Win32CaptureClipboard.h"
 #include "platform/Win32FolderCreator.h"
 #include "platform/Win32ImageFiles.h"
+#include "platform/WideText.h"
 
 namespace {
 
@@ -96,29 +97,28 @@ bool EncodeThroughHGlobal(const ImageBytes& source, int formatCode, ImageBytes& 
 }
 
 // GDI+ decoding the same bytes and writing the file itself: the encoder's own cost.
-bool EncodeStraightToFile(const ImageBytes& source, int formatCode, const std::string& path) {
+bool EncodeStraightToFile(const ImageBytes& source, int formatCode, const std::u16string& path) {
     GdiplusSession session;
     ComPtr<MemoryStream> input;
     *input.put() = MemoryStream::CreateReader(source.data(), source.size());
     ScopedGdiplusBitmap bitmap;
     if (!input || Gdiplus::DllExports::GdipCreateBitmapFromStream(input.get(), bitmap.put()) != Gdiplus::Ok)
         return false;
-    const std::wstring wide(path.begin(), path.end());
-    return Gdiplus::DllExports::GdipSaveImageToFile(bitmap.get(), wide.c_str(), &EncoderClsid(formatCode), nullptr) ==
+    return Gdiplus::DllExports::GdipSaveImageToFile(bitmap.get(), Wide(path), &EncoderClsid(formatCode), nullptr) ==
            Gdiplus::Ok;
 }
 
-std::string ScratchFolder() {
-    char base[MAX_PATH];
-    GetTempPathA(MAX_PATH, base);
-    const std::string folder = std::string(base) + "yx_save_bench";
-    CreateDirectoryA(folder.c_str(), nullptr);
+std::u16string ScratchFolder() {
+    wchar_t base[MAX_PATH];
+    GetTempPathW(MAX_PATH, base);
+    const std::u16string folder = TextOf(base) + u"yx_save_bench";
+    CreateDirectoryW(Wide(folder), nullptr);
     return folder;
 }
 
-std::size_t FileSize(const std::string& path) {
+std::size_t FileSize(const std::u16string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+    if (!GetFileAttributesExW(Wide(path), GetFileExInfoStandard, &data)) return 0;
     return std::size_t(data.nFileSizeLow) | std::size_t(data.nFileSizeHigh) << 32;
 }
 
@@ -131,8 +131,8 @@ int Timings() {
     Win32CaptureClipboard clipboard(window.get());
     Win32ImageFiles files;
     GdiplusEncoder encoder;
-    const std::string folder = ScratchFolder();
-    const std::string path = folder + "\\out.bin";
+    const std::u16string folder = ScratchFolder();
+    const std::u16string path = folder + u"\\out.bin";
 
     struct Case { const char* name; int width, height; bool noise; };
     const Case cases[] = {{"desktop 1920x1080", 1920, 1080, false}, {"desktop 3840x2160", 3840, 2160, false},
@@ -152,7 +152,7 @@ int Timings() {
         const Result plain = Best(runs, [&] {
             ImageBytes copy(raw);
             std::memcpy(copy.data(), pixels.data(), raw);
-            DeleteFileA(path.c_str());
+            DeleteFileW(Wide(path));
             return files.WriteNewFile(path, copy) ? raw : 0;
         });
         Row(c.name, "memcpy + write (raw)", plain, plain.ms);
@@ -167,13 +167,13 @@ int Timings() {
             ImageBytes encoded;
             const Result encode = Best(encodeRuns, [&] { encoder.Encode(bmp, format, encoded); return encoded.size(); });
             const Result write = Best(runs, [&] {
-                DeleteFileA(path.c_str());
+                DeleteFileW(Wide(path));
                 return files.WriteNewFile(path, encoded) ? encoded.size() : 0;
             });
             const Result cycle = Best(encodeRuns, [&] {
                 ImageBytes image = clipboard.ReadBitmap();
                 ImageBytes file;
-                DeleteFileA(path.c_str());
+                DeleteFileW(Wide(path));
                 return encoder.Encode(image, format, file) && files.WriteNewFile(path, file) ? file.size() : 0;
             });
             ImageBytes viaHGlobal;
@@ -181,7 +181,7 @@ int Timings() {
                 return EncodeThroughHGlobal(bmp, format, viaHGlobal) ? viaHGlobal.size() : 0;
             });
             const Result direct = Best(encodeRuns, [&] {
-                DeleteFileA(path.c_str());
+                DeleteFileW(Wide(path));
                 return EncodeStraightToFile(bmp, format, path) ? FileSize(path) : 0;
             });
             char label[64];
@@ -199,8 +199,8 @@ int Timings() {
                         hglobal.ms / encode.ms);
         }
     }
-    DeleteFileA(path.c_str());
-    RemoveDirectoryA(folder.c_str());
+    DeleteFileW(Wide(path));
+    RemoveDirectoryW(Wide(folder));
     return 0;
 }
 
@@ -236,7 +236,7 @@ int PeakChild() {
     Win32CaptureClipboard clipboard(window.get());
     Win32ImageFiles files;
     GdiplusEncoder encoder;
-    const std::string path = ScratchFolder() + "\\peak.png";
+    const std::u16string path = ScratchFolder() + u"\\peak.png";
     {
         const auto small = ScreenDib(bench_picture::Desktop(64, 64), 64, 64);
         const ImageBytes bmp = BmpFromPackedDib(small.data(), small.size());
@@ -250,11 +250,11 @@ int PeakChild() {
     {
         ImageBytes image = clipboard.ReadBitmap();
         ImageBytes png;
-        DeleteFileA(path.c_str());
+        DeleteFileW(Wide(path));
         saved = !image.empty() && encoder.Encode(image, kFormatPng, png) && files.WriteNewFile(path, png);
     }
     GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof after);
-    DeleteFileA(path.c_str());
+    DeleteFileW(Wide(path));
     std::printf("4K PNG save %s\n", saved ? "done" : "FAILED");
     std::printf("peak working set: %.1f MB before, %.1f MB peak: +%.2f x raw pixels\n",
                 before.WorkingSetSize / 1048576.0, after.PeakWorkingSetSize / 1048576.0,
@@ -269,19 +269,19 @@ int PeakChild() {
 class NoWindow : public SaveWindow {
 public:
     void ShowPreview(const ImageBytes&) override {}
-    std::string SaveFolderText() override { return ScratchFolder(); }
+    std::u16string SaveFolderText() override { return ScratchFolder(); }
     bool JpgChecked() override { return false; }
     bool SaveNoticeChecked() override { return false; }
     bool ClearPreviewChecked() override { return true; }
-    void SetCaption(const std::string&) override {}
-    void SetDetectionButtonText(const std::string&) override {}
+    void SetCaption(const std::u16string&) override {}
+    void SetDetectionButtonText(const std::u16string&) override {}
 };
 
 class NoPrompts : public UserPrompts {
 public:
-    bool AskYesNo(const std::string&, const std::string&) override { return false; }
-    void ShowError(const std::string&, const std::string&) override {}
-    void ShowNotice(const std::string&, const std::string&) override {}
+    bool AskYesNo(const std::u16string&, const std::u16string&) override { return false; }
+    void ShowError(const std::u16string&, const std::u16string&) override {}
+    void ShowNotice(const std::u16string&, const std::u16string&) override {}
 };
 
 double CpuMs() {
