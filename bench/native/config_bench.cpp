@@ -117,8 +117,8 @@ int main() {
                 lookups / plain, lookups * 1000.0 / kLookups);
     std::printf("(checksum %zu)\n", checksum);
 
-    std::remove(input.c_str());
-    std::remove(output.c_str());
+    std::remove(PosixPath(input).c_str());
+    std::remove(PosixPath(output).c_str());
     rmdir(folder.c_str());
     return 0;
 }

@@ -294,7 +294,7 @@ double CpuMs() {
 int Idle(int seconds) {
     MessageOnlyWindow window;
     Win32CaptureClipboard clipboard(window.get());
-    clipboard.PutText("C:\\shots\\20221124953.png");
+    clipboard.PutText(u"C:\\shots\\20221124953.png");
     Win32ImageFiles files;
     GdiplusEncoder encoder;
     Win32FolderCreator creator;
