@@ -132,7 +132,6 @@ public:
         if (window_) DestroyWindow(window_);
     }
 
-
     bool Create() {
         RegisterClasses();
         // Set-up runs during creation, before the window is first shown.
