@@ -44,6 +44,9 @@ bool WriteAndFlush(const wchar_t* path, const std::string& bytes) {
 
 }  // namespace
 
+bool Win32ConfigStorage::Exists(const std::u16string& path) {
+    // The same test as for the image files: * and ? are no patterns, a drive root exists.
+    return GetFileAttributesW(Wide(path)) != INVALID_FILE_ATTRIBUTES;
 }
 
 std::string Win32ConfigStorage::ReadAll(const std::u16string& path) {

@@ -48,10 +48,10 @@ TEST_F(ConfigStorageTest, MissingFileIsEmptyAndAbsent) {
 }
 
 TEST_F(ConfigStorageTest, ExistenceTakesNoPatternsAndKnowsDriveRoots) {
-    WriteFileBytes(In("System.ini"), "[A]");
-    EXPECT_FALSE(storage_.Exists(In("Sys*.ini")));
-    EXPECT_FALSE(storage_.Exists(In("System.in?")));
-    EXPECT_TRUE(storage_.Exists("C:\\"));
+    WriteFileBytes(In(u"System.ini"), "[A]");
+    EXPECT_FALSE(storage_.Exists(In(u"Sys*.ini")));
+    EXPECT_FALSE(storage_.Exists(In(u"System.in?")));
+    EXPECT_TRUE(storage_.Exists(u"C:\\"));
 }
 
 TEST_F(ConfigStorageTest, FolderExistsButReadsEmptyAndCannotBeReplaced) {

@@ -70,7 +70,7 @@ std::string IconKind(HWND icon) {
     POINT origin{0, 0};
     ClientToScreen(icon, &origin);
     const int w = client.right, h = client.bottom;
-    struct Candidate { LPCSTR id; const char* name; std::vector<COLORREF> pixels; std::vector<bool> opaque; };
+    struct Candidate { LPCWSTR id; const char* name; std::vector<COLORREF> pixels; std::vector<bool> opaque; };
     Candidate candidates[] = {{IDI_QUESTION, "question", {}, {}}, {IDI_HAND, "error", {}, {}},
                               {IDI_ASTERISK, "information", {}, {}}, {IDI_EXCLAMATION, "warning", {}, {}}};
     ScopedWindowDC screen(nullptr);
@@ -79,7 +79,7 @@ std::string IconKind(HWND icon) {
         ScopedBitmapDC onWhite = ScopedBitmapDC::Compatible(screen.get(), w, h);
         PatBlt(onBlack.dc(), 0, 0, w, h, BLACKNESS);
         PatBlt(onWhite.dc(), 0, 0, w, h, WHITENESS);
-        HICON drawn = LoadIconA(nullptr, c.id);
+        HICON drawn = LoadIconW(nullptr, c.id);
         DrawIconEx(onBlack.dc(), 0, 0, drawn, w, h, 0, nullptr, DI_NORMAL);
         DrawIconEx(onWhite.dc(), 0, 0, drawn, w, h, 0, nullptr, DI_NORMAL);
         for (int y = 0; y < h; ++y)
