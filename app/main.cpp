@@ -9,6 +9,7 @@
 #include "platform/LocalClock.h"
 #include "platform/MainWindowClipboard.h"
 #include "platform/ProcessSetup.h"
+#include "platform/StaleTemporaryFiles.h"
 #include "platform/Win32ConfigStorage.h"
 #include "platform/Win32FolderCreator.h"
 #include "platform/Win32ImageFiles.h"
@@ -20,6 +21,8 @@
 int main() {
     const std::u16string programDirectory = ProgramDirectory();
     SetCurrentDirectoryTo(programDirectory);  // relative save folders resolve beside the program
+    // A run killed while it saved System.ini left its temporary file beside it.
+    RemoveStaleTemporaryFiles(programDirectory);
     OleSession ole;
 
     // The shared objects, in their order; the exit routine destroys them after the loop.
@@ -39,7 +42,8 @@ int main() {
     Win32ImageFiles files;
     GdiplusEncoder encoder;
     LocalClock clock;
-    SaveCycle saveCycle(clipboard, files, encoder, prompts, window, *shared.fileHelper, clock, state);
+    SaveCycle saveCycle(clipboard, files, encoder, prompts, window, *shared.fileHelper, clock, state,
+                        {programDirectory, shell.DocumentsFolder()});
     Detection detection(saveCycle, pollTimer, window, prompts, state);
     Win32RegionCapture regionCapture;
     MainWindow handlers({*shared.configStore, window, shell, prompts, state, saveCycle, detection, regionCapture},

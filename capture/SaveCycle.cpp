@@ -29,9 +29,10 @@ bool SaveCycle::Run() {
     }
     window_.ShowPreview(image);
 
+    // The box may hold an empty or a relative text; the question, the file, the notice and
+    // the clipboard all use the full path, and the box keeps what the user typed.
     const std::u16string typedFolder = window_.SaveFolderText();
-    std::u16string folder = typedFolder;
-    if (!folder.empty() && folder.back() == u'\\') folder.pop_back();
+    const std::u16string folder = ResolveSaveFolder(typedFolder, folderBases_);
 
     if (!files_.Exists(folder)) {
         if (!prompts_.AskYesNo(u"[ " + folder + u"\\ ] 不存在,是否创建？", kPromptTitle)) return false;
@@ -58,7 +59,10 @@ bool SaveCycle::Run() {
     ++state_.saveCount;
     window_.SetCaption(u"映匣 V 1.0 第 [ " + TextFromAscii(std::to_string(state_.saveCount)) + u" ] 个.");
 
-    if (window_.SaveNoticeChecked()) prompts_.ShowNotice(u" [ " + fileName + u" ] 保存成功!", typedFolder);
+    if (window_.SaveNoticeChecked()) {
+        const bool typedBackslash = !typedFolder.empty() && (typedFolder.back() == u'\\' || typedFolder.back() == u'/');
+        prompts_.ShowNotice(u" [ " + fileName + u" ] 保存成功!", typedBackslash ? folder + u"\\" : folder);
+    }
 
     // A 4K picture is tens of megabytes: give it back before the clipboard work.
     ImageBytes().swap(image);

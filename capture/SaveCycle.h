@@ -4,19 +4,22 @@
 #include "capture/FileHelper.h"
 #include "capture/ImageEncoder.h"
 #include "capture/ImageFiles.h"
+#include "capture/SaveFolder.h"
 #include "capture/SaveWindow.h"
 #include "capture/UserPrompts.h"
 #include "capture/WindowState.h"
 
 // One pass of the save pipeline: the clipboard's bitmap is previewed, encoded as JPEG or PNG
-// under a date-time name in the save folder, counted in the caption, optionally confirmed,
+// under a date-time name in the save folder (always as a full path), counted in the caption, optionally confirmed,
 // and replaced on the clipboard by the new file's full path (so the next poll skips it).
 class SaveCycle {
 public:
+    // folderBases: where an empty or relative save folder text leads (capture/SaveFolder.h).
     SaveCycle(CaptureClipboard& clipboard, ImageFiles& files, ImageEncoder& encoder, UserPrompts& prompts,
-              SaveWindow& window, const FileHelper& fileHelper, Clock& clock, WindowState& state)
+              SaveWindow& window, const FileHelper& fileHelper, Clock& clock, WindowState& state,
+              SaveFolderBases folderBases)
         : clipboard_(clipboard), files_(files), encoder_(encoder), prompts_(prompts), window_(window),
-          fileHelper_(fileHelper), clock_(clock), state_(state) {}
+          fileHelper_(fileHelper), clock_(clock), state_(state), folderBases_(std::move(folderBases)) {}
 
     // True when a file was written; every failure has been shown to the user already.
     bool Run();
@@ -32,4 +35,5 @@ private:
     const FileHelper& fileHelper_;
     Clock& clock_;
     WindowState& state_;
+    SaveFolderBases folderBases_;
 };

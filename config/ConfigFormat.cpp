@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr std::string_view kLineBreak = "\r\n";
+constexpr std::string_view kLineBreak = "\r\n";  // what the writer puts between lines
 
 void ReadLine(std::string_view line, std::string& currentSection, ParsedConfig& parsed) {
     if (line.empty()) return;
@@ -29,13 +29,15 @@ ParsedConfig ParseConfigText(std::string_view text) {
     std::string currentSection;
     size_t start = 0;
     for (;;) {
-        const size_t end = text.find(kLineBreak, start);
+        // Hand-edited files come with any of the three line ends. Neither CR nor LF is ever the
+        // second byte of a GBK character, so a byte search cannot cut one in half.
+        const size_t end = text.find_first_of("\r\n", start);
         if (end == std::string_view::npos) {
             ReadLine(text.substr(start), currentSection, parsed);
             break;
         }
         ReadLine(text.substr(start, end - start), currentSection, parsed);
-        start = end + kLineBreak.size();
+        start = end + (text.compare(end, kLineBreak.size(), kLineBreak) == 0 ? kLineBreak.size() : 1);
     }
     return parsed;
 }

@@ -4,8 +4,9 @@
 #include <string_view>
 #include <vector>
 
-// The settings file format: lines joined by CR LF, "[name]" headers, "key=value" entries.
-// Pure functions; any bytes are accepted.
+// The settings file format: "[name]" headers and "key=value" entries on lines, written joined
+// by CR LF. Pure functions on the store's text (GBK bytes; config/ConfigFileText.h turns a file
+// in another encoding into it); any bytes are accepted.
 
 struct ParsedConfig {
     std::vector<ConfigEntry> entries;       // in file order
@@ -20,7 +21,8 @@ std::string_view ConfigTextOf(std::string_view fileBytes);
 //   first byte "["             header: the line less its first and last byte, whatever they are
 //   contains "="               entry: key before the first "=", value after it, current section
 //   anything else              ignored
-// Nothing is trimmed; a lone CR or LF does not end a line.
+// A line ends at CR LF, at a lone LF or at a lone CR (so "\r\r\n" ends two lines, the second
+// one empty). Nothing is trimmed.
 ParsedConfig ParseConfigText(std::string_view text);
 
 // Writes "[section]" before the first entry and before every entry whose section differs from

@@ -19,6 +19,10 @@ public:
     // a missing folder (never created here), a read-only target or a folder at path all fail.
     virtual bool ReplaceAll(const std::u16string& path, const std::string& bytes) = 0;
 
+    // Copies the file at path to copyPath, unless something is already at copyPath (an older
+    // copy stays as it is). True when copyPath holds a file afterwards.
+    virtual bool KeepCopy(const std::u16string& path, const std::u16string& copyPath) = 0;
+
     // Tells the user that the settings could not be written.
     virtual void ShowWriteFailure(const std::u16string& text, const std::u16string& title) = 0;
 };

@@ -1,4 +1,5 @@
 #include "config/ConfigStore.h"
+#include "config/ConfigFileText.h"
 #include "config/ConfigFormat.h"
 #include <cstddef>
 #include <string_view>
@@ -9,6 +10,8 @@ namespace {
 constexpr const char16_t* kWriteFailureText = u"写到配置文件出时错: ";
 constexpr const char16_t* kWriteFailureTitle = u"信息：";
 
+constexpr const char16_t* kBackupSuffix = u".bak";
+
 }  // namespace
 
 ConfigStore::ConfigStore(ConfigStorage& storage) : storage_(&storage) {}
@@ -17,13 +20,14 @@ bool ConfigStore::Load(const std::u16string& path) {
     filePath_ = path;
     entries_.clear();
     sectionNames_.clear();
+    backupPending_ = false;
     if (!storage_->Exists(path)) return false;
 
-    const std::string bytes = storage_->ReadAll(path);
-    const std::string_view text = ConfigTextOf(bytes);
-    if (text.empty()) return false;
+    const ConfigFileText file = DecodeConfigFile(storage_->ReadAll(path));
+    backupPending_ = file.needsBackup;
+    if (file.text.empty()) return false;
 
-    ParsedConfig parsed = ParseConfigText(text);
+    ParsedConfig parsed = ParseConfigText(file.text);
     entries_ = std::move(parsed.entries);
     sectionNames_ = std::move(parsed.sectionNames);
     return true;
@@ -35,6 +39,15 @@ void ConfigStore::Save() {
 
 void ConfigStore::Save(const std::u16string& path) {
     if (entries_.empty()) return;
+    // A file the reader could not take as plain text is kept before it is first replaced; if
+    // that copy cannot be made, the file stays as it is.
+    if (backupPending_ && path == filePath_ && !path.empty()) {
+        if (!storage_->KeepCopy(path, path + kBackupSuffix)) {
+            storage_->ShowWriteFailure(kWriteFailureText, kWriteFailureTitle);
+            return;
+        }
+        backupPending_ = false;
+    }
     if (path.empty() || !storage_->ReplaceAll(path, FormatConfigText(entries_))) {
         storage_->ShowWriteFailure(kWriteFailureText, kWriteFailureTitle);
     }

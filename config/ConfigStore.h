@@ -12,11 +12,15 @@ public:
     explicit ConfigStore(ConfigStorage& storage);
 
     // Replaces the whole content by the file at path and remembers path, even when nothing is
-    // there. True when a file with content before its first zero byte was read.
+    // there. The file may be in any encoding of config/ConfigFileText.h. True when a file with
+    // content before its first zero byte was read.
     bool Load(const std::u16string& path);
 
-    // Writes every entry to filePath() / to path. With no entries nothing is written at all.
-    // A failed write shows the failure box and leaves the store as it was.
+    // Writes every entry to filePath() / to path, as GBK with CR LF line ends. With no entries
+    // nothing is written at all. A failed write shows the failure box and leaves the store as it
+    // was. Before the first save replaces a loaded file that was not plainly text, that file is
+    // copied to its path + ".bak" (an older copy there is kept); without that copy nothing is
+    // written and the failure box is shown.
     void Save();
     void Save(const std::u16string& path);
 
@@ -39,4 +43,5 @@ private:
     std::vector<ConfigEntry> entries_;
     std::vector<std::string> sectionNames_;
     std::u16string filePath_;
+    bool backupPending_ = false;  // the loaded file still needs its copy before a save replaces it
 };

@@ -93,6 +93,11 @@ bool Win32ConfigStorage::ReplaceAll(const std::u16string& path, const std::strin
     return true;
 }
 
+bool Win32ConfigStorage::KeepCopy(const std::u16string& path, const std::u16string& copyPath) {
+    if (GetFileAttributesW(Wide(copyPath)) != INVALID_FILE_ATTRIBUTES) return true;
+    return CopyFileW(Wide(path), Wide(copyPath), TRUE) != FALSE;
+}
+
 void Win32ConfigStorage::ShowWriteFailure(const std::u16string& text, const std::u16string& title) {
     ShowMessageBox(nullptr, text, title, MB_OK);
 }

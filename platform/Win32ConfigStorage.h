@@ -9,5 +9,6 @@ public:
     bool Exists(const std::u16string& path) override;
     std::string ReadAll(const std::u16string& path) override;
     bool ReplaceAll(const std::u16string& path, const std::string& bytes) override;
+    bool KeepCopy(const std::u16string& path, const std::u16string& copyPath) override;
     void ShowWriteFailure(const std::u16string& text, const std::u16string& title) override;
 };

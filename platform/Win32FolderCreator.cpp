@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/LongPath.h"
 #include "platform/WideText.h"
 
-void Win32FolderCreator::CreateFolder(const std::u16string& path) { CreateDirectoryW(Wide(path), nullptr); }
+void Win32FolderCreator::CreateFolder(const std::u16string& path) { CreateDirectoryW(Wide(LongPath(path)), nullptr); }

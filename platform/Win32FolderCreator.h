@@ -1,7 +1,7 @@
 #pragma once
 #include "capture/FolderCreator.h"
 
-// CreateDirectoryA with default security; the result is ignored.
+// CreateDirectoryW with default security, at any depth; the result is ignored.
 class Win32FolderCreator : public FolderCreator {
 public:
     void CreateFolder(const std::u16string& path) override;

@@ -1,9 +1,10 @@
 #pragma once
 #include "capture/ImageFiles.h"
 
-// Image files on disk. A new file is written under a temporary name in the same folder and
-// then renamed, so a failed write never leaves a partial image, and an existing file is
-// never replaced.
+// Image files on disk, at any path length. A new file is written under a temporary name in the
+// same folder and then renamed, so a failed write never leaves a partial image, and an existing
+// file is never replaced. Before each write, temporary files that a killed save left in the
+// folder are removed.
 class Win32ImageFiles : public ImageFiles {
 public:
     // Any file or folder of exactly that name, drive roots included.

@@ -33,7 +33,8 @@ fuzz() {
 # Long lines need long inputs.
 extra=(-max_len=131072 -dict="$root/tests/fuzz/config.dict" "$out/corpus")
 fuzz config_load_fuzzer "$seconds" "$root/tests/fuzz/seeds" \
-    "$root/tests/fuzz/ConfigLoadFuzzer.cpp" "$root/config/ConfigFormat.cpp" "$root/config/ConfigStore.cpp" || exit 1
+    "$root/tests/fuzz/ConfigLoadFuzzer.cpp" "$root/config/ConfigFormat.cpp" "$root/config/ConfigFileText.cpp" \
+    "$root/config/ConfigStore.cpp" "$root/config/Gb18030.cpp" "$root/config/Gb18030Tables.cpp" || exit 1
 extra=(-max_len=4096 "$out/gb18030-corpus")
 fuzz gb18030_fuzzer "$((seconds / 2))" "$root/tests/fuzz/gb18030-seeds" \
     "$root/tests/fuzz/Gb18030Fuzzer.cpp" "$root/config/Gb18030.cpp" "$root/config/Gb18030Tables.cpp" || exit 1

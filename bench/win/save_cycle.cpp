@@ -303,7 +303,7 @@ int Idle(int seconds) {
     NoWindow view;
     NoPrompts prompts;
     WindowState state;
-    SaveCycle cycle(clipboard, files, encoder, prompts, view, fileHelper, clock, state);
+    SaveCycle cycle(clipboard, files, encoder, prompts, view, fileHelper, clock, state, {u"C:\\shots", u""});
 
     const UINT_PTR timer = 1;
     SetTimer(window.get(), timer, 2000, nullptr);

@@ -128,7 +128,7 @@ protected:
     FileHelper fileHelper{folders};
     FixedClock clock;
     IdleTimer timer;
-    SaveCycle saveCycle{clipboard, files, encoder, prompts, view, fileHelper, clock, state};
+    SaveCycle saveCycle{clipboard, files, encoder, prompts, view, fileHelper, clock, state, {u"C:\\yx", u""}};
     Detection detection{saveCycle, timer, view, prompts, state};
     FakeRegionCapture regionCapture;
     MainWindow window{{settings, view, shell, prompts, state, saveCycle, detection, regionCapture}, u"C:\\yx"};

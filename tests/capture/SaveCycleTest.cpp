@@ -68,6 +68,27 @@ std::vector<CycleCase> CycleCases() {
          {preview, u"ask [ D:\\new\\ ] 不存在,是否创建？ | " + title, u"mkdir D:\\", u"mkdir D:\\new\\", u"encode 5",
           u"write D:\\new\\2022111123.png", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
           u"notice  [ 2022111123.png ] 保存成功! | D:\\new\\", u"put D:\\new\\2022111123.png"}},
+        // The edit box's text is kept; everything the user and the clipboard see is a full path.
+        {"EmptyFolderIsTheDocumentsFolder",
+         [](fakes::World& w) {
+             w.window.folderText = u"";
+             w.files.folders.insert(u"C:\\Users\\me\\Documents");
+             w.window.notice = true;
+         },
+         true,
+         {preview, u"encode 5", u"write C:\\Users\\me\\Documents\\2022111123.png", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
+          u"notice  [ 2022111123.png ] 保存成功! | C:\\Users\\me\\Documents",
+          u"put C:\\Users\\me\\Documents\\2022111123.png"}},
+        {"RelativeFolderIsUnderTheProgramsFolder",
+         [](fakes::World& w) {
+             w.window.folderText = u"rel\\..\\dir\\";
+             w.prompts.answerYes = true;
+             w.window.notice = true;
+         },
+         true,
+         {preview, u"ask [ C:\\yx\\dir\\ ] 不存在,是否创建？ | " + title, u"mkdir C:\\", u"mkdir C:\\yx\\",
+          u"mkdir C:\\yx\\dir\\", u"encode 5", u"write C:\\yx\\dir\\2022111123.png", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
+          u"notice  [ 2022111123.png ] 保存成功! | C:\\yx\\dir\\", u"put C:\\yx\\dir\\2022111123.png"}},
         {"TwoTrailingBackslashesLoseOnlyOne",
          [](fakes::World& w) { w.window.folderText = u"D:\\shots\\\\"; w.window.notice = true; }, false,
          {preview, u"ask [ D:\\shots\\\\ ] 不存在,是否创建？ | " + title}},

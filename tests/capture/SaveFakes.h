@@ -155,7 +155,8 @@ struct World {
     Timer timer{log};
     FileHelper fileHelper{files};
     WindowState state;
-    SaveCycle cycle{clipboard, files, encoder, prompts, window, fileHelper, clock, state};
+    SaveCycle cycle{clipboard, files, encoder, prompts, window, fileHelper, clock, state,
+                    SaveFolderBases{u"C:\\yx", u"C:\\Users\\me\\Documents\\"}};
 
     World() {
         clipboard.bitmap = {u'B', u'M', 1, 2, 3};

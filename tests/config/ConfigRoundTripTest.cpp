@@ -1,5 +1,5 @@
 // Load -> Save -> Load gives the entries of the first load, for any file: generated files made of
-// the tricky lines (headers without "]", "[]", "=v", duplicates, stray CR and LF), random bytes,
+// the tricky lines (headers without "]", "[]", "=v", duplicates, lone CR and LF line ends), random bytes,
 // and very large input.
 #include "config/ConfigStore.h"
 #include "tests/config/FakeConfigStorage.h"
@@ -84,6 +84,11 @@ TEST(ConfigRoundTrip, GeneratedFiles) {
         if (HasFatalFailure()) return;
 
         // Make sure the generator keeps producing the cases that matter.
+        for (size_t j = 0; j < file.size(); ++j) {
+            const bool loneCr = file[j] == '\r' && (j + 1 == file.size() || file[j + 1] != '\n');
+            const bool loneLf = file[j] == '\n' && (j == 0 || file[j - 1] != '\r');
+            strayBreak += loneCr || loneLf;
+        }
         FakeConfigStorage storage;
         storage.files[u"f"] = file;
         ConfigStore store(storage);
@@ -92,7 +97,6 @@ TEST(ConfigRoundTrip, GeneratedFiles) {
         for (size_t j = 0; j < e.size(); ++j) {
             emptySection += e[j].section.empty();
             emptyKey += e[j].key.empty();
-            strayBreak += (e[j].key + e[j].value).find_first_of("\r\n") != std::string::npos;
             duplicate += j > 0 && e[j].section == e[j - 1].section && e[j].key == e[j - 1].key;
         }
     }

@@ -187,6 +187,90 @@ TEST(ConfigStoreSave, NeverLoadedStoreHasNowhereToWrite) {
     EXPECT_EQ(store.entries(), (Entries{{"A", "k", "v"}}));
 }
 
+// ---- Hand-edited files ----
+
+// A file in another line-end style or encoding keeps every entry and is written back as GBK
+// with CR LF line ends, without a BOM.
+TEST(ConfigStoreHandEdited, IsRewrittenInTheStoresOwnForm) {
+    using namespace std::string_literals;
+    const std::string kept = "[A]\r\nk=v\r\n[B]\r\nn=2";
+    for (const std::string& file : {"[A]\nk=v\n[B]\nn=2\n"s, "[A]\rk=v\r[B]\rn=2"s, "\xEF\xBB\xBF[A]\nk=v\r\n[B]\rn=2"s,
+                                    "\xFF\xFE[\0A\0]\0\n\0k\0=\0v\0\n\0[\0B\0]\0\n\0n\0=\0\x32\0"s,
+                                    "\xFE\xFF\0[\0A\0]\0\r\0k\0=\0v\0\r\0[\0B\0]\0\r\0n\0=\0\x32"s}) {
+        SCOPED_TRACE(testing::PrintToString(file));
+        FakeConfigStorage storage;
+        storage.files[kPath] = file;
+        ConfigStore store(storage);
+        ASSERT_TRUE(store.Load(kPath));
+        EXPECT_EQ(store.entries(), (Entries{{"A", "k", "v"}, {"B", "n", "2"}}));
+
+        store.Save();
+        EXPECT_EQ(storage.files[kPath], kept);
+        EXPECT_EQ(storage.copies, 0) << "a file read as plain text needs no copy";
+        EXPECT_TRUE(storage.boxes.empty());
+    }
+}
+
+const std::string kNotText = "[A]\r\nk=\xFF\r\n;comment";
+const std::u16string kBackupPath = kPath + u".bak";
+
+TEST(ConfigStoreHandEdited, FileThatIsNotTextIsCopiedBeforeTheFirstSave) {
+    FakeConfigStorage storage;
+    storage.files[kPath] = kNotText;
+    ConfigStore store(storage);
+    ASSERT_TRUE(store.Load(kPath));
+    EXPECT_EQ(store.entries(), (Entries{{"A", "k", "\xFF"}})) << "its bytes are read as they stand";
+
+    store.Save(u"elsewhere.ini");
+    EXPECT_EQ(storage.copies, 0) << "a save elsewhere does not replace the file";
+    store.WriteValue("A", "n", "1");
+    store.Save();
+    EXPECT_EQ(storage.files[kBackupPath], kNotText);
+    EXPECT_EQ(storage.files[kPath], "[A]\r\nn=1\r\nk=\xFF");
+    store.Save();
+    EXPECT_EQ(storage.copies, 1) << "one copy per load";
+    EXPECT_TRUE(storage.boxes.empty());
+}
+
+TEST(ConfigStoreHandEdited, AnOlderCopyIsKept) {
+    FakeConfigStorage storage;
+    storage.files[kPath] = kNotText;
+    storage.files[kBackupPath] = "the user's first file";
+    ConfigStore store(storage);
+    store.Load(kPath);
+
+    store.Save();
+    EXPECT_EQ(storage.files[kBackupPath], "the user's first file");
+    EXPECT_EQ(storage.files[kPath], "[A]\r\nk=\xFF");
+}
+
+TEST(ConfigStoreHandEdited, WithoutItsCopyTheFileIsNotReplaced) {
+    FakeConfigStorage storage;
+    storage.files[kPath] = kNotText;
+    storage.unwritable.insert(kBackupPath);
+    ConfigStore store(storage);
+    store.Load(kPath);
+
+    store.Save();
+    EXPECT_EQ(storage.files[kPath], kNotText);
+    EXPECT_EQ(storage.writes, 0);
+    ASSERT_EQ(storage.boxes.size(), 1u);
+    EXPECT_EQ(storage.boxes[0].text, kWriteFailureText);
+}
+
+TEST(ConfigStoreHandEdited, ReloadingAPlainFileCancelsThePendingCopy) {
+    FakeConfigStorage storage;
+    storage.files[kPath] = kNotText;
+    storage.files[u"plain.ini"] = "[A]\r\nk=v";
+    ConfigStore store(storage);
+    store.Load(kPath);
+    store.Load(u"plain.ini");
+
+    store.Save();
+    EXPECT_EQ(storage.copies, 0);
+    EXPECT_EQ(storage.files[u"plain.ini"], "[A]\r\nk=v");
+}
+
 // ---- ReadValue ----
 
 struct ReadCase {

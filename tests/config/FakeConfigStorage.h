@@ -18,6 +18,7 @@ public:
     std::set<std::u16string> unwritable;  // paths whose write fails, like a missing folder or a locked file
     std::vector<Box> boxes;
     int writes = 0;                    // ReplaceAll calls, failed ones included
+    int copies = 0;                    // KeepCopy calls
 
     bool Exists(const std::u16string& path) override { return files.count(path) || folders.count(path); }
 
@@ -30,6 +31,14 @@ public:
         ++writes;
         if (path.empty() || folders.count(path) || unwritable.count(path)) return false;
         files[path] = bytes;
+        return true;
+    }
+
+    bool KeepCopy(const std::u16string& path, const std::u16string& copyPath) override {
+        ++copies;
+        if (Exists(copyPath)) return true;
+        if (!files.count(path) || unwritable.count(copyPath)) return false;
+        files[copyPath] = files[path];
         return true;
     }
 

@@ -1,5 +1,7 @@
-// Fuzz target: any bytes as a settings file. Load must not crash or read out of bounds, and
-// Load -> Save -> Load must give back the same entries (saving again, the same bytes).
+// Fuzz target: any bytes as a settings file, in any encoding. Load must not crash or read out of
+// bounds, and Load -> Save -> Load must give back the same entries (saving again, the same
+// bytes): whatever encoding a file came in, what the store writes reads back as it was written.
+#include "config/ConfigFileText.h"
 #include "config/ConfigFormat.h"
 #include "config/ConfigStore.h"
 #include "tests/config/FakeConfigStorage.h"
@@ -23,8 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     storage.files[u"in.ini"] = bytes;
     ConfigStore store(storage);
 
+    const ConfigFileText decoded = DecodeConfigFile(bytes);
+    Require(decoded.text.find('\0') == std::string::npos, "decoded text holds a zero byte");
     const bool loaded = store.Load(u"in.ini");
-    Require(loaded == !ConfigTextOf(bytes).empty(), "Load result does not match the content");
+    Require(loaded == !decoded.text.empty(), "Load result does not match the content");
     const std::vector<ConfigEntry> entries = store.entries();
 
     store.Save(u"out.ini");
@@ -34,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const std::string saved = storage.files[u"out.ini"];
+    Require(DecodeConfigFile(saved).text == saved, "the store's own file does not read back byte for byte");
     Require(store.Load(u"out.ini"), "saved file does not load");
     Require(store.entries() == entries, "entries changed across Save and Load");
     store.Save(u"again.ini");

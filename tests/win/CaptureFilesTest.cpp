@@ -7,9 +7,12 @@
 #include "capture/SaveCycle.h"
 #include "platform/GdiplusEncoder.h"
 #include "platform/LocalClock.h"
+#include "platform/LongPath.h"
 #include "platform/MessageOnlyWindow.h"
 #include "platform/Win32CaptureClipboard.h"
 #include "platform/Win32FolderCreator.h"
+#include "platform/ScopedHandle.h"
+#include "platform/TemporaryFile.h"
 #include "platform/Win32ImageFiles.h"
 #include "tests/capture/SaveFakes.h"
 #include "tests/win/CaptureTestSupport.h"
@@ -62,6 +65,91 @@ TEST(Win32ImageFiles, MissingFolderFailsWithoutCreatingAnything) {
     EXPECT_TRUE(NamesIn(scratch.path()).empty());
 }
 
+TEST(TemporaryFiles, OnlyTheProgramsOwnNamesCount) {
+    for (const char16_t* name : {u"yx1.tmp", u"yx1F3A.tmp", u"YXc0de.TMP", u"yxffff.tmp"}) {
+        EXPECT_TRUE(IsTemporaryFileName(name)) << testing::PrintToString(std::u16string(name));
+    }
+    for (const char16_t* name : {u"yx.tmp", u"yx12345.tmp", u"yxG1.tmp", u"ayx1.tmp", u"yx1.tmp.png", u"yx1.tmpx",
+                                 u"yx 1.tmp", u"notes.tmp", u"yx１.tmp"}) {
+        EXPECT_FALSE(IsTemporaryFileName(name)) << testing::PrintToString(std::u16string(name));
+    }
+}
+
+// A kill during a save leaves "yx????.tmp"; the next write into the folder removes it, but not
+// a file of another name, a folder, or a temporary file another save still has open.
+TEST(Win32ImageFiles, AWriteRemovesStaleTemporaryFilesThatNobodyHasOpen) {
+    ScratchFolder scratch;
+    for (const char16_t* name : {u"yx1A2B.tmp", u"yx7.TMP", u"yx12345.tmp", u"notes.tmp"}) {
+        WriteFileBytes(scratch.path() + u"\\" + name, std::string(100000, 'x'));
+    }
+    CreateDirectoryW(Wide(scratch.path() + u"\\yxAB.tmp"), nullptr);
+    ScopedHandle writing(CreateFileW(Wide(scratch.path() + u"\\yxC0DE.tmp"), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
+                                     nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(writing.valid());
+
+    ASSERT_TRUE(Win32ImageFiles().WriteNewFile(scratch.path() + u"\\1.png", ImageBytes(10, 1)));
+    std::vector<std::u16string> names = NamesIn(scratch.path());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"1.png", u"notes.tmp", u"yx12345.tmp", u"yxAB.tmp", u"yxC0DE.tmp"}));
+}
+
+// From CreateDirectoryW's limit on, a full path is passed with the prefix that lifts MAX_PATH
+// (Wine needs none, so this rule is checked here rather than by a failing call).
+TEST(LongPath, PrefixesFullPathsFromCreateDirectorysLimitOn) {
+    const std::u16string tail(MAX_PATH - 12 - 3, u'd');
+    EXPECT_EQ(LongPath(u"C:\\" + tail.substr(1)), u"C:\\" + tail.substr(1));
+    EXPECT_EQ(LongPath(u"C:\\" + tail), u"\\\\?\\C:\\" + tail);
+    EXPECT_EQ(LongPath(u"\\\\server\\share\\" + tail), u"\\\\?\\UNC\\server\\share\\" + tail);
+    EXPECT_EQ(LongPath(u"\\\\?\\C:\\" + tail), u"\\\\?\\C:\\" + tail);
+    EXPECT_EQ(LongPath(u"rel\\" + tail), u"rel\\" + tail) << "a relative path cannot take the prefix";
+}
+
+// Removes a folder tree at any depth (RemoveFolder stops at MAX_PATH on Windows).
+void RemoveDeepFolder(const std::u16string& folder) {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(Wide(LongPath(folder + u"\\*")), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::u16string name = TextOf(found.cFileName);
+            if (name == u"." || name == u"..") continue;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveDeepFolder(folder + u"\\" + name);
+            else DeleteFileW(Wide(LongPath(folder + u"\\" + name)));
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryW(Wide(LongPath(folder)));
+}
+
+TEST(Win32ImageFiles, FoldersOfAnyDepthAreCreatedAndWrittenInto) {
+    ScratchFolder scratch;
+    const std::u16string top = scratch.path() + u"\\deep";
+    for (std::size_t length : {250u, 259u, 261u, 300u, 700u}) {
+        std::u16string folder = top;
+        while (folder.size() + 13 < length) folder.append(u"\\").append(10, u'd');
+        folder += u'\\';
+        folder.append(length - folder.size(), u'e');
+        ASSERT_EQ(folder.size(), length);
+        SCOPED_TRACE(length);
+
+        Win32ImageFiles files;
+        Win32FolderCreator creator;
+        EXPECT_FALSE(files.Exists(folder));
+        FileHelper(creator).MakeFolders(folder);
+        EXPECT_TRUE(files.Exists(folder));
+        const std::u16string path = folder + u"\\20221124953.png";
+        ASSERT_TRUE(files.WriteNewFile(path, ImageBytes(5000, 7)));
+        EXPECT_TRUE(files.Exists(path));
+        EXPECT_FALSE(files.WriteNewFile(path, ImageBytes(10, 1))) << "the name is taken";
+
+        ScopedHandle file(CreateFileW(Wide(LongPath(path)), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+        LARGE_INTEGER size{};
+        EXPECT_TRUE(file.valid() && GetFileSizeEx(file.get(), &size) && size.QuadPart == 5000);
+        file.close();
+        RemoveDeepFolder(top);
+    }
+}
+
 TEST(FileHelper, MakesEveryMissingFolderOfAPath) {
     ScratchFolder scratch;
     Win32FolderCreator creator;
@@ -91,7 +179,7 @@ TEST(SaveCycle, SavesTheClipboardPictureAndPutsItsPath) {
     FileHelper fileHelper(creator);
     LocalClock clock;
     WindowState state;
-    SaveCycle cycle(clipboard, files, encoder, prompts, window, fileHelper, clock, state);
+    SaveCycle cycle(clipboard, files, encoder, prompts, window, fileHelper, clock, state, {scratch.path(), u""});
 
     const dib::Picture picture = dib::WiderPicture();
     for (int save = 1; save <= 2; ++save) {

@@ -100,6 +100,17 @@ TEST_F(ConfigStorageTest, FileOpenForWritingElsewhere) {
     EXPECT_EQ(NamesIn(folder_.path()), std::vector<std::u16string>{u"System.ini"});
 }
 
+TEST_F(ConfigStorageTest, KeepCopyCopiesOnceAndNeverOverwrites) {
+    const std::u16string path = In(u"System.ini");
+    WriteFileBytes(path, "first");
+    EXPECT_TRUE(storage_.KeepCopy(path, In(u"System.ini.bak")));
+    WriteFileBytes(path, "second");
+    EXPECT_TRUE(storage_.KeepCopy(path, In(u"System.ini.bak")));
+    EXPECT_EQ(ReadFileBytes(In(u"System.ini.bak")), "first");
+    EXPECT_FALSE(storage_.KeepCopy(In(u"none.ini"), In(u"none.ini.bak")));
+    EXPECT_FALSE(storage_.KeepCopy(path, In(u"none\\System.ini.bak")));
+}
+
 // The failure box is modal; here it is recorded instead of shown.
 class RecordingConfigStorage : public Win32ConfigStorage {
 public:
