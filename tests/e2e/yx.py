@@ -212,6 +212,8 @@ class Harness:
                 break
             self.driver("close", answer.split()[1])
             time.sleep(0.2)
+        # A bitmap a case leaves on the clipboard would be saved by the next case's first poll.
+        self.driver("empty")
 
     def close(self):
         self.end_case()
