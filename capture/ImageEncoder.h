@@ -1,5 +1,7 @@
 #pragma once
+#include "capture/EncodeResult.h"
 #include "capture/ImageBytes.h"
+#include "capture/Picture.h"
 
 // Image format codes of the encoder.
 enum ImageFormatCode : int {
@@ -10,10 +12,10 @@ enum ImageFormatCode : int {
     kFormatPng = 5,
 };
 
-// Converts one image file in memory into another format.
+// Turns a decoded picture into the bytes of an image file.
 class ImageEncoder {
 public:
     virtual ~ImageEncoder() = default;
-    // On success out holds the encoded file; on failure out is left as it was.
-    virtual bool Encode(const ImageBytes& source, int formatCode, ImageBytes& out) = 0;
+    // On kEncoded out holds the whole file; otherwise out is left as it was.
+    virtual EncodeResult Encode(const Picture& picture, int formatCode, ImageBytes& out) = 0;
 };

@@ -22,12 +22,23 @@ std::u16string SaveCycle::FreeFileName(const std::u16string& folder, const std::
 }
 
 bool SaveCycle::Run() {
-    ImageBytes image = clipboard_.ReadBitmap();
-    if (image.empty()) {
-        if (window_.ClearPreviewChecked()) window_.ShowPreview({});
+    // The picture lives in the clipboard's own block, valid only while the clipboard is open:
+    // it is previewed and encoded in that time, and every box comes after it is closed again,
+    // so no other program waits on the clipboard while the user decides.
+    const bool jpg = window_.JpgChecked();
+    ImageBytes encoded;
+    EncodeResult result = EncodeResult::kFailed;
+    int width = 0, height = 0;
+    const bool found = clipboard_.ReadBitmap([&](const Picture& picture) {
+        window_.ShowPreview(picture);
+        width = picture.width;
+        height = picture.height;
+        result = encoder_.Encode(picture, jpg ? kFormatJpeg : kFormatPng, encoded);
+    });
+    if (!found) {
+        if (window_.ClearPreviewChecked()) window_.ClearPreview();
         return false;
     }
-    window_.ShowPreview(image);
 
     // The box may hold an empty or a relative text; the question, the file, the notice and
     // the clipboard all use the full path, and the box keeps what the user typed.
@@ -39,12 +50,17 @@ bool SaveCycle::Run() {
         fileHelper_.MakeFolders(folder);
     }
 
-    const bool jpg = window_.JpgChecked();
     const std::u16string stem = MakeTimestampName(clock_.Now());
     const std::u16string extension = jpg ? u".jpg" : u".png";
 
-    ImageBytes encoded;
-    if (!encoder_.Encode(image, jpg ? kFormatJpeg : kFormatPng, encoded)) {
+    if (result == EncodeResult::kTooLarge) {
+        prompts_.ShowError(u"截图过大 [ " + TextFromAscii(std::to_string(width)) + u" x " +
+                               TextFromAscii(std::to_string(height)) + u" ],无法保存为 " +
+                               (jpg ? u"jpg!" : u"png!"),
+                           kPromptTitle);
+        return false;
+    }
+    if (result != EncodeResult::kEncoded) {
         prompts_.ShowError(jpg ? u"截图转换为 jpg 失败!" : u"截图转换为 png 失败!", kPromptTitle);
         return false;
     }
@@ -64,8 +80,7 @@ bool SaveCycle::Run() {
         prompts_.ShowNotice(u" [ " + fileName + u" ] 保存成功!", typedBackslash ? folder + u"\\" : folder);
     }
 
-    // A 4K picture is tens of megabytes: give it back before the clipboard work.
-    ImageBytes().swap(image);
+    // A large file is many megabytes: give it back before the clipboard work.
     ImageBytes().swap(encoded);
 
     clipboard_.PutText(fullPath);

@@ -41,7 +41,8 @@ public:
     void Hide() override { events->push_back(u"hide"); }
     void Show() override { events->push_back(u"show"); }
 
-    void ShowPreview(const ImageBytes&) override {}
+    void ShowPreview(const Picture&) override {}
+    void ClearPreview() override {}
     std::u16string SaveFolderText() override { return texts[Control::编辑框_保存地址]; }
     bool JpgChecked() override { return checks[Control::单选框_保存为jpg]; }
     bool SaveNoticeChecked() override { return checks[Control::选择框_保存提示]; }
@@ -77,7 +78,10 @@ public:
 class IdleClipboard : public CaptureClipboard {
 public:
     std::vector<std::u16string>* events = nullptr;
-    ImageBytes ReadBitmap() override { events->push_back(u"cycle"); return {}; }
+    bool ReadBitmap(const std::function<void(const Picture&)>&) override {
+        events->push_back(u"cycle");
+        return false;
+    }
     bool PutText(const std::u16string&) override { return false; }
 };
 struct IdleFiles : ImageFiles {
@@ -85,7 +89,7 @@ struct IdleFiles : ImageFiles {
     bool WriteNewFile(const std::u16string&, const ImageBytes&) override { return false; }
 };
 struct IdleEncoder : ImageEncoder {
-    bool Encode(const ImageBytes&, int, ImageBytes&) override { return false; }
+    EncodeResult Encode(const Picture&, int, ImageBytes&) override { return EncodeResult::kFailed; }
 };
 struct IdleFolders : FolderCreator {
     void CreateFolder(const std::u16string&) override {}

@@ -53,7 +53,7 @@ TEST(Detection, TickStopsTheTimerForTheWholeCycle) {
     detection.OnDetectionButton();
     w.log.clear();
     detection.OnTimerTick();
-    EXPECT_EQ(w.log, fakes::Log({u"timer 0", u"preview 5 bytes", u"encode 5", u"write D:\\shots\\2022111123.png",
+    EXPECT_EQ(w.log, fakes::Log({u"timer 0", u"clipboard opened", u"preview 2x1", u"encode 5", u"clipboard closed", u"write D:\\shots\\2022111123.png",
                                  u"caption 映匣 V 1.0 第 [ 1 ] 个.", u"notice  [ 2022111123.png ] 保存成功! | D:\\shots",
                                  u"put D:\\shots\\2022111123.png", u"timer 2000"}));
     w.log.clear();

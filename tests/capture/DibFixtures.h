@@ -15,7 +15,7 @@ constexpr std::uint32_t kAlphaBitfields = 6;
 struct Picture {
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> colours;  // width * height, 0xRRGGBB, top row first
+    std::vector<std::uint32_t> colours;  // width * height, 0xRRGGBB (0xAARRGGBB with alpha), top row first
 };
 
 struct Layout {
@@ -26,6 +26,7 @@ struct Layout {
     std::vector<std::uint32_t> masks;    // after a 40-byte header, or inside a V5 header
     std::vector<std::uint32_t> palette;  // 0xRRGGBB; for 1, 4 and 8 bits the pixels are indices into it
     std::uint32_t coloursUsed = 0;       // biClrUsed as written in the header
+    bool alpha = false;                  // 32 bits: the fourth byte is each colour's top byte
 
     Layout& Header(std::uint32_t size) { headerSize = size; return *this; }
     Layout& Bits(int count) { bitCount = count; return *this; }
@@ -35,6 +36,7 @@ struct Layout {
         return *this;
     }
     Layout& TopDown() { topDown = true; return *this; }
+    Layout& Alpha() { alpha = true; return *this; }
     Layout& Palette(std::vector<std::uint32_t> p, std::uint32_t used = 0) {
         palette = std::move(p);
         coloursUsed = used;
@@ -64,7 +66,7 @@ inline std::vector<std::uint8_t> Row(const Picture& picture, const Layout& layou
             row[std::size_t(x) * 4 + 0] = b;
             row[std::size_t(x) * 4 + 1] = g;
             row[std::size_t(x) * 4 + 2] = r;
-            row[std::size_t(x) * 4 + 3] = layout.headerSize == 124 ? 0xFF : 0;
+            row[std::size_t(x) * 4 + 3] = layout.alpha ? std::uint8_t(c >> 24) : layout.headerSize == 124 ? 0xFF : 0;
             break;
         case 24:
             row[std::size_t(x) * 3 + 0] = b;

@@ -20,7 +20,9 @@ void PrintTo(const CycleCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<CycleCase> CycleCases() {
     const std::u16string title = u"系统提示!!";
-    const std::u16string preview = u"preview 5 bytes";
+    const std::u16string open = u"clipboard opened";
+    const std::u16string preview = u"preview 2x1";
+    const std::u16string closed = u"clipboard closed";
     return {
         {"NoBitmap", [](fakes::World& w) { w.clipboard.bitmap.clear(); }, false, {}},
         {"NoBitmapClearsPreviewWhenAsked",
@@ -28,20 +30,20 @@ std::vector<CycleCase> CycleCases() {
          {u"preview cleared"}},
         {"TextOnClipboardIsNoBitmap", [](fakes::World& w) { w.clipboard.text = u"D:\\shots\\1.png"; }, false, {}},
         {"SavesPng", [](fakes::World&) {}, true,
-         {preview, u"encode 5", u"write D:\\shots\\2022111123.png", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
+         {open, preview, u"encode 5", closed, u"write D:\\shots\\2022111123.png", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
           u"put D:\\shots\\2022111123.png"}},
         {"SavesJpgWithNotice", [](fakes::World& w) { w.window.jpg = true; w.window.notice = true; }, true,
-         {preview, u"encode 2", u"write D:\\shots\\2022111123.jpg", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
+         {open, preview, u"encode 2", closed, u"write D:\\shots\\2022111123.jpg", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
           u"notice  [ 2022111123.jpg ] 保存成功! | D:\\shots", u"put D:\\shots\\2022111123.jpg"}},
         {"CountsOnFromEarlierSaves", [](fakes::World& w) { w.state.saveCount = 41; }, true,
-         {preview, u"encode 5", u"write D:\\shots\\2022111123.png", u"caption 映匣 V 1.0 第 [ 42 ] 个.",
+         {open, preview, u"encode 5", closed, u"write D:\\shots\\2022111123.png", u"caption 映匣 V 1.0 第 [ 42 ] 个.",
           u"put D:\\shots\\2022111123.png"}},
         {"FolderMissingAnswerNo", [](fakes::World& w) { w.window.folderText = u"D:\\new\\sub"; }, false,
-         {preview, u"ask [ D:\\new\\sub\\ ] 不存在,是否创建？ | " + title}},
+         {open, preview, u"encode 5", closed, u"ask [ D:\\new\\sub\\ ] 不存在,是否创建？ | " + title}},
         {"FolderMissingAnswerYes",
          [](fakes::World& w) { w.window.folderText = u"D:\\new\\sub"; w.prompts.answerYes = true; }, true,
-         {preview, u"ask [ D:\\new\\sub\\ ] 不存在,是否创建？ | " + title, u"mkdir D:\\", u"mkdir D:\\new\\",
-          u"mkdir D:\\new\\sub\\", u"encode 5", u"write D:\\new\\sub\\2022111123.png", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
+         {open, preview, u"encode 5", closed, u"ask [ D:\\new\\sub\\ ] 不存在,是否创建？ | " + title, u"mkdir D:\\",
+          u"mkdir D:\\new\\", u"mkdir D:\\new\\sub\\", u"write D:\\new\\sub\\2022111123.png", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
           u"put D:\\new\\sub\\2022111123.png"}},
         {"FolderCannotBeCreated",
          [](fakes::World& w) {
@@ -50,14 +52,28 @@ std::vector<CycleCase> CycleCases() {
              w.files.createSucceeds = false;
          },
          false,
-         {preview, u"ask [ Q:\\x\\ ] 不存在,是否创建？ | " + title, u"mkdir Q:\\", u"mkdir Q:\\x\\", u"encode 5",
-          u"write Q:\\x\\2022111123.png", u"error 截图保存为 [ 2022111123.png ] 失败! | " + title}},
-        {"EncodeFailsJpg", [](fakes::World& w) { w.window.jpg = true; w.encoder.succeeds = false; }, false,
-         {preview, u"encode 2", u"error 截图转换为 jpg 失败! | " + title}},
-        {"EncodeFailsPng", [](fakes::World& w) { w.encoder.succeeds = false; }, false,
-         {preview, u"encode 5", u"error 截图转换为 png 失败! | " + title}},
+         {open, preview, u"encode 5", closed, u"ask [ Q:\\x\\ ] 不存在,是否创建？ | " + title, u"mkdir Q:\\",
+          u"mkdir Q:\\x\\", u"write Q:\\x\\2022111123.png", u"error 截图保存为 [ 2022111123.png ] 失败! | " + title}},
+        {"EncodeFailsJpg", [](fakes::World& w) { w.window.jpg = true; w.encoder.result = EncodeResult::kFailed; }, false,
+         {open, preview, u"encode 2", closed, u"error 截图转换为 jpg 失败! | " + title}},
+        {"EncodeFailsPng", [](fakes::World& w) { w.encoder.result = EncodeResult::kFailed; }, false,
+         {open, preview, u"encode 5", closed, u"error 截图转换为 png 失败! | " + title}},
+        {"PictureTooLargeForPng", [](fakes::World& w) { w.encoder.result = EncodeResult::kTooLarge; }, false,
+         {open, preview, u"encode 5", closed, u"error 截图过大 [ 2 x 1 ],无法保存为 png! | " + title}},
+        {"PictureTooLargeForJpg",
+         [](fakes::World& w) { w.window.jpg = true; w.encoder.result = EncodeResult::kTooLarge; }, false,
+         {open, preview, u"encode 2", closed, u"error 截图过大 [ 2 x 1 ],无法保存为 jpg! | " + title}},
+        {"EncodeFailureComesAfterTheFolderQuestion",
+         [](fakes::World& w) {
+             w.window.folderText = u"D:\\new";
+             w.prompts.answerYes = true;
+             w.encoder.result = EncodeResult::kFailed;
+         },
+         false,
+         {open, preview, u"encode 5", closed, u"ask [ D:\\new\\ ] 不存在,是否创建？ | " + title, u"mkdir D:\\",
+          u"mkdir D:\\new\\", u"error 截图转换为 png 失败! | " + title}},
         {"WriteFails", [](fakes::World& w) { w.files.writeSucceeds = false; w.window.notice = true; }, false,
-         {preview, u"encode 5", u"write D:\\shots\\2022111123.png", u"error 截图保存为 [ 2022111123.png ] 失败! | " + title}},
+         {open, preview, u"encode 5", closed, u"write D:\\shots\\2022111123.png", u"error 截图保存为 [ 2022111123.png ] 失败! | " + title}},
         {"TrailingBackslashMissingFolder",
          [](fakes::World& w) {
              w.window.folderText = u"D:\\new\\";
@@ -65,8 +81,8 @@ std::vector<CycleCase> CycleCases() {
              w.window.notice = true;
          },
          true,
-         {preview, u"ask [ D:\\new\\ ] 不存在,是否创建？ | " + title, u"mkdir D:\\", u"mkdir D:\\new\\", u"encode 5",
-          u"write D:\\new\\2022111123.png", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
+         {open, preview, u"encode 5", closed, u"ask [ D:\\new\\ ] 不存在,是否创建？ | " + title, u"mkdir D:\\",
+          u"mkdir D:\\new\\", u"write D:\\new\\2022111123.png", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
           u"notice  [ 2022111123.png ] 保存成功! | D:\\new\\", u"put D:\\new\\2022111123.png"}},
         // The edit box's text is kept; everything the user and the clipboard see is a full path.
         {"EmptyFolderIsTheDocumentsFolder",
@@ -91,7 +107,7 @@ std::vector<CycleCase> CycleCases() {
           u"notice  [ 2022111123.png ] 保存成功! | C:\\yx\\dir\\", u"put C:\\yx\\dir\\2022111123.png"}},
         {"TwoTrailingBackslashesLoseOnlyOne",
          [](fakes::World& w) { w.window.folderText = u"D:\\shots\\\\"; w.window.notice = true; }, false,
-         {preview, u"ask [ D:\\shots\\\\ ] 不存在,是否创建？ | " + title}},
+         {open, preview, u"encode 5", closed, u"ask [ D:\\shots\\\\ ] 不存在,是否创建？ | " + title}},
         // 運 ends in the byte 0x5C in GBK; the rule takes off the one "\\" character after it.
         {"NameEndingInYunLosesOnlyTheBackslash",
          [](fakes::World& w) {
@@ -99,7 +115,7 @@ std::vector<CycleCase> CycleCases() {
              w.files.folders.insert(u"D:\\好運");
          },
          true,
-         {preview, u"encode 5", u"write D:\\好運\\2022111123.png", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
+         {open, preview, u"encode 5", closed, u"write D:\\好運\\2022111123.png", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
           u"put D:\\好運\\2022111123.png"}},
         {"KoreanFolderCreated",
          [](fakes::World& w) {
@@ -107,8 +123,8 @@ std::vector<CycleCase> CycleCases() {
              w.prompts.answerYes = true;
          },
          true,
-         {preview, u"ask [ D:\\스크린샷\\ ] 不存在,是否创建？ | " + title, u"mkdir D:\\", u"mkdir D:\\스크린샷\\",
-          u"encode 5", u"write D:\\스크린샷\\2022111123.png", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
+         {open, preview, u"encode 5", closed, u"ask [ D:\\스크린샷\\ ] 不存在,是否创建？ | " + title, u"mkdir D:\\",
+          u"mkdir D:\\스크린샷\\", u"write D:\\스크린샷\\2022111123.png", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
           u"put D:\\스크린샷\\2022111123.png"}},
         {"TwoTrailingBackslashesSaved",
          [](fakes::World& w) {
@@ -117,7 +133,7 @@ std::vector<CycleCase> CycleCases() {
              w.window.notice = true;
          },
          true,
-         {preview, u"encode 5", u"write D:\\shots\\\\2022111123.png", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
+         {open, preview, u"encode 5", closed, u"write D:\\shots\\\\2022111123.png", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
           u"notice  [ 2022111123.png ] 保存成功! | D:\\shots\\\\", u"put D:\\shots\\\\2022111123.png"}},
     };
 }
@@ -154,13 +170,13 @@ TEST(SaveCycle, SavesInTheSameSecondNeverOverwrite) {
     w.window.notice = true;
     for (int i = 0; i < 3; ++i) {
         w.clipboard.text.clear();
-        w.clipboard.bitmap = {'B', 'M', std::uint8_t(i)};
+        w.clipboard.bitmap = {'B', 'M', std::uint8_t(i), 0};
         ASSERT_TRUE(w.cycle.Run());
     }
     EXPECT_EQ(w.files.written.size(), 3u);
-    EXPECT_EQ(w.files.written.at(u"D:\\shots\\2022111123.png"), ImageBytes({5, 'B', 'M', 0}));
-    EXPECT_EQ(w.files.written.at(u"D:\\shots\\2022111123_2.png"), ImageBytes({5, 'B', 'M', 1}));
-    EXPECT_EQ(w.files.written.at(u"D:\\shots\\2022111123_3.png"), ImageBytes({5, 'B', 'M', 2}));
+    EXPECT_EQ(w.files.written.at(u"D:\\shots\\2022111123.png"), ImageBytes({5, 'B', 'M', 0, 0}));
+    EXPECT_EQ(w.files.written.at(u"D:\\shots\\2022111123_2.png"), ImageBytes({5, 'B', 'M', 1, 0}));
+    EXPECT_EQ(w.files.written.at(u"D:\\shots\\2022111123_3.png"), ImageBytes({5, 'B', 'M', 2, 0}));
     EXPECT_EQ(w.state.saveCount, 3);
     EXPECT_EQ(w.clipboard.text, u"D:\\shots\\2022111123_3.png");
     EXPECT_EQ(w.log.end()[-2], u"notice  [ 2022111123_3.png ] 保存成功! | D:\\shots");

@@ -27,7 +27,21 @@ using Log = std::vector<std::u16string>;
 class Clipboard : public CaptureClipboard {
 public:
     explicit Clipboard(Log& log) : log_(log) {}
-    ImageBytes ReadBitmap() override { return text.empty() ? bitmap : ImageBytes{}; }
+    // The bitmap's bytes are one row of 32-bit pixels, held in place like the clipboard's block.
+    bool ReadBitmap(const std::function<void(const Picture&)>& use) override {
+        if (!text.empty() || bitmap.empty()) return false;
+        Picture picture;
+        picture.width = int(bitmap.size() / 4);
+        picture.height = 1;
+        picture.top = bitmap.data();
+        picture.stride = std::ptrdiff_t(bitmap.size());
+        log_.push_back(u"clipboard opened");
+        held = true;
+        use(picture);
+        held = false;
+        log_.push_back(u"clipboard closed");
+        return true;
+    }
     bool PutText(const std::u16string& value) override {
         log_.push_back(u"put " + value);
         if (!putSucceeds) return false;
@@ -38,6 +52,7 @@ public:
     ImageBytes bitmap;
     std::u16string text;
     bool putSucceeds = true;
+    bool held = false;  // open for the cycle's reading
 
 private:
     Log& log_;
@@ -71,46 +86,56 @@ private:
 class Encoder : public ImageEncoder {
 public:
     explicit Encoder(Log& log) : log_(log) {}
-    bool Encode(const ImageBytes& source, int formatCode, ImageBytes& out) override {
+    // The "file" is the format code followed by the picture's bytes.
+    EncodeResult Encode(const Picture& picture, int formatCode, ImageBytes& out) override {
         log_.push_back(u"encode " + TextFromAscii(std::to_string(formatCode)));
-        if (!succeeds) return false;
-        out = source;
-        out.insert(out.begin(), std::uint8_t(formatCode));
-        return true;
+        if (result != EncodeResult::kEncoded) return result;
+        out.assign(1, std::uint8_t(formatCode));
+        for (int y = 0; y < picture.height; ++y)
+            out.insert(out.end(), picture.Row(y), picture.Row(y) + std::size_t(picture.width) * 4);
+        return result;
     }
-    bool succeeds = true;
+    EncodeResult result = EncodeResult::kEncoded;
 
 private:
     Log& log_;
 };
 
+// A box shown while the clipboard is held would keep every other program from it while the
+// user reads: such a box is logged with "while the clipboard is held".
 class Prompts : public UserPrompts {
 public:
-    explicit Prompts(Log& log) : log_(log) {}
+    Prompts(Log& log, const Clipboard& clipboard) : log_(log), clipboard_(clipboard) {}
     bool AskYesNo(const std::u16string& text, const std::u16string& title) override {
-        log_.push_back(u"ask " + text + u" | " + title);
+        log_.push_back(u"ask " + text + u" | " + title + Held());
         return answerYes;
     }
     void ShowError(const std::u16string& text, const std::u16string& title) override {
-        log_.push_back(u"error " + text + u" | " + title);
+        log_.push_back(u"error " + text + u" | " + title + Held());
     }
     void ShowNotice(const std::u16string& text, const std::u16string& title) override {
-        log_.push_back(u"notice " + text + u" | " + title);
+        log_.push_back(u"notice " + text + u" | " + title + Held());
         if (onNotice) onNotice();
     }
     bool answerYes = false;
     std::function<void()> onNotice;  // what happens while the box is open
 
 private:
+    std::u16string Held() const { return clipboard_.held ? u" while the clipboard is held" : u""; }
     Log& log_;
+    const Clipboard& clipboard_;
 };
 
 class Window : public SaveWindow {
 public:
     explicit Window(Log& log) : log_(log) {}
-    void ShowPreview(const ImageBytes& image) override {
-        log_.push_back(image.empty() ? u"preview cleared" : u"preview " + TextFromAscii(std::to_string(image.size())) + u" bytes");
-        preview = image;
+    void ShowPreview(const Picture& picture) override {
+        log_.push_back(u"preview " + TextFromAscii(std::to_string(picture.width)) + u"x" + TextFromAscii(std::to_string(picture.height)));
+        preview.assign(picture.top, picture.top + std::size_t(picture.width) * 4);
+    }
+    void ClearPreview() override {
+        log_.push_back(u"preview cleared");
+        preview.clear();
     }
     std::u16string SaveFolderText() override { return folderText; }
     bool JpgChecked() override { return jpg; }
@@ -143,13 +168,13 @@ private:
     Log& log_;
 };
 
-// All fakes wired to one save cycle; the clipboard starts with a 5-byte "bitmap".
+// All fakes wired to one save cycle; the clipboard starts with a 2 x 1 bitmap.
 struct World {
     Log log;
     Clipboard clipboard{log};
     Files files{log};
     Encoder encoder{log};
-    Prompts prompts{log};
+    Prompts prompts{log, clipboard};
     Window window{log};
     FixedClock clock;
     Timer timer{log};
@@ -159,7 +184,7 @@ struct World {
                     SaveFolderBases{u"C:\\yx", u"C:\\Users\\me\\Documents\\"}};
 
     World() {
-        clipboard.bitmap = {u'B', u'M', 1, 2, 3};
+        clipboard.bitmap = {'B', 'M', 1, 2, 3, 4, 5, 6};
         files.folders.insert(u"D:\\shots");
     }
 };
