@@ -4,8 +4,8 @@
 #include "app/MainWindow.h"
 #include "app/PollTimerControl.h"
 #include "app/ProcessObjects.h"
+#include "capture/PictureEncoder.h"
 #include "platform/CaptureOverlayWindow.h"
-#include "platform/GdiplusEncoder.h"
 #include "platform/LocalClock.h"
 #include "platform/MainWindowClipboard.h"
 #include "platform/ProcessSetup.h"
@@ -40,7 +40,7 @@ int main() {
     WindowState state;
     MainWindowClipboard clipboard(window);
     Win32ImageFiles files;
-    GdiplusEncoder encoder;
+    PictureEncoder encoder;
     LocalClock clock;
     SaveCycle saveCycle(clipboard, files, encoder, prompts, window, *shared.fileHelper, clock, state,
                         {programDirectory, shell.DocumentsFolder()});

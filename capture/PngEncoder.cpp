@@ -12,12 +12,17 @@
 
 namespace {
 
-// Measured on desktop screenshots (bench/native/encoders.cpp): level 2 with the run-length
-// strategy lost too much on text; level 1 with the default strategy is as fast and within a few
-// per cent of zlib's default level on filtered screen rows.
+// Chosen by bench/native/encoders.cpp on desktop screenshots: zlib's level 1 keeps files within
+// 5 % of its default level at 2-4 times its speed; the run-length strategy was faster but lost
+// 40-80 % on text, which repeats glyphs at a distance.
 constexpr int kLevel = 1;
 constexpr int kStrategy = Z_DEFAULT_STRATEGY;
 constexpr std::size_t kChunk = 1 << 18;  // compressed bytes per IDAT chunk
+// Rows that do not compress (noise, photos of grain) are stored instead: each band of rows is
+// measured, a band that shrank by less than 5 % switches to stored blocks, and every eighth
+// band after that is tried at kLevel again.
+constexpr int kBandRows = 32;
+constexpr int kProbeEvery = 8;
 
 void PutU32(std::uint8_t* at, std::uint32_t v) {
     at[0] = std::uint8_t(v >> 24), at[1] = std::uint8_t(v >> 16), at[2] = std::uint8_t(v >> 8), at[3] = std::uint8_t(v);
@@ -43,17 +48,15 @@ int Paeth(int a, int b, int c) {
     return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
 }
 
-// Writes the five filterings of `row` (previous row `above`, all zero for the first) and
-// returns the one with the smallest sum of signed-byte magnitudes, its filter byte first.
+// Writes the Sub, Up and Paeth filterings of `row` (previous row `above`, all zero for the
+// first) and returns the one with the smallest sum of signed-byte magnitudes, its filter byte
+// first. None and Average were measured to win too seldom on screens to pay for their pass.
 const std::uint8_t* FilterRow(const std::uint8_t* row, const std::uint8_t* above, std::size_t length, int bpp,
                               std::uint8_t* const candidates[5]) {
-    std::uint8_t* none = candidates[0];
     std::uint8_t* sub = candidates[1];
     std::uint8_t* up = candidates[2];
-    std::uint8_t* average = candidates[3];
     std::uint8_t* paeth = candidates[4];
     for (int f = 0; f < 5; ++f) candidates[f][0] = std::uint8_t(f);
-    std::memcpy(none + 1, row, length);
     for (std::size_t i = 0; i < length; ++i) {
         const int a = i >= std::size_t(bpp) ? row[i - bpp] : 0;
         const int b = above[i];
@@ -61,12 +64,11 @@ const std::uint8_t* FilterRow(const std::uint8_t* row, const std::uint8_t* above
         const int x = row[i];
         sub[i + 1] = std::uint8_t(x - a);
         up[i + 1] = std::uint8_t(x - b);
-        average[i + 1] = std::uint8_t(x - ((a + b) >> 1));
         paeth[i + 1] = std::uint8_t(x - Paeth(a, b, c));
     }
-    const std::uint8_t* best = none;
+    const std::uint8_t* best = up;
     unsigned long bestSum = ~0ul;
-    for (int f = 0; f < 5; ++f) {
+    for (int f : {1, 2, 4}) {
         unsigned long sum = 0;
         const std::uint8_t* data = candidates[f] + 1;
         for (std::size_t i = 0; i < length; ++i) sum += unsigned(std::abs(int(std::int8_t(data[i]))));
@@ -78,8 +80,34 @@ const std::uint8_t* FilterRow(const std::uint8_t* row, const std::uint8_t* above
 struct Deflater {
     z_stream stream{};
     bool open = false;
+    int level = kLevel;
+    uLong bandIn = 0, bandOut = 0;  // totals when the band began
     ~Deflater() { if (open) deflateEnd(&stream); }
 };
+
+// At the end of a band of rows: stored blocks after a band that did not compress, kLevel
+// again for a probe band now and then. Changing the level ends a deflate block, which may
+// fill the output chunk.
+bool AdaptLevel(Deflater& z, std::uint8_t* chunk, ImageBytes& file, int band) {
+    const uLong in = z.stream.total_in - z.bandIn, out = z.stream.total_out - z.bandOut;
+    int level = z.level;
+    if (z.level == kLevel && out > in - in / 20) level = 0;
+    else if (z.level == 0 && band % kProbeEvery == kProbeEvery - 1) level = kLevel;
+    if (level != z.level) {
+        for (;;) {
+            const int status = deflateParams(&z.stream, level, kStrategy);
+            if (status == Z_OK) break;
+            if (status != Z_BUF_ERROR || z.stream.avail_out == kChunk) return false;
+            AppendChunk(file, "IDAT", chunk, kChunk - z.stream.avail_out);
+            z.stream.next_out = chunk;
+            z.stream.avail_out = uInt(kChunk);
+        }
+        z.level = level;
+    }
+    z.bandIn = z.stream.total_in;
+    z.bandOut = z.stream.total_out;
+    return true;
+}
 
 }  // namespace
 
@@ -151,6 +179,7 @@ EncodeResult EncodePng(const Picture& picture, ImageBytes& out) {
             }
         } while (last ? status != Z_STREAM_END : z.stream.avail_in > 0);
         std::swap(current, above);
+        if (!last && (y + 1) % kBandRows == 0 && !AdaptLevel(z, chunk, file, y / kBandRows)) return EncodeResult::kFailed;
     }
     AppendChunk(file, "IEND", nullptr, 0);
     out = std::move(file);

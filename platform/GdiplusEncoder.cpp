@@ -1,5 +1,10 @@
 #include "platform/GdiplusEncoder.h"
 
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "capture/PictureRows.h"
 #include "platform/ComPtr.h"
 #include "platform/GdiplusSession.h"
 #include "platform/MemoryStream.h"
@@ -19,28 +24,57 @@ const wchar_t* EncoderClsidText(int formatCode) {
     }
 }
 
-}  // namespace
-
-bool GdiplusEncoder::Encode(const ImageBytes& source, int formatCode, ImageBytes& out) {
+// Runs `save` on a GDI+ bitmap of the picture inside one session.
+bool WithBitmap(const Picture& picture, int formatCode,
+                const std::function<bool(Gdiplus::GpBitmap*, const CLSID&)>& save) {
     const wchar_t* clsidText = EncoderClsidText(formatCode);
     CLSID encoder{};
-    if (!clsidText || FAILED(CLSIDFromString(clsidText, &encoder)) || source.empty()) return false;
-
-    // Declared in this order so they end in reverse: the bitmap before the streams it may
-    // still read from, all of them before the session.
+    if (!clsidText || FAILED(CLSIDFromString(clsidText, &encoder)) || !picture.HasPixels()) return false;
+    const bool alpha = HasRealAlpha(picture);
+    const bool inPlace = picture.layout == PixelLayout::kBgrx32 || picture.layout == PixelLayout::kBgra32;
+    std::vector<std::uint8_t> copy;
+    const std::uint8_t* top = picture.top;
+    std::ptrdiff_t stride = picture.stride;
+    if (!inPlace) {
+        stride = std::ptrdiff_t(picture.width) * 4;
+        copy.resize(std::size_t(stride) * std::size_t(picture.height));
+        for (int y = 0; y < picture.height; ++y) {
+            std::uint8_t* row = copy.data() + std::size_t(stride) * std::size_t(y);
+            const std::uint8_t* from = BgraRow(picture, y, row);
+            if (from != row) std::memcpy(row, from, std::size_t(stride));
+        }
+        top = copy.data();
+    }
     GdiplusSession session;
     if (!session.started()) return false;
-    ComPtr<MemoryStream> input;
-    *input.put() = MemoryStream::CreateReader(source.data(), source.size());
-    ComPtr<MemoryStream> output;
-    *output.put() = MemoryStream::CreateWritable();
-    if (!input || !output) return false;
-
     ScopedGdiplusBitmap bitmap;
-    if (Gdiplus::DllExports::GdipCreateBitmapFromStream(input.get(), bitmap.put()) != Gdiplus::Ok) return false;
-    if (Gdiplus::DllExports::GdipSaveImageToStream(bitmap.get(), output.get(), &encoder, nullptr) != Gdiplus::Ok)
+    if (Gdiplus::DllExports::GdipCreateBitmapFromScan0(picture.width, picture.height, INT(stride),
+                                                       alpha ? PixelFormat32bppARGB : PixelFormat32bppRGB,
+                                                       const_cast<BYTE*>(top), bitmap.put()) != Gdiplus::Ok)
         return false;
-    if (output->size() == 0) return false;
-    out = output->TakeBytes();
-    return true;
+    return save(bitmap.get(), encoder);
+}
+
+}  // namespace
+
+EncodeResult GdiplusEncoder::Encode(const Picture& picture, int formatCode, ImageBytes& out) {
+    ImageBytes bytes;
+    const bool saved = WithBitmap(picture, formatCode, [&](Gdiplus::GpBitmap* bitmap, const CLSID& encoder) {
+        ComPtr<MemoryStream> output;
+        *output.put() = MemoryStream::CreateWritable();
+        if (!output || Gdiplus::DllExports::GdipSaveImageToStream(bitmap, output.get(), &encoder, nullptr) != Gdiplus::Ok ||
+            output->size() == 0)
+            return false;
+        bytes = output->TakeBytes();
+        return true;
+    });
+    if (!saved) return EncodeResult::kFailed;
+    out = std::move(bytes);
+    return EncodeResult::kEncoded;
+}
+
+bool GdiplusEncoder::SaveToFile(const Picture& picture, int formatCode, const std::wstring& path) {
+    return WithBitmap(picture, formatCode, [&](Gdiplus::GpBitmap* bitmap, const CLSID& encoder) {
+        return Gdiplus::DllExports::GdipSaveImageToFile(bitmap, path.c_str(), &encoder, nullptr) == Gdiplus::Ok;
+    });
 }

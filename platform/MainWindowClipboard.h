@@ -8,7 +8,9 @@
 class MainWindowClipboard : public CaptureClipboard {
 public:
     explicit MainWindowClipboard(const Win32MainWindow& window) : window_(window) {}
-    ImageBytes ReadBitmap() override { return Win32CaptureClipboard(window_.handle()).ReadBitmap(); }
+    bool ReadBitmap(const std::function<void(const Picture&)>& use) override {
+        return Win32CaptureClipboard(window_.handle()).ReadBitmap(use);
+    }
     bool PutText(const std::u16string& text) override { return Win32CaptureClipboard(window_.handle()).PutText(text); }
 
 private:

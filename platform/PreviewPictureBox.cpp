@@ -1,6 +1,6 @@
 #include "platform/PreviewPictureBox.h"
 
-#include <cstring>
+#include <utility>
 
 #include "app/PreviewPlacement.h"
 #include "platform/ScopedDC.h"
@@ -11,37 +11,7 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"YxPreviewPictureBox";
 
-struct BmpView {
-    const BITMAPINFO* info = nullptr;
-    const void* bits = nullptr;
-    int width = 0;
-    int height = 0;
-};
-
-// Finds the header and pixels inside a BMP file, checking every offset against its size.
-bool ViewBmp(const ImageBytes& file, BmpView& view) {
-    if (file.size() < sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)) return false;
-    BITMAPFILEHEADER fileHeader;
-    BITMAPINFOHEADER infoHeader;
-    std::memcpy(&fileHeader, file.data(), sizeof fileHeader);
-    std::memcpy(&infoHeader, file.data() + sizeof fileHeader, sizeof infoHeader);
-    if (fileHeader.bfType != 0x4D42 || infoHeader.biSize < sizeof(BITMAPINFOHEADER)) return false;
-    if (infoHeader.biWidth <= 0 || infoHeader.biHeight == 0 || infoHeader.biHeight == INT32_MIN) return false;
-    if (infoHeader.biPlanes != 1 || infoHeader.biBitCount == 0 || infoHeader.biBitCount > 32) return false;
-    const long long height = infoHeader.biHeight < 0 ? -static_cast<long long>(infoHeader.biHeight) : infoHeader.biHeight;
-    const long long stride = ((static_cast<long long>(infoHeader.biWidth) * infoHeader.biBitCount + 31) / 32) * 4;
-    const bool compressed = infoHeader.biCompression != BI_RGB && infoHeader.biCompression != BI_BITFIELDS;
-    if (fileHeader.bfOffBits >= file.size()) return false;
-    if (!compressed && static_cast<long long>(file.size() - fileHeader.bfOffBits) < stride * height) return false;
-    if (compressed) return false;  // the clipboard reader never produces them
-    view.info = reinterpret_cast<const BITMAPINFO*>(file.data() + sizeof fileHeader);
-    view.bits = file.data() + fileHeader.bfOffBits;
-    view.width = infoHeader.biWidth;
-    view.height = static_cast<int>(height);
-    return true;
-}
-
-ImageBytes* PictureOf(HWND box) { return reinterpret_cast<ImageBytes*>(GetWindowLongPtrW(box, GWLP_USERDATA)); }
+Thumbnail* PictureOf(HWND box) { return reinterpret_cast<Thumbnail*>(GetWindowLongPtrW(box, GWLP_USERDATA)); }
 
 void Paint(HWND box) {
     PAINTSTRUCT ps;
@@ -55,13 +25,19 @@ void Paint(HWND box) {
         ScopedBitmap canvas(CreateCompatibleBitmap(dc, W, H));
         ScopedSelection select(memory.get(), canvas.get());
         FillRect(memory.get(), &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-        BmpView bmp;
-        if (const ImageBytes* picture = PictureOf(box); picture && ViewBmp(*picture, bmp)) {
-            const PicturePlacement at = PlacePicture(W, H, bmp.width, bmp.height);
+        if (const Thumbnail* picture = PictureOf(box); picture && !picture->empty()) {
+            const PicturePlacement at = PlacePicture(W, H, picture->pictureWidth, picture->pictureHeight);
+            BITMAPINFO info{};
+            info.bmiHeader.biSize = sizeof info.bmiHeader;
+            info.bmiHeader.biWidth = picture->width;
+            info.bmiHeader.biHeight = -picture->height;  // top row first
+            info.bmiHeader.biPlanes = 1;
+            info.bmiHeader.biBitCount = 32;
+            info.bmiHeader.biCompression = BI_RGB;
             SetStretchBltMode(memory.get(), HALFTONE);
             SetBrushOrgEx(memory.get(), 0, 0, nullptr);
-            StretchDIBits(memory.get(), at.x, at.y, at.width, at.height, 0, 0, bmp.width, bmp.height, bmp.bits,
-                          bmp.info, DIB_RGB_COLORS, SRCCOPY);
+            StretchDIBits(memory.get(), at.x, at.y, at.width, at.height, 0, 0, picture->width, picture->height,
+                          picture->pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
         }
         BitBlt(dc, 0, 0, W, H, memory.get(), 0, 0, SRCCOPY);
     }
@@ -107,13 +83,13 @@ HWND Create(HWND parent, int id, int x, int y, int width, int height) {
     RegisterOnce();
     HWND box = CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, x, y, width, height, parent,
                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-    if (box) SetWindowLongPtrW(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new ImageBytes));
+    if (box) SetWindowLongPtrW(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new Thumbnail));
     return box;
 }
 
-void SetPicture(HWND box, const ImageBytes& bmpFile) {
-    if (ImageBytes* picture = PictureOf(box)) {
-        *picture = bmpFile;
+void SetPicture(HWND box, Thumbnail thumbnail) {
+    if (Thumbnail* picture = PictureOf(box)) {
+        *picture = std::move(thumbnail);
         InvalidateRect(box, nullptr, FALSE);
     }
 }

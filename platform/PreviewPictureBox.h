@@ -1,14 +1,14 @@
 #pragma once
 #include <windows.h>
 
-#include "capture/ImageBytes.h"
+#include "capture/Thumbnail.h"
 
-// The preview `图片框1`: a borderless black child that shows a BMP file centred and scaled
-// down to fit. It passes its children's notifications on to its parent, like a container.
+// The preview `图片框1`: a borderless black child that shows a picture centred and scaled
+// down to fit (from its thumbnail, placed by the picture's own size). It passes its children's notifications on to its parent, like a container.
 namespace PreviewPictureBox {
 
 HWND Create(HWND parent, int id, int x, int y, int width, int height);
-// Empty bytes clear the preview; bytes that are not a usable BMP show nothing.
-void SetPicture(HWND box, const ImageBytes& bmpFile);
+// An empty thumbnail clears the preview.
+void SetPicture(HWND box, Thumbnail thumbnail);
 
 }  // namespace PreviewPictureBox

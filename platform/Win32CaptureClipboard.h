@@ -9,7 +9,7 @@
 class Win32CaptureClipboard : public CaptureClipboard {
 public:
     explicit Win32CaptureClipboard(HWND owner) : owner_(owner) {}
-    ImageBytes ReadBitmap() override;
+    bool ReadBitmap(const std::function<void(const Picture&)>& use) override;
     bool PutText(const std::u16string& text) override;
 
 private:

@@ -237,9 +237,18 @@ void Win32MainWindow::Start(int intervalMs) { SetTimer(window_, kPollTimerId, st
 
 void Win32MainWindow::Stop() { KillTimer(window_, kPollTimerId); }
 
-void Win32MainWindow::ShowPreview(const ImageBytes& image) {
-    PreviewPictureBox::SetPicture(ControlWindow(Control::图片框1), image);
+// The thumbnail covers what the preview can show: its own size, or half the screen each way
+// should the window grow. A screen-sized picture then costs a quarter of its bytes, not twice.
+void Win32MainWindow::ShowPreview(const Picture& picture) {
+    HWND box = ControlWindow(Control::图片框1);
+    RECT client{};
+    GetClientRect(box, &client);
+    const int maxWidth = std::max<int>(client.right, GetSystemMetrics(SM_CXSCREEN) / 2);
+    const int maxHeight = std::max<int>(client.bottom, GetSystemMetrics(SM_CYSCREEN) / 2);
+    PreviewPictureBox::SetPicture(box, MakeThumbnail(picture, maxWidth, maxHeight));
 }
+
+void Win32MainWindow::ClearPreview() { PreviewPictureBox::SetPicture(ControlWindow(Control::图片框1), {}); }
 
 std::u16string Win32MainWindow::SaveFolderText() { return Text(Control::编辑框_保存地址); }
 

@@ -39,7 +39,8 @@ public:
     void Stop() override;
 
     // SaveWindow
-    void ShowPreview(const ImageBytes& image) override;
+    void ShowPreview(const Picture& picture) override;
+    void ClearPreview() override;
     std::u16string SaveFolderText() override;
     bool JpgChecked() override;
     bool SaveNoticeChecked() override;

@@ -83,6 +83,7 @@ std::vector<Case> Cases() {
         {"TextLike", TextLike(97, 41), screen},
         {"PhotoLike", PhotoLike(80, 60), screen},
         {"Noise", Noise(61, 33), screen},
+        {"NoiseStoredAndProbedByBands", Noise(45, 300), screen},
         {"OneByOne", Gradient(1, 1), screen},
         {"OneByMany", Gradient(1, 37), screen},
         {"ManyByOne", Gradient(37, 1), screen},

@@ -105,7 +105,7 @@ private:
 // user reads: such a box is logged with "while the clipboard is held".
 class Prompts : public UserPrompts {
 public:
-    Prompts(Log& log, const Clipboard& clipboard) : log_(log), clipboard_(clipboard) {}
+    explicit Prompts(Log& log, const Clipboard* clipboard = nullptr) : log_(log), clipboard_(clipboard) {}
     bool AskYesNo(const std::u16string& text, const std::u16string& title) override {
         log_.push_back(u"ask " + text + u" | " + title + Held());
         return answerYes;
@@ -121,9 +121,9 @@ public:
     std::function<void()> onNotice;  // what happens while the box is open
 
 private:
-    std::u16string Held() const { return clipboard_.held ? u" while the clipboard is held" : u""; }
+    std::u16string Held() const { return clipboard_ && clipboard_->held ? u" while the clipboard is held" : u""; }
     Log& log_;
-    const Clipboard& clipboard_;
+    const Clipboard* clipboard_;
 };
 
 class Window : public SaveWindow {
@@ -174,7 +174,7 @@ struct World {
     Clipboard clipboard{log};
     Files files{log};
     Encoder encoder{log};
-    Prompts prompts{log, clipboard};
+    Prompts prompts{log, &clipboard};
     Window window{log};
     FixedClock clock;
     Timer timer{log};

@@ -1,8 +1,8 @@
 // The clipboard reader and path writer on the real (Wine) clipboard: DIBs of every common
-// layout come back as BMP files that decode, and encode to PNG, with the source's pixels.
+// layout are read in place and encode to PNG files that GDI+ decodes to the source's pixels.
 #include <gtest/gtest.h>
 
-#include "platform/GdiplusEncoder.h"
+#include "capture/PngEncoder.h"
 #include "platform/MessageOnlyWindow.h"
 #include "platform/ScopedDC.h"
 #include "platform/ScopedGdiObj.h"
@@ -13,6 +13,17 @@
 namespace {
 
 using namespace capture_test;
+
+// The clipboard's picture as a PNG file; empty when there is no bitmap or it does not encode.
+ImageBytes ReadAsPng(Win32CaptureClipboard clipboard) {
+    ImageBytes png;
+    clipboard.ReadBitmap([&](const Picture& picture) { EncodePng(picture, png); });
+    return png;
+}
+
+bool HasBitmap(Win32CaptureClipboard clipboard) {
+    return clipboard.ReadBitmap([](const Picture&) {});
+}
 
 struct LayoutCase {
     const char* name;
@@ -40,7 +51,11 @@ std::vector<LayoutCase> LayoutCases() {
         {"Bitfields565", wide, dib::Bits(16).Compression(dib::kBitfields, dib::k565Masks), 7},
         {"Palette8", wide, dib::Bits(8).Palette(palette256), 0},
         {"Palette8ColoursUsed", wide, dib::Bits(8).Palette(colours, 8), 0},
+        {"Palette4", wide, dib::Bits(4).Palette(colours, 8), 0},
+        {"CoreHeaderPalette8", wide, dib::Bits(8).Header(12).Palette(palette256), 0},
         {"Palette1", dib::TwoColourPicture(), dib::Bits(1).Palette({0x000000, 0xFFFFFF}), 0},
+        {"Tiny1x1Rgb24", {1, 1, {0x123456}}, dib::Bits(24), 0},
+        {"Tiny2x1Rgb32", {2, 1, {0x123456, 0xABCDEF}}, dib::Bits(32), 0},
         {"V5Bitfields32", small, dib::Bits(32).Header(124).Compression(dib::kBitfields, dib::kV5Masks), 0},
         {"V5Bitfields32TopDown", small,
          dib::Bits(32).Header(124).Compression(dib::kBitfields, dib::kV5Masks).TopDown(), 0},
@@ -56,13 +71,9 @@ TEST_P(CaptureClipboardLayouts, ReadBackKeepsThePixels) {
     const LayoutCase& c = GetParam();
     ASSERT_TRUE(PutDibOnClipboard(window.get(), dib::Pack(c.picture, c.layout)));
 
-    const ImageBytes bmp = Win32CaptureClipboard(window.get()).ReadBitmap();
-    ASSERT_FALSE(bmp.empty());
-    EXPECT_EQ(PixelDifferences(Decode(bmp), c.picture, c.tolerance), "") << "BMP";
-
-    ImageBytes png;
-    ASSERT_TRUE(GdiplusEncoder().Encode(bmp, kFormatPng, png));
-    EXPECT_EQ(PixelDifferences(Decode(png), c.picture, c.tolerance), "") << "PNG";
+    const ImageBytes png = ReadAsPng(Win32CaptureClipboard(window.get()));
+    ASSERT_FALSE(png.empty());
+    EXPECT_EQ(PixelDifferences(Decode(png), c.picture, c.tolerance), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, CaptureClipboardLayouts, testing::ValuesIn(LayoutCases()),
@@ -86,14 +97,31 @@ TEST(CaptureClipboard, ScreenBitmapReadsBackWithItsPixels) {
     ASSERT_TRUE(put);
     bitmap.release();  // the clipboard's now
 
-    const ImageBytes bmp = Win32CaptureClipboard(window.get()).ReadBitmap();
-    EXPECT_EQ(PixelDifferences(Decode(bmp), picture), "");
+    EXPECT_EQ(PixelDifferences(Decode(ReadAsPng(Win32CaptureClipboard(window.get()))), picture), "");
+}
+
+// No copy: the picture's rows are the clipboard's own block, and the clipboard stays open
+// for the window while they are used.
+TEST(CaptureClipboard, PictureIsReadInPlaceWhileTheClipboardIsOpen) {
+    MessageOnlyWindow window;
+    const std::vector<std::uint8_t> dib = dib::Pack(dib::WiderPicture(), dib::Bits(24).TopDown());
+    ASSERT_TRUE(PutDibOnClipboard(window.get(), dib));
+    bool used = false;
+    EXPECT_TRUE(Win32CaptureClipboard(window.get()).ReadBitmap([&](const Picture& picture) {
+        used = true;
+        EXPECT_EQ(GetOpenClipboardWindow(), window.get());
+        GlobalLockGuard block(GetClipboardData(CF_DIB));
+        ASSERT_TRUE(block.data());
+        EXPECT_EQ(picture.Row(0), static_cast<const std::uint8_t*>(block.data()) + 40);
+    }));
+    EXPECT_TRUE(used);
+    EXPECT_EQ(GetOpenClipboardWindow(), nullptr) << "closed again";
 }
 
 TEST(CaptureClipboard, TextIsNoBitmap) {
     MessageOnlyWindow window;
     ASSERT_TRUE(PutTextOnClipboard(window.get(), "C:\\shots\\1.png"));
-    EXPECT_TRUE(Win32CaptureClipboard(window.get()).ReadBitmap().empty());
+    EXPECT_FALSE(HasBitmap(Win32CaptureClipboard(window.get())));
 }
 
 TEST(CaptureClipboard, PathReplacesTheBitmapAndTheWindowOwnsIt) {
@@ -108,7 +136,7 @@ TEST(CaptureClipboard, PathReplacesTheBitmapAndTheWindowOwnsIt) {
     // CF_TEXT in the ANSI code page; 936 has no Hangul.
     if (GetACP() == 936) EXPECT_EQ(ClipboardText(window.get()), "C:\\\xBD\xD8\xCD\xBC\\????\\20221124953.png");
     EXPECT_EQ(GetClipboardOwner(), mainWindow.get());
-    EXPECT_TRUE(clipboard.ReadBitmap().empty());
+    EXPECT_FALSE(HasBitmap(clipboard));
 }
 
 // Another program holding the clipboard for a moment must not make a cycle miss the picture
@@ -148,7 +176,7 @@ TEST(CaptureClipboard, WaitsForAClipboardHeldForAMoment) {
         if (openedWhileHeld) CloseClipboard();
         SetEvent(holder.proved.get());
         if (!openedWhileHeld) {
-            if (step == "read") EXPECT_FALSE(clipboard.ReadBitmap().empty()) << step;
+            if (step == "read") EXPECT_TRUE(HasBitmap(clipboard)) << step;
             else EXPECT_TRUE(clipboard.PutText(u"C:\\a.png")) << step;
         }
         WaitForSingleObject(thread.get(), INFINITE);

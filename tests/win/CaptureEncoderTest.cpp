@@ -1,8 +1,11 @@
-// The GDI+ encoder: each format code gives its format, anything else fails and leaves the
-// caller's bytes alone.
+// The encoders under Wine, judged by GDI+'s decoder: the program's PNG decodes to exactly the
+// picture, its JPEG close to it, a 4K noise picture included; and GDI+'s own encoders, the
+// yardstick of the benchmarks, give each format code its format.
 #include <gtest/gtest.h>
 
-#include "capture/BmpFromDib.h"
+#include "bench/native/save_picture.h"
+#include "capture/DibPicture.h"
+#include "capture/PictureEncoder.h"
 #include "platform/GdiplusEncoder.h"
 #include "tests/win/CaptureTestSupport.h"
 
@@ -10,16 +13,13 @@ namespace {
 
 using namespace capture_test;
 
-ImageBytes SmallBmp() {
-    const std::vector<std::uint8_t> packed = dib::Pack(dib::SmallPicture(), dib::Bits(24));
-    return BmpFromPackedDib(packed.data(), packed.size());
-}
-
-ImageBytes SmallBmpHeaderOnly() {
-    ImageBytes bmp = SmallBmp();
-    bmp.resize(54);
-    return bmp;
-}
+// A DIB kept alive with the picture read from it.
+struct Held {
+    explicit Held(const dib::Picture& picture, const dib::Layout& layout = dib::Bits(24))
+        : dib(dib::Pack(picture, layout)), picture(*ReadPackedDib(dib.data(), dib.size())) {}
+    std::vector<std::uint8_t> dib;
+    Picture picture;
+};
 
 struct SignatureCase {
     const char* name;
@@ -30,13 +30,14 @@ struct SignatureCase {
 
 void PrintTo(const SignatureCase& c, std::ostream* os) { *os << c.name; }
 
-class EncoderFormats : public testing::TestWithParam<SignatureCase> {};
+class GdiplusFormats : public testing::TestWithParam<SignatureCase> {};
 
 // Lossless formats decode back to the source, which also shows the output stream kept every
 // byte where the encoder put it (the TIFF encoder seeks back to patch offsets).
-TEST_P(EncoderFormats, WritesTheFormat) {
+TEST_P(GdiplusFormats, WritesTheFormat) {
+    const Held small(dib::SmallPicture());
     ImageBytes out;
-    ASSERT_TRUE(GdiplusEncoder().Encode(SmallBmp(), GetParam().formatCode, out));
+    ASSERT_EQ(GdiplusEncoder().Encode(small.picture, GetParam().formatCode, out), EncodeResult::kEncoded);
     ASSERT_GE(out.size(), GetParam().signature.size());
     EXPECT_TRUE(std::equal(GetParam().signature.begin(), GetParam().signature.end(), out.begin()));
     if (GetParam().lossless) {
@@ -45,7 +46,7 @@ TEST_P(EncoderFormats, WritesTheFormat) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Codes, EncoderFormats,
+    Codes, GdiplusFormats,
     testing::Values(SignatureCase{"Bmp", kFormatBmp, {'B', 'M'}, true},
                     SignatureCase{"Jpeg", kFormatJpeg, {0xFF, 0xD8, 0xFF}, false},
                     SignatureCase{"Gif", kFormatGif, {'G', 'I', 'F', '8'}, false},
@@ -53,43 +54,53 @@ INSTANTIATE_TEST_SUITE_P(
                     SignatureCase{"Png", kFormatPng, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct FailureCase {
-    const char* name;
-    ImageBytes source;
-    int formatCode;
-};
-
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
-
-class EncoderFailures : public testing::TestWithParam<FailureCase> {};
-
-TEST_P(EncoderFailures, LeaveTheOutputAsItWas) {
-    ImageBytes out = {'k', 'e', 'e', 'p'};
-    EXPECT_FALSE(GdiplusEncoder().Encode(GetParam().source, GetParam().formatCode, out));
-    EXPECT_EQ(out, ImageBytes({'k', 'e', 'e', 'p'}));
+// Both encoders fail on what they cannot encode and leave the caller's bytes alone.
+TEST(Encoders, FailuresLeaveTheOutputAsItWas) {
+    const Held small(dib::SmallPicture());
+    Picture noPixels = small.picture;
+    noPixels.top = nullptr;
+    struct Case { const char* name; ImageEncoder* encoder; const Picture* picture; int code; };
+    GdiplusEncoder gdiplus;
+    PictureEncoder own;
+    const Case cases[] = {
+        {"GdiplusCodeZero", &gdiplus, &small.picture, 0}, {"GdiplusCodeSix", &gdiplus, &small.picture, 6},
+        {"GdiplusNoPixels", &gdiplus, &noPixels, kFormatPng}, {"OwnGif", &own, &small.picture, kFormatGif},
+        {"OwnCodeNegative", &own, &small.picture, -2},        {"OwnPngNoPixels", &own, &noPixels, kFormatPng},
+        {"OwnJpegNoPixels", &own, &noPixels, kFormatJpeg},
+    };
+    for (const Case& c : cases) {
+        ImageBytes out = {'k', 'e', 'e', 'p'};
+        EXPECT_NE(c.encoder->Encode(*c.picture, c.code, out), EncodeResult::kEncoded) << c.name;
+        EXPECT_EQ(out, ImageBytes({'k', 'e', 'e', 'p'})) << c.name;
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, EncoderFailures,
-    testing::Values(FailureCase{"CodeZero", SmallBmp(), 0}, FailureCase{"CodeSix", SmallBmp(), 6},
-                    FailureCase{"CodeNegative", SmallBmp(), -2},
-                    FailureCase{"TextIsNoImage", ImageBytes({'C', ':', '\\', 'a', '.', 'p', 'n', 'g'}), kFormatPng},
-                    FailureCase{"Empty", ImageBytes(), kFormatJpeg},
-                    FailureCase{"HeaderWithoutPixels", SmallBmpHeaderOnly(), kFormatPng}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 // Four flat 16 x 16 quadrants, one per JPEG block of subsampled colour: JPEG keeps such
-// blocks close to their colour.
-TEST(GdiplusEncoder, JpegKeepsFlatColoursClose) {
+// blocks close to their colour, with GDI+'s encoder and with the program's.
+TEST(Encoders, JpegKeepsFlatColoursClose) {
     dib::Picture picture{32, 32, {}};
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
             picture.colours.push_back(y < 16 ? (x < 16 ? 0xC03020 : 0x20A040) : (x < 16 ? 0x2040C0 : 0xF0F0F0));
-    const std::vector<std::uint8_t> packed = dib::Pack(picture, dib::Bits(32).Compression(dib::kBitfields,
-                                                                                          dib::kStandardMasks));
-    ImageBytes jpeg;
-    ASSERT_TRUE(GdiplusEncoder().Encode(BmpFromPackedDib(packed.data(), packed.size()), kFormatJpeg, jpeg));
-    EXPECT_EQ(PixelDifferences(Decode(jpeg), picture, 12), "");
+    const Held held(picture, dib::Bits(32).Compression(dib::kBitfields, dib::kStandardMasks));
+    GdiplusEncoder gdiplus;
+    PictureEncoder own;
+    for (ImageEncoder* encoder : {static_cast<ImageEncoder*>(&gdiplus), static_cast<ImageEncoder*>(&own)}) {
+        ImageBytes jpeg;
+        ASSERT_EQ(encoder->Encode(held.picture, kFormatJpeg, jpeg), EncodeResult::kEncoded);
+        EXPECT_EQ(PixelDifferences(Decode(jpeg), picture, 12), "");
+    }
+}
+
+// Many megabytes through the program's PNG encoder, decoded by GDI+ pixel for pixel.
+TEST(Encoders, NoisePicture4KDecodesBackExactly) {
+    const int width = 3840, height = 2160;
+    dib::Picture picture{width, height, bench_picture::Noise(width, height)};
+    const Held held(picture, dib::Bits(32).Compression(dib::kBitfields, dib::kStandardMasks).TopDown());
+    ImageBytes png;
+    ASSERT_EQ(PictureEncoder().Encode(held.picture, kFormatPng, png), EncodeResult::kEncoded);
+    EXPECT_GT(png.size(), std::size_t(width) * height * 3) << "noise does not compress";
+    EXPECT_EQ(PixelDifferences(Decode(png), picture), "");
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "capture/FileHelper.h"
 #include "capture/SaveCycle.h"
-#include "platform/GdiplusEncoder.h"
+#include "capture/PictureEncoder.h"
 #include "platform/LocalClock.h"
 #include "platform/LongPath.h"
 #include "platform/MessageOnlyWindow.h"
@@ -174,7 +174,7 @@ TEST(SaveCycle, SavesTheClipboardPictureAndPutsItsPath) {
     window.folderText = scratch.path() + u"\\新建\\";
     Win32CaptureClipboard clipboard(mainWindow.get());
     Win32ImageFiles files;
-    GdiplusEncoder encoder;
+    PictureEncoder encoder;
     Win32FolderCreator creator;
     FileHelper fileHelper(creator);
     LocalClock clock;

@@ -1,0 +1,146 @@
+// The program's PNG and JPEG encoders against the native reference libraries on the same
+// desktop-like and noise screenshots: libpng at its default level and at level 1, and
+// libjpeg-turbo at its defaults (quality 75, 4:2:0: the settings GDI+ uses). Encoding only,
+// in memory, best of several runs; sizes, and for JPEG the mean difference to the source.
+#include <png.h>
+#include <jpeglib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench/BestOf.h"
+#include "bench/native/save_picture.h"
+#include "capture/JpegEncoder.h"
+#include "capture/PngEncoder.h"
+
+namespace {
+
+using bench_timing::Best;
+using bench_timing::Result;
+using Bytes = std::vector<unsigned char>;
+
+Bytes LibPng(const std::vector<std::uint32_t>& pixels, int width, int height, int level) {
+    Bytes out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t size) {
+            auto* o = static_cast<Bytes*>(png_get_io_ptr(p));
+            o->insert(o->end(), data, data + size);
+        },
+        nullptr);
+    if (level >= 0) png_set_compression_level(png, level);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_set_bgr(png);
+    png_set_filler(png, 0, PNG_FILLER_AFTER);
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, reinterpret_cast<png_const_bytep>(pixels.data() + std::size_t(y) * width));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+Bytes LibJpeg(const std::vector<std::uint32_t>& pixels, int width, int height) {
+    jpeg_compress_struct jpeg;
+    jpeg_error_mgr errors;
+    jpeg.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&jpeg);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&jpeg, &buffer, &size);
+    jpeg.image_width = JDIMENSION(width);
+    jpeg.image_height = JDIMENSION(height);
+    jpeg.input_components = 4;
+    jpeg.in_color_space = JCS_EXT_BGRX;
+    jpeg_set_defaults(&jpeg);
+    jpeg_start_compress(&jpeg, TRUE);
+    while (jpeg.next_scanline < jpeg.image_height) {
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(const_cast<std::uint32_t*>(pixels.data()) +
+                                                  std::size_t(jpeg.next_scanline) * width);
+        jpeg_write_scanlines(&jpeg, &row, 1);
+    }
+    jpeg_finish_compress(&jpeg);
+    Bytes out(buffer, buffer + size);
+    jpeg_destroy_compress(&jpeg);
+    std::free(buffer);
+    return out;
+}
+
+// Mean absolute difference of a JPEG's decoded pixels to the source, over R, G and B.
+double JpegError(const Bytes& file, const std::vector<std::uint32_t>& pixels) {
+    jpeg_decompress_struct jpeg;
+    jpeg_error_mgr errors;
+    jpeg.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&jpeg);
+    jpeg_mem_src(&jpeg, file.data(), (unsigned long)file.size());
+    jpeg_read_header(&jpeg, TRUE);
+    jpeg.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&jpeg);
+    std::vector<unsigned char> row(std::size_t(jpeg.output_width) * 3);
+    double sum = 0;
+    while (jpeg.output_scanline < jpeg.output_height) {
+        const std::size_t y = jpeg.output_scanline;
+        JSAMPROW at = row.data();
+        jpeg_read_scanlines(&jpeg, &at, 1);
+        for (std::size_t x = 0; x < jpeg.output_width; ++x) {
+            const std::uint32_t p = pixels[y * jpeg.output_width + x];
+            sum += std::abs(int(row[3 * x]) - int(p >> 16 & 255)) + std::abs(int(row[3 * x + 1]) - int(p >> 8 & 255)) +
+                   std::abs(int(row[3 * x + 2]) - int(p & 255));
+        }
+    }
+    jpeg_finish_decompress(&jpeg);
+    jpeg_destroy_decompress(&jpeg);
+    return sum / (double(pixels.size()) * 3);
+}
+
+void Line(const char* picture, const char* what, const Result& r, const Result& reference, double raw) {
+    std::printf("%-18s %-22s %8.1f %10zu %7.0f %8.2f %8.3f\n", picture, what, r.ms, r.size, raw / 1e6 / (r.ms / 1e3),
+                r.ms / reference.ms, double(r.size) / double(reference.size));
+}
+
+}  // namespace
+
+int main() {
+    struct Case { const char* name; int width, height; bool noise; };
+    const Case cases[] = {{"desktop 1920x1080", 1920, 1080, false}, {"desktop 3840x2160", 3840, 2160, false},
+                          {"noise   3840x2160", 3840, 2160, true}};
+    std::printf("ratios: PNG rows against libpng at its default level, JPEG rows against libjpeg-turbo\n");
+    std::printf("%-18s %-22s %8s %10s %7s %8s %8s\n", "picture", "encoder", "ms", "bytes", "Mpx/s", "x time",
+                "x size");
+    for (const Case& c : cases) {
+        const auto pixels = c.noise ? bench_picture::Noise(c.width, c.height) : bench_picture::Desktop(c.width, c.height);
+        const double pixelCount = double(pixels.size());
+        const int runs = c.width > 1920 ? 3 : 5;
+        Picture picture;
+        picture.width = c.width, picture.height = c.height;
+        picture.top = reinterpret_cast<const std::uint8_t*>(pixels.data());
+        picture.stride = std::ptrdiff_t(c.width) * 4;
+
+        const Result pngDefault = Best(runs, [&] { return LibPng(pixels, c.width, c.height, -1).size(); });
+        const Result pngFast = Best(runs, [&] { return LibPng(pixels, c.width, c.height, 1).size(); });
+        ImageBytes png;
+        const Result ownPng = Best(runs, [&] { EncodePng(picture, png); return png.size(); });
+        Line(c.name, "libpng default", pngDefault, pngDefault, pixelCount);
+        Line(c.name, "libpng level 1", pngFast, pngDefault, pixelCount);
+        Line(c.name, "own PNG", ownPng, pngDefault, pixelCount);
+
+        Bytes turbo;
+        const Result libjpeg = Best(runs, [&] { turbo = LibJpeg(pixels, c.width, c.height); return turbo.size(); });
+        ImageBytes jpeg;
+        const Result ownJpeg = Best(runs, [&] { EncodeJpeg(picture, jpeg); return jpeg.size(); });
+        Line(c.name, "libjpeg-turbo q75", libjpeg, libjpeg, pixelCount);
+        Line(c.name, "own JPEG", ownJpeg, libjpeg, pixelCount);
+        std::printf("%-18s %-22s mean difference to the source: libjpeg-turbo %.3f, own %.3f\n", c.name, "",
+                    JpegError(turbo, pixels), JpegError(jpeg, pixels));
+    }
+    return 0;
+}
