@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds both trees and runs every test layer; ends with "N passed, N failed".
-#   native unit tests (ctest, ASan+UBSan), the settings-file fuzzer, the Windows tests under
+#   native unit tests (ctest, ASan+UBSan), the fuzz targets, the Windows tests under
 #   Wine, and the end-to-end tests that drive the real yingxia.exe under Wine+Xvfb.
 set -uo pipefail
 started=$SECONDS
@@ -26,8 +26,13 @@ if [ -n "$line" ]; then
   set -- $(echo "$line" | sed 's/assets: \([0-9]*\) passed, \([0-9]*\) failed.*/\1 \2/'); count "$1" "$2"
 else count 0 1; fi
 
-echo "== fuzzing the settings-file reader"
-if bash "$root/scripts/fuzz.sh"; then count 1 0; else count 0 1; fi
+echo "== fuzzing the settings-file reader and the encoders"
+fuzz_log=$(bash "$root/scripts/fuzz.sh" 2>&1); fuzz_status=$?
+echo "$fuzz_log"
+fuzz_ok=$(echo "$fuzz_log" | grep -c ': .* no crash')
+fuzz_bad=$(echo "$fuzz_log" | grep -c -v ': .* no crash')
+[ "$fuzz_status" -eq 0 ] || [ "$fuzz_bad" -gt 0 ] || fuzz_bad=1
+count "$fuzz_ok" "$fuzz_bad"
 
 echo "== Windows tests under Wine"
 . "$root/scripts/wine-session.sh"

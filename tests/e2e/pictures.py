@@ -104,3 +104,27 @@ def write_bmp(path, pixels):
     with open(path, "wb") as f:
         f.write(b"BM" + struct.pack("<IHHI", 54 + len(data), 0, 0, 54))
         f.write(_info_header(width, height, 24, 0, False, len(data)) + data)
+
+
+def mean_difference(a, b):
+    """Mean absolute difference over every channel of two pictures of the same size."""
+    total = sum(abs(p - q) for row_a, row_b in zip(a, b) for pa, pb in zip(row_a, row_b) for p, q in zip(pa, pb))
+    return total / (len(a) * len(a[0]) * 3)
+
+
+def jpeg_yardstick(pixels, path):
+    """The pixels as a JPEG at the settings GDI+ uses (libjpeg through PIL: quality 75, 4:2:0),
+    decoded again: what a JPEG of this picture is expected to look like."""
+    height, width = len(pixels), len(pixels[0])
+    image = Image.new("RGB", (width, height))
+    image.putdata([p for row in pixels for p in row])
+    image.save(path, "JPEG", quality=75, subsampling=2)
+    return rgb_pixels(path)
+
+
+def banded_dib(width, height):
+    """A large top-down 32-bit DIB (BI_RGB) of sixteen distinct rows in turn, built quickly."""
+    rows = [bytes((x * 7 + band * 16) & 255 if c == 0 else (x >> 4) & 255 if c == 1 else band * 15 if c == 2 else 0
+                  for x in range(width) for c in range(4)) for band in range(16)]
+    header = _info_header(width, height, 32, 0, True, width * height * 4)
+    return header + b"".join(rows[y // 8 % 16] for y in range(height))

@@ -6,6 +6,7 @@ import subprocess
 import time
 
 import pictures
+from PIL import Image
 from yx import IDNO, IDOK, IDYES, gbk, unhex, wait_until, windows_path
 
 SECTION = gbk("[系统配置]")
@@ -77,6 +78,56 @@ def test_every_dib_layout_is_saved_with_its_pixels_and_the_path_replaces_it(h):
         assert pictures.largest_difference(pictures.rgb_pixels(os.path.join(folder, name)), expected) == 0, layout
         assert app.caption() == gbk(f"映匣 V 1.0 第 [ {count} ] 个.")
     assert not [f for f in os.listdir(folder) if not NAME.match(f)], "no temporary file may stay behind"
+
+
+def test_every_dib_layout_is_saved_as_jpeg_as_close_as_libjpeg_at_the_same_settings(h):
+    folder = os.path.join(h.work, "jpegs")
+    os.makedirs(folder)
+    detecting(h, windows_path(folder).encode(), png=False)
+    saved = []
+    for layout in pictures.LAYOUTS:
+        data, expected = pictures.dib(layout, width=29, height=19)
+        put_dib(h, data)
+        name = wait_saved(h, folder, saved)[0]
+        saved.append(name)
+        assert name.endswith(".jpg"), name
+        got = pictures.rgb_pixels(os.path.join(folder, name))
+        yardstick = pictures.jpeg_yardstick(expected, os.path.join(h.work, "yardstick.jpg"))
+        ours, theirs = pictures.mean_difference(got, expected), pictures.mean_difference(yardstick, expected)
+        assert ours <= theirs + 0.5, (layout, ours, theirs)
+
+
+def vm_hwm_bytes(app):
+    """Peak resident memory of the program's Wine process, from /proc."""
+    for pid in os.listdir("/proc"):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                cmdline = f.read()
+            if b"yingxia.exe" in cmdline and os.path.basename(app.dir).encode() in cmdline:
+                with open(f"/proc/{pid}/status") as f:
+                    for line in f:
+                        if line.startswith("VmHWM:"):
+                            return int(line.split()[1]) * 1024
+        except OSError:
+            continue
+    return None
+
+
+def test_a_12000_by_8000_save_peaks_below_twice_and_a_bit_its_raw_bytes(h):
+    width, height = 12000, 8000
+    raw = width * height * 4
+    folder = os.path.join(h.work, "huge")
+    os.makedirs(folder)
+    app = detecting(h, windows_path(folder).encode())
+    before = vm_hwm_bytes(app)
+    assert before is not None and before < raw / 2, before
+    put_dib(h, pictures.banded_dib(width, height))
+    files = wait_until(lambda: new_files(folder, []), timeout=180)
+    assert files and wait_until(lambda: (clipboard_text(h) or b"").endswith(files[0].encode()), timeout=60)
+    with Image.open(os.path.join(folder, files[0])) as image:
+        assert image.size == (width, height)
+    peak = vm_hwm_bytes(app)
+    assert peak < 2.2 * raw, f"peak {peak / 2**20:.0f} MiB for {raw / 2**20:.0f} MiB of pixels"
 
 
 def test_a_screen_bitmap_is_saved_as_jpeg_and_shown_in_the_preview(h):

@@ -1,0 +1,47 @@
+// Fuzz target: a picture of random size, layout and pixels -> JPEG -> libjpeg decodes it at its
+// size, and on average about as close to the source as libjpeg's own file at GDI+'s settings.
+// Or any bytes as clipboard data: a picture the reader accepts must encode to a JPEG of its size.
+#include "capture/JpegEncoder.h"
+#include "tests/capture/ReferenceCodecs.h"
+#include "tests/fuzz/FuzzPicture.h"
+
+using fuzz_picture::Require;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    if (data[0] & 1) {
+        const std::optional<Picture> picture = ReadPackedDib(data + 1, size - 1);
+        if (!picture || !picture->HasPixels() || picture->RawBytes() > (1u << 24)) return 0;
+        ImageBytes jpeg;
+        const EncodeResult result = EncodeJpeg(*picture, jpeg);
+        if (picture->width > 65535 || picture->height > 65535) {
+            Require(result == EncodeResult::kTooLarge, "too large for JPEG but encoded");
+            return 0;
+        }
+        Require(result == EncodeResult::kEncoded, "a read picture did not encode");
+        const reference::Image decoded = reference::DecodeJpeg(jpeg);
+        Require(decoded.ok && decoded.width == picture->width && decoded.height == picture->height, "size");
+        return 0;
+    }
+    fuzz_picture::Input in(data + 1, size - 1);
+    const fuzz_picture::Recipe recipe = fuzz_picture::MakeRecipe(in);
+    const std::optional<Picture> picture = ReadPackedDib(recipe.dib.data(), recipe.dib.size());
+    Require(picture && picture->HasPixels(), "a well-formed DIB was refused");
+    ImageBytes jpeg;
+    Require(EncodeJpeg(*picture, jpeg) == EncodeResult::kEncoded, "did not encode");
+    const reference::Image decoded = reference::DecodeJpeg(jpeg);
+    Require(decoded.ok, "libjpeg refused the file");
+    Require(decoded.width == recipe.expected.width && decoded.height == recipe.expected.height, "size");
+    std::vector<std::uint8_t> source;
+    for (std::uint32_t c : recipe.expected.colours)
+        source.insert(source.end(), {std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c)});
+    const std::vector<std::uint8_t> yardstick =
+        reference::EncodeJpegDefault(source, recipe.expected.width, recipe.expected.height);
+    const double ours = reference::MeanDifference(decoded.pixels, source);
+    const double theirs = reference::MeanDifference(reference::DecodeJpeg(yardstick).pixels, source);
+    // A few blocks of random pixels lose tens of levels a sample; the two integer DCTs round
+    // differently, which moves that by up to a fifth on pictures of a handful of pixels. (On
+    // screen-sized pictures the two agree within 0.5: the round-trip tests and the benchmark.)
+    Require(ours <= theirs * 1.2 + 1.0, "further from the source than libjpeg");
+    return 0;
+}
