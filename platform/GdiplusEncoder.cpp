@@ -9,6 +9,7 @@
 #include "platform/GdiplusSession.h"
 #include "platform/MemoryStream.h"
 #include "platform/ScopedGdiplusBitmap.h"
+#include "platform/WideText.h"
 
 namespace {
 
@@ -73,8 +74,8 @@ EncodeResult GdiplusEncoder::Encode(const Picture& picture, int formatCode, Imag
     return EncodeResult::kEncoded;
 }
 
-bool GdiplusEncoder::SaveToFile(const Picture& picture, int formatCode, const std::wstring& path) {
+bool GdiplusEncoder::SaveToFile(const Picture& picture, int formatCode, const std::u16string& path) {
     return WithBitmap(picture, formatCode, [&](Gdiplus::GpBitmap* bitmap, const CLSID& encoder) {
-        return Gdiplus::DllExports::GdipSaveImageToFile(bitmap, path.c_str(), &encoder, nullptr) == Gdiplus::Ok;
+        return Gdiplus::DllExports::GdipSaveImageToFile(bitmap, Wide(path), &encoder, nullptr) == Gdiplus::Ok;
     });
 }

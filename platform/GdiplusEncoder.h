@@ -12,5 +12,5 @@ class GdiplusEncoder : public ImageEncoder {
 public:
     EncodeResult Encode(const Picture& picture, int formatCode, ImageBytes& out) override;
     // GDI+ writing the file itself.
-    bool SaveToFile(const Picture& picture, int formatCode, const std::wstring& path);
+    bool SaveToFile(const Picture& picture, int formatCode, const std::u16string& path);
 };

@@ -1,11 +1,11 @@
 // The save pipeline's cost under Wine, on the same desktop-like and noise screenshots as
-// bench_save_reference (which gives the native libpng / libjpeg-turbo figures):
-//   default      read + encode + write of 1920x1080 and 3840x2160 pictures as PNG and JPEG,
-//                each step and the whole, against a plain copy + write of the raw pixels
-//                (the physical limit) measured in the same run; the encoder's output stream
-//                against CreateStreamOnHGlobal and against GDI+ writing the file itself.
-//   --peak       peak memory of one 3840x2160 PNG save, as a multiple of the raw pixels
-//                (measured in a child process, so set-up does not count)
+// bench_encoders and bench_save_reference (which give the native libpng / libjpeg-turbo figures):
+//   default      the program's PNG and JPEG encoders against GDI+'s on the same decoded picture
+//                (time, size, JPEG's mean difference to the source), and the whole save - the
+//                clipboard's block read in place, encoded, written - against GDI+ writing the
+//                same picture straight to its file, on 1920x1080 and 3840x2160 pictures
+//   --peak       peak memory of one 3840x2160 save (desktop and noise, PNG and JPEG), as a
+//                multiple of the raw pixels (measured in a child process, so set-up does not count)
 //   --idle S     CPU time used over S seconds of polling every 2 s with text on the clipboard
 #include <windows.h>
 #include <psapi.h>
@@ -17,22 +17,20 @@
 
 #include "bench/BestOf.h"
 #include "bench/native/save_picture.h"
-#include "capture/BmpFromDib.h"
+#include "capture/DibPicture.h"
+#include "capture/PictureEncoder.h"
 #include "capture/FileHelper.h"
 #include "capture/SaveCycle.h"
 #include "platform/ClipboardPut.h"
-#include "platform/ComPtr.h"
 #include "platform/GdiplusEncoder.h"
-#include "platform/GdiplusSession.h"
 #include "platform/LocalClock.h"
-#include "platform/MemoryStream.h"
 #include "platform/MessageOnlyWindow.h"
-#include "platform/ScopedGdiplusBitmap.h"
-#include "platform/ScopedHGlobal.h"
 #include "platform/Win32CaptureClipboard.h"
 #include "platform/Win32FolderCreator.h"
 #include "platform/Win32ImageFiles.h"
 #include "platform/WideText.h"
+#include "tests/win/CaptureTestSupport.h"
+#include "text/ProgramText.h"
 
 namespace {
 
@@ -57,55 +55,15 @@ std::vector<std::uint8_t> ScreenDib(const std::vector<std::uint32_t>& pixels, in
     return dib;
 }
 
-const CLSID& EncoderClsid(int formatCode) {
-    static CLSID png, jpeg;
-    static bool parsed = false;
-    if (!parsed) {
-        CLSIDFromString(L"{557CF406-1A04-11D3-9A73-0000F81EF32E}", &png);
-        CLSIDFromString(L"{557CF401-1A04-11D3-9A73-0000F81EF32E}", &jpeg);
-        parsed = true;
-    }
-    return formatCode == kFormatPng ? png : jpeg;
-}
-
-// The encoder as first designed: source copied into a fixed block behind CreateStreamOnHGlobal,
-// output into a CreateStreamOnHGlobal stream that grows its own block.
-bool EncodeThroughHGlobal(const ImageBytes& source, int formatCode, ImageBytes& out) {
-    GdiplusSession session;
-    ScopedHGlobal block(GMEM_FIXED, source.size());
-    if (!block.get()) return false;
-    std::memcpy(GlobalLock(block.get()), source.data(), source.size());
-    GlobalUnlock(block.get());
-    ComPtr<IStream> input, output;
-    if (FAILED(CreateStreamOnHGlobal(block.get(), TRUE, input.put()))) return false;
-    block.release();
-    if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, output.put()))) return false;
-    ScopedGdiplusBitmap bitmap;
-    if (Gdiplus::DllExports::GdipCreateBitmapFromStream(input.get(), bitmap.put()) != Gdiplus::Ok) return false;
-    if (Gdiplus::DllExports::GdipSaveImageToStream(bitmap.get(), output.get(), &EncoderClsid(formatCode), nullptr) !=
-        Gdiplus::Ok)
-        return false;
-    HGLOBAL encoded = nullptr;
-    if (FAILED(GetHGlobalFromStream(output.get(), &encoded))) return false;
-    STATSTG stat{};
-    output->Stat(&stat, STATFLAG_NONAME);
-    GlobalLockGuard lock(encoded);
-    if (!lock.data()) return false;
-    const auto* bytes = static_cast<const std::uint8_t*>(lock.data());
-    out.assign(bytes, bytes + stat.cbSize.QuadPart);
-    return true;
-}
-
-// GDI+ decoding the same bytes and writing the file itself: the encoder's own cost.
-bool EncodeStraightToFile(const ImageBytes& source, int formatCode, const std::u16string& path) {
-    GdiplusSession session;
-    ComPtr<MemoryStream> input;
-    *input.put() = MemoryStream::CreateReader(source.data(), source.size());
-    ScopedGdiplusBitmap bitmap;
-    if (!input || Gdiplus::DllExports::GdipCreateBitmapFromStream(input.get(), bitmap.put()) != Gdiplus::Ok)
-        return false;
-    return Gdiplus::DllExports::GdipSaveImageToFile(bitmap.get(), Wide(path), &EncoderClsid(formatCode), nullptr) ==
-           Gdiplus::Ok;
+// The program's JPEG decoded by GDI+ against the source: mean absolute difference over R, G, B.
+double MeanDifference(const ImageBytes& file, const std::vector<std::uint32_t>& pixels) {
+    const capture_test::Decoded decoded = capture_test::Decode(file);
+    if (!decoded.ok || decoded.argb.size() != pixels.size()) return -1;
+    double sum = 0;
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        for (int shift = 0; shift < 24; shift += 8)
+            sum += std::abs(int(decoded.argb[i] >> shift & 255) - int(pixels[i] >> shift & 255));
+    return sum / (double(pixels.size()) * 3);
 }
 
 std::u16string ScratchFolder() {
@@ -122,81 +80,84 @@ std::size_t FileSize(const std::u16string& path) {
     return std::size_t(data.nFileSizeLow) | std::size_t(data.nFileSizeHigh) << 32;
 }
 
-void Row(const char* picture, const char* what, const Result& r, double reference) {
-    std::printf("%-18s %-34s %9.1f %11zu %8.2f\n", picture, what, r.ms, r.size, r.ms / reference);
+void Row(const char* picture, const char* what, const Result& r, const Result& reference) {
+    std::printf("%-18s %-34s %9.1f %11zu %8.2f %8.3f\n", picture, what, r.ms, r.size, reference.ms / r.ms,
+                double(r.size) / double(reference.size));
+}
+
+// Reads the clipboard's picture in place and runs `use` on it.
+template <typename Use>
+std::size_t WithClipboardPicture(Win32CaptureClipboard& clipboard, Use use) {
+    std::size_t size = 0;
+    clipboard.ReadBitmap([&](const Picture& picture) { size = use(picture); });
+    return size;
 }
 
 int Timings() {
     MessageOnlyWindow window;
     Win32CaptureClipboard clipboard(window.get());
     Win32ImageFiles files;
-    GdiplusEncoder encoder;
+    GdiplusEncoder gdiplus;
+    PictureEncoder own;
     const std::u16string folder = ScratchFolder();
     const std::u16string path = folder + u"\\out.bin";
 
     struct Case { const char* name; int width, height; bool noise; };
     const Case cases[] = {{"desktop 1920x1080", 1920, 1080, false}, {"desktop 3840x2160", 3840, 2160, false},
                           {"noise   3840x2160", 3840, 2160, true}};
-    std::printf("%-18s %-34s %9s %11s %8s\n", "picture", "what", "ms", "bytes", "x write");
+    std::printf("x faster and x size: against the GDI+ row of the same picture and format\n");
+    std::printf("%-18s %-34s %9s %11s %8s %8s\n", "picture", "what", "ms", "bytes", "x faster", "x size");
     for (const Case& c : cases) {
         const auto pixels =
             c.noise ? bench_picture::Noise(c.width, c.height) : bench_picture::Desktop(c.width, c.height);
-        const std::size_t raw = pixels.size() * 4;
         const int runs = c.width > 1920 ? 3 : 5;
-        if (const auto dib = ScreenDib(pixels, c.width, c.height);
-            !PutOnClipboard(window.get(), CF_DIB, dib.data(), dib.size())) {
+        const std::vector<std::uint8_t> dib = ScreenDib(pixels, c.width, c.height);
+        if (!PutOnClipboard(window.get(), CF_DIB, dib.data(), dib.size())) {
             std::printf("could not put the picture on the clipboard\n");
             return 1;
         }
-
-        const Result plain = Best(runs, [&] {
-            ImageBytes copy(raw);
-            std::memcpy(copy.data(), pixels.data(), raw);
-            DeleteFileW(Wide(path));
-            return files.WriteNewFile(path, copy) ? raw : 0;
-        });
-        Row(c.name, "memcpy + write (raw)", plain, plain.ms);
-
-        ImageBytes bmp;
-        const Result read = Best(runs, [&] { bmp = clipboard.ReadBitmap(); return bmp.size(); });
-        Row(c.name, "read clipboard -> BMP", read, plain.ms);
+        const Picture picture = *ReadPackedDib(dib.data(), dib.size());
 
         for (int format : {kFormatPng, kFormatJpeg}) {
             const char* name = format == kFormatPng ? "PNG" : "JPEG";
-            const int encodeRuns = c.noise && format == kFormatPng ? 2 : runs;
-            ImageBytes encoded;
-            const Result encode = Best(encodeRuns, [&] { encoder.Encode(bmp, format, encoded); return encoded.size(); });
-            const Result write = Best(runs, [&] {
-                DeleteFileW(Wide(path));
-                return files.WriteNewFile(path, encoded) ? encoded.size() : 0;
+            const int gdiplusRuns = c.noise && format == kFormatPng ? 2 : runs;
+            ImageBytes reference, ours;
+            const Result gdiplusEncode = Best(gdiplusRuns, [&] {
+                return gdiplus.Encode(picture, format, reference) == EncodeResult::kEncoded ? reference.size() : 0;
             });
-            const Result cycle = Best(encodeRuns, [&] {
-                ImageBytes image = clipboard.ReadBitmap();
-                ImageBytes file;
-                DeleteFileW(Wide(path));
-                return encoder.Encode(image, format, file) && files.WriteNewFile(path, file) ? file.size() : 0;
+            const Result ownEncode = Best(runs, [&] {
+                return own.Encode(picture, format, ours) == EncodeResult::kEncoded ? ours.size() : 0;
             });
-            ImageBytes viaHGlobal;
-            const Result hglobal = Best(c.noise ? 1 : 2, [&] {
-                return EncodeThroughHGlobal(bmp, format, viaHGlobal) ? viaHGlobal.size() : 0;
-            });
-            const Result direct = Best(encodeRuns, [&] {
+            // The whole save: the clipboard's block read in place, encoded, written through a
+            // temporary file; against GDI+ writing the same picture straight to its file.
+            const Result gdiplusFile = Best(gdiplusRuns, [&] {
                 DeleteFileW(Wide(path));
-                return EncodeStraightToFile(bmp, format, path) ? FileSize(path) : 0;
+                return gdiplus.SaveToFile(picture, format, path) ? FileSize(path) : 0;
+            });
+            const Result cycle = Best(runs, [&] {
+                return WithClipboardPicture(clipboard, [&](const Picture& p) {
+                    ImageBytes file;
+                    DeleteFileW(Wide(path));
+                    return own.Encode(p, format, file) == EncodeResult::kEncoded && files.WriteNewFile(path, file)
+                               ? file.size()
+                               : 0;
+                });
             });
             char label[64];
-            std::snprintf(label, sizeof label, "encode %s (own stream)", name);
-            Row(c.name, label, encode, plain.ms);
-            std::snprintf(label, sizeof label, "write %s", name);
-            Row(c.name, label, write, plain.ms);
-            std::snprintf(label, sizeof label, "cycle %s: read+encode+write", name);
-            Row(c.name, label, cycle, plain.ms);
-            std::snprintf(label, sizeof label, "encode %s (CreateStreamOnHGlobal)", name);
-            Row(c.name, label, hglobal, plain.ms);
-            std::snprintf(label, sizeof label, "GDI+ decode + save to file %s", name);
-            Row(c.name, label, direct, plain.ms);
-            std::printf("%-18s %-34s %s; HGlobal/own stream %.2f\n", c.name, "", viaHGlobal == encoded ? "same bytes" : "BYTES DIFFER",
-                        hglobal.ms / encode.ms);
+            std::snprintf(label, sizeof label, "GDI+ encode %s", name);
+            Row(c.name, label, gdiplusEncode, gdiplusEncode);
+            std::snprintf(label, sizeof label, "own encode %s", name);
+            Row(c.name, label, ownEncode, gdiplusEncode);
+            std::snprintf(label, sizeof label, "GDI+ straight to file %s", name);
+            Row(c.name, label, gdiplusFile, gdiplusFile);
+            std::snprintf(label, sizeof label, "own clipboard-to-file cycle %s", name);
+            Row(c.name, label, cycle, gdiplusFile);
+            if (format == kFormatJpeg)
+                std::printf("%-18s %-34s GDI+ %.3f, own %.3f\n", c.name, "mean difference to the source",
+                            MeanDifference(reference, pixels), MeanDifference(ours, pixels));
+            else
+                std::printf("%-18s %-34s %s\n", c.name, "own PNG decoded by GDI+",
+                            capture_test::Decode(ours).argb.size() == pixels.size() ? "decodes" : "DOES NOT DECODE");
         }
     }
     DeleteFileW(Wide(path));
@@ -204,63 +165,60 @@ int Timings() {
     return 0;
 }
 
-// Parent: puts a 4K desktop on the clipboard and keeps answering clipboard messages while a
-// child runs one save. Child: loads GDI+ on a small picture, then reports its memory growth.
+// Parent: puts a 4K picture on the clipboard and keeps answering clipboard messages while a
+// child runs one save. Child: reports its memory growth over that one save.
 int Peak(const char* self) {
     const int width = 3840, height = 2160;
     const double raw = double(width) * height * 4;
     MessageOnlyWindow window;
-    {
-        const auto dib = ScreenDib(bench_picture::Desktop(width, height), width, height);
-        if (!PutOnClipboard(window.get(), CF_DIB, dib.data(), dib.size())) return 1;
+    for (const char* kind : {"desktop", "noise"}) {
+        {
+            const bool noise = std::string(kind) == "noise";
+            const auto dib = ScreenDib(noise ? bench_picture::Noise(width, height) : bench_picture::Desktop(width, height),
+                                       width, height);
+            if (!PutOnClipboard(window.get(), CF_DIB, dib.data(), dib.size())) return 1;
+        }
+        for (const char* format : {"png", "jpg"}) {
+            std::string command = std::string("\"") + self + "\" --peak-child " + format + " " + kind;
+            STARTUPINFOA startup{};
+            startup.cb = sizeof startup;
+            PROCESS_INFORMATION process{};
+            if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                                &process))
+                return 1;
+            while (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+                MSG message;
+                while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+            }
+            CloseHandle(process.hThread);
+            CloseHandle(process.hProcess);
+        }
     }
-    std::string command = std::string("\"") + self + "\" --peak-child";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
-        return 1;
-    while (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-    }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
     std::printf("(raw pixels: %.1f MB)\n", raw / 1048576.0);
     return 0;
 }
 
-int PeakChild() {
+int PeakChild(const std::string& format, const std::string& kind) {
     const double raw = 3840.0 * 2160 * 4;
     MessageOnlyWindow window;
     Win32CaptureClipboard clipboard(window.get());
     Win32ImageFiles files;
-    GdiplusEncoder encoder;
-    const std::u16string path = ScratchFolder() + u"\\peak.png";
-    {
-        const auto small = ScreenDib(bench_picture::Desktop(64, 64), 64, 64);
-        const ImageBytes bmp = BmpFromPackedDib(small.data(), small.size());
-        ImageBytes png, jpeg;
-        encoder.Encode(bmp, kFormatPng, png);
-        encoder.Encode(bmp, kFormatJpeg, jpeg);
-    }
+    PictureEncoder encoder;
+    const int code = format == "png" ? kFormatPng : kFormatJpeg;
+    const std::u16string path = ScratchFolder() + u"\\peak." + TextFromAscii(format);
     PROCESS_MEMORY_COUNTERS before{}, after{};
     GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof before);
     bool saved = false;
-    {
-        ImageBytes image = clipboard.ReadBitmap();
-        ImageBytes png;
+    clipboard.ReadBitmap([&](const Picture& picture) {
+        ImageBytes file;
         DeleteFileW(Wide(path));
-        saved = !image.empty() && encoder.Encode(image, kFormatPng, png) && files.WriteNewFile(path, png);
-    }
+        saved = encoder.Encode(picture, code, file) == EncodeResult::kEncoded && files.WriteNewFile(path, file);
+    });
     GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof after);
     DeleteFileW(Wide(path));
-    std::printf("4K PNG save %s\n", saved ? "done" : "FAILED");
-    std::printf("peak working set: %.1f MB before, %.1f MB peak: +%.2f x raw pixels\n",
-                before.WorkingSetSize / 1048576.0, after.PeakWorkingSetSize / 1048576.0,
-                (double(after.PeakWorkingSetSize) - double(before.WorkingSetSize)) / raw);
-    std::printf("peak private bytes: %.1f MB before, %.1f MB peak: +%.2f x raw pixels\n",
-                before.PagefileUsage / 1048576.0, after.PeakPagefileUsage / 1048576.0,
+    std::printf("4K %s %s save %s: peak working set +%.2f x raw pixels, peak private bytes +%.2f x raw pixels\n",
+                kind.c_str(), format.c_str(), saved ? "done" : "FAILED",
+                (double(after.PeakWorkingSetSize) - double(before.WorkingSetSize)) / raw,
                 (double(after.PeakPagefileUsage) - double(before.PagefileUsage)) / raw);
     return saved ? 0 : 1;
 }
@@ -268,7 +226,8 @@ int PeakChild() {
 // The cycle's ports that need no window: nothing is shown, nothing is found to save.
 class NoWindow : public SaveWindow {
 public:
-    void ShowPreview(const ImageBytes&) override {}
+    void ShowPreview(const Picture&) override {}
+    void ClearPreview() override {}
     std::u16string SaveFolderText() override { return ScratchFolder(); }
     bool JpgChecked() override { return false; }
     bool SaveNoticeChecked() override { return false; }
@@ -296,7 +255,7 @@ int Idle(int seconds) {
     Win32CaptureClipboard clipboard(window.get());
     clipboard.PutText(u"C:\\shots\\20221124953.png");
     Win32ImageFiles files;
-    GdiplusEncoder encoder;
+    PictureEncoder encoder;
     Win32FolderCreator creator;
     FileHelper fileHelper(creator);
     LocalClock clock;
@@ -335,7 +294,7 @@ int Idle(int seconds) {
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "--peak") return Peak(argv[0]);
-    if (mode == "--peak-child") return PeakChild();
+    if (mode == "--peak-child" && argc > 3) return PeakChild(argv[2], argv[3]);
     if (mode == "--idle") return Idle(argc > 2 ? std::atoi(argv[2]) : 60);
     return Timings();
 }
