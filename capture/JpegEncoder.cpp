@@ -1,5 +1,6 @@
 #include "capture/JpegEncoder.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -240,6 +241,13 @@ EncodeResult EncodeJpeg(const Picture& picture, ImageBytes& out) {
             Subsample2x2(cbRows, paddedWidth, cbSmall);
             Subsample2x2(crRows, paddedWidth, crSmall);
             const std::size_t yStride = std::size_t(paddedWidth), cStride = std::size_t(paddedWidth / 2);
+            // Below the picture, chroma repeats its own last row (as libjpeg pads), not the
+            // mean of the repeated last pixel row, which would differ from it.
+            const int chromaRows = (std::min(16, picture.height - top) + 1) / 2;
+            for (int r = chromaRows; r < 8; ++r) {
+                std::memcpy(cbSmall + std::size_t(r) * cStride, cbSmall + std::size_t(chromaRows - 1) * cStride, cStride);
+                std::memcpy(crSmall + std::size_t(r) * cStride, crSmall + std::size_t(chromaRows - 1) * cStride, cStride);
+            }
             for (int x = 0; x < paddedWidth; x += 16) {
                 encodeLuma(x, top, yRows + x, yStride);
                 encodeLuma(x + 8, top, yRows + x + 8, yStride);

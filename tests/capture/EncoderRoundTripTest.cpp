@@ -84,6 +84,9 @@ std::vector<Case> Cases() {
         {"PhotoLike", PhotoLike(80, 60), screen},
         {"Noise", Noise(61, 33), screen},
         {"NoiseStoredAndProbedByBands", Noise(45, 300), screen},
+        // Below the picture chroma must repeat its last row (the mean of the last two pixel rows).
+        {"TinyNoiseEvenHeight", Noise(2, 2), screen},
+        {"NoiseEvenHeight", Noise(14, 8), screen},
         {"OneByOne", Gradient(1, 1), screen},
         {"OneByMany", Gradient(1, 37), screen},
         {"ManyByOne", Gradient(37, 1), screen},

@@ -124,6 +124,7 @@ def test_a_12000_by_8000_save_peaks_below_twice_and_a_bit_its_raw_bytes(h):
     put_dib(h, pictures.banded_dib(width, height))
     files = wait_until(lambda: new_files(folder, []), timeout=180)
     assert files and wait_until(lambda: (clipboard_text(h) or b"").endswith(files[0].encode()), timeout=60)
+    Image.MAX_IMAGE_PIXELS = None  # a picture this large is what the case is about
     with Image.open(os.path.join(folder, files[0])) as image:
         assert image.size == (width, height)
     peak = vm_hwm_bytes(app)

@@ -1,5 +1,5 @@
 // Fuzz target: a picture of random size, layout and pixels -> JPEG -> libjpeg decodes it at its
-// size, and on average about as close to the source as libjpeg's own file at GDI+'s settings.
+// size, and on average as close to the source as libjpeg's own file at GDI+'s settings.
 // Or any bytes as clipboard data: a picture the reader accepts must encode to a JPEG of its size.
 #include "capture/JpegEncoder.h"
 #include "tests/capture/ReferenceCodecs.h"
@@ -39,9 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         reference::EncodeJpegDefault(source, recipe.expected.width, recipe.expected.height);
     const double ours = reference::MeanDifference(decoded.pixels, source);
     const double theirs = reference::MeanDifference(reference::DecodeJpeg(yardstick).pixels, source);
-    // A few blocks of random pixels lose tens of levels a sample; the two integer DCTs round
-    // differently, which moves that by up to a fifth on pictures of a handful of pixels. (On
-    // screen-sized pictures the two agree within 0.5: the round-trip tests and the benchmark.)
-    Require(ours <= theirs * 1.2 + 1.0, "further from the source than libjpeg");
+    // Both round the same DCT differently; on a few blocks of random pixels that moves the mean
+    // error of tens of levels by a per cent or two either way.
+    Require(ours <= theirs * 1.02 + 0.5, "further from the source than libjpeg");
     return 0;
 }
