@@ -39,8 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         reference::EncodeJpegDefault(source, recipe.expected.width, recipe.expected.height);
     const double ours = reference::MeanDifference(decoded.pixels, source);
     const double theirs = reference::MeanDifference(reference::DecodeJpeg(yardstick).pixels, source);
-    // Both round the same DCT differently; on a few blocks of random pixels that moves the mean
-    // error of tens of levels by a per cent or two either way.
-    Require(ours <= theirs * 1.02 + 0.5, "further from the source than libjpeg");
+    // Both round the same DCT differently: on a few blocks of random pixels that moves the
+    // mean error by a per cent or two, and on pictures of a handful of pixels by up to one
+    // level a sample.
+    Require(ours <= theirs * 1.02 + 1.0, "further from the source than libjpeg");
     return 0;
 }
