@@ -80,19 +80,20 @@ const std::uint8_t* FilterRow(const std::uint8_t* row, const std::uint8_t* above
 struct Deflater {
     z_stream stream{};
     bool open = false;
+    int compressing = kLevel;  // the level of bands that compress
     int level = kLevel;
     uLong bandIn = 0, bandOut = 0;  // totals when the band began
     ~Deflater() { if (open) deflateEnd(&stream); }
 };
 
-// At the end of a band of rows: stored blocks after a band that did not compress, kLevel
-// again for a probe band now and then. Changing the level ends a deflate block, which may
+// At the end of a band of rows: stored blocks after a band that did not compress, the
+// compressing level again for a probe band now and then. Changing the level ends a deflate block, which may
 // fill the output chunk.
 bool AdaptLevel(Deflater& z, std::uint8_t* chunk, ImageBytes& file, int band) {
     const uLong in = z.stream.total_in - z.bandIn, out = z.stream.total_out - z.bandOut;
     int level = z.level;
-    if (z.level == kLevel && out > in - in / 20) level = 0;
-    else if (z.level == 0 && band % kProbeEvery == kProbeEvery - 1) level = kLevel;
+    if (z.level == z.compressing && out > in - in / 20) level = 0;
+    else if (z.level == 0 && band % kProbeEvery == kProbeEvery - 1) level = z.compressing;
     if (level != z.level) {
         for (;;) {
             const int status = deflateParams(&z.stream, level, kStrategy);
@@ -111,15 +112,19 @@ bool AdaptLevel(Deflater& z, std::uint8_t* chunk, ImageBytes& file, int band) {
 
 }  // namespace
 
-EncodeResult EncodePng(const Picture& picture, ImageBytes& out) {
+EncodeResult EncodePng(const Picture& picture, ImageBytes& out) { return EncodePngAtLevel(picture, kLevel, out); }
+
+EncodeResult EncodePngAtLevel(const Picture& picture, int level, ImageBytes& out) {
     if (!picture.HasPixels() || picture.width <= 0 || picture.height <= 0) return EncodeResult::kFailed;
+    if (level < 1 || level > 9) return EncodeResult::kFailed;
     const bool alpha = HasRealAlpha(picture);
     const int bpp = alpha ? 4 : 3;
     const std::size_t length = std::size_t(picture.width) * std::size_t(bpp);
     const std::uint64_t filtered = std::uint64_t(length + 1) * std::uint64_t(picture.height);
 
     Deflater z;
-    if (deflateInit2(&z.stream, kLevel, Z_DEFLATED, 15, 9, kStrategy) != Z_OK) return EncodeResult::kFailed;
+    z.compressing = z.level = level;
+    if (deflateInit2(&z.stream, level, Z_DEFLATED, 15, 9, kStrategy) != Z_OK) return EncodeResult::kFailed;
     z.open = true;
 
     ImageBytes file;

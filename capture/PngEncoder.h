@@ -8,3 +8,6 @@
 // writers choose); zlib compresses the rows at a fast level tuned to screen content.
 // On any outcome but kEncoded, `out` is left as it was.
 EncodeResult EncodePng(const Picture& picture, ImageBytes& out);
+
+// The same at zlib level 1-9 instead of the program's own; for the benchmarks' comparisons.
+EncodeResult EncodePngAtLevel(const Picture& picture, int level, ImageBytes& out);

@@ -19,6 +19,7 @@
 #include "bench/native/save_picture.h"
 #include "capture/DibPicture.h"
 #include "capture/PictureEncoder.h"
+#include "capture/PngEncoder.h"
 #include "capture/FileHelper.h"
 #include "capture/SaveCycle.h"
 #include "platform/ClipboardPut.h"
@@ -148,6 +149,15 @@ int Timings() {
             Row(c.name, label, gdiplusEncode, gdiplusEncode);
             std::snprintf(label, sizeof label, "own encode %s", name);
             Row(c.name, label, ownEncode, gdiplusEncode);
+            // The other zlib levels the PNG encoder could use, against the same GDI+ row.
+            for (int level = 1; format == kFormatPng && level <= 9; ++level) {
+                ImageBytes atLevel;
+                const Result r = Best(c.noise ? 2 : runs, [&] {
+                    return EncodePngAtLevel(picture, level, atLevel) == EncodeResult::kEncoded ? atLevel.size() : 0;
+                });
+                std::snprintf(label, sizeof label, "own encode PNG at zlib level %d", level);
+                Row(c.name, label, r, gdiplusEncode);
+            }
             std::snprintf(label, sizeof label, "GDI+ straight to file %s", name);
             Row(c.name, label, gdiplusFile, gdiplusFile);
             std::snprintf(label, sizeof label, "own clipboard-to-file cycle %s", name);
