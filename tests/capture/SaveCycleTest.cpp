@@ -92,7 +92,7 @@ std::vector<CycleCase> CycleCases() {
              w.window.notice = true;
          },
          true,
-         {preview, u"encode 5", u"write C:\\Users\\me\\Documents\\2022111123.png", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
+         {open, preview, u"encode 5", closed, u"write C:\\Users\\me\\Documents\\2022111123.png", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
           u"notice  [ 2022111123.png ] 保存成功! | C:\\Users\\me\\Documents",
           u"put C:\\Users\\me\\Documents\\2022111123.png"}},
         {"RelativeFolderIsUnderTheProgramsFolder",
@@ -102,8 +102,8 @@ std::vector<CycleCase> CycleCases() {
              w.window.notice = true;
          },
          true,
-         {preview, u"ask [ C:\\yx\\dir\\ ] 不存在,是否创建？ | " + title, u"mkdir C:\\", u"mkdir C:\\yx\\",
-          u"mkdir C:\\yx\\dir\\", u"encode 5", u"write C:\\yx\\dir\\2022111123.png", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
+         {open, preview, u"encode 5", closed, u"ask [ C:\\yx\\dir\\ ] 不存在,是否创建？ | " + title, u"mkdir C:\\",
+          u"mkdir C:\\yx\\", u"mkdir C:\\yx\\dir\\", u"write C:\\yx\\dir\\2022111123.png", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
           u"notice  [ 2022111123.png ] 保存成功! | C:\\yx\\dir\\", u"put C:\\yx\\dir\\2022111123.png"}},
         {"TwoTrailingBackslashesLoseOnlyOne",
          [](fakes::World& w) { w.window.folderText = u"D:\\shots\\\\"; w.window.notice = true; }, false,
