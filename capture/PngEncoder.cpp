@@ -12,9 +12,10 @@
 
 namespace {
 
-// Chosen by bench/native/encoders.cpp on desktop screenshots: zlib's level 1 keeps files within
-// 5 % of its default level at 2-4 times its speed; the run-length strategy was faster but lost
-// 40-80 % on text, which repeats glyphs at a distance.
+// zlib's fastest level. With this filter rule no level keeps the 1920x1080 desktop picture of
+// bench/win/save_cycle.cpp within 1.05x of GDI+'s file (level 1: 1.35x, 6: 1.18x, 9: 1.14x);
+// that picture compresses best unfiltered, the 3840x2160 one filtered. The run-length strategy
+// was faster but lost 40-80 % on text, which repeats glyphs at a distance.
 constexpr int kLevel = 1;
 constexpr int kStrategy = Z_DEFAULT_STRATEGY;
 constexpr std::size_t kChunk = 1 << 18;  // compressed bytes per IDAT chunk
