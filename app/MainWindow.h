@@ -30,7 +30,8 @@ public:
     MainWindow(const Parts& parts, std::u16string programDirectory);
 
     void OnCreated();
-    void OnSized(int clientWidth, int clientHeight);
+    // dpi: the window's, which scales the layout's margins (96: the design's pixels).
+    void OnSized(int clientWidth, int clientHeight, int dpi = 96);
     void OnAboutToBeDestroyed();
 
     void OnJpgClicked();

@@ -52,12 +52,14 @@ private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateControls();
     void OnCommand(int id, int notification);
+    void OnDpiChanged(int dpi, const RECT& suggested);
     HWND ControlWindow(Control control) const { return controls_[static_cast<int>(control)]; }
 
     MainWindow* handlers_ = nullptr;
     std::array<HWND, kControlCount> controls_{};
     ControlRects rects_{};  // the laid-out geometry, also where it is empty
-    ScopedFont font_;
+    int dpi_ = 96;          // the window's: design sizes are multiplied by dpi_ / 96
+    ScopedFont font_;       // the message font for dpi_
 };
 
 // Runs the message loop until the quit message; Esc in the main window (or any of its

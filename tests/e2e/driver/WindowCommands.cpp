@@ -290,12 +290,28 @@ std::string WideSetText(const std::vector<std::string>& args) {
 // acp: the ANSI code page of the driver's Wine session (the program's, in the same wineserver).
 std::string AnsiCodePage(const std::vector<std::string>&) { return "ok " + std::to_string(GetACP()); }
 
+// child <window>: its first child window.
+std::string Child(const std::vector<std::string>& args) {
+    if (args.size() != 1) return "err usage";
+    HWND child = GetWindow(ParseWindow(args[0]), GW_CHILD);
+    return child ? "ok " + WindowWord(child) : "err no child";
+}
+
+// monitors: the virtual screen's left, top, width and height, then the number of monitors.
+std::string Monitors(const std::vector<std::string>&) {
+    return "ok " + std::to_string(GetSystemMetrics(SM_XVIRTUALSCREEN)) + " " +
+           std::to_string(GetSystemMetrics(SM_YVIRTUALSCREEN)) + " " +
+           std::to_string(GetSystemMetrics(SM_CXVIRTUALSCREEN)) + " " +
+           std::to_string(GetSystemMetrics(SM_CYVIRTUALSCREEN)) + " " + std::to_string(GetSystemMetrics(SM_CMONITORS));
+}
+
 const CommandRegistration registrations[] = {
     {"acp", AnsiCodePage}, {"wtext", WideText}, {"wsettext", WideSetText},
     {"find", Find},   {"findbox", FindBox}, {"control", ControlById}, {"text", Text},       {"settext", SetText},
     {"check", Check}, {"rect", Rect}, {"crect", ChildRect},       {"state", State},         {"click", Click},     {"close", Close},
     {"boxclick", BoxClick}, {"resize", Resize}, {"key", Key},         {"screen", Screen},
     {"focus", Focus},
+    {"child", Child}, {"monitors", Monitors},
 };
 
 }  // namespace
