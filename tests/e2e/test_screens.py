@@ -69,10 +69,28 @@ def test_two_monitors_regions_across_the_border_and_on_the_second_are_saved_exac
 
 
 def ink_height(shot, left, top, right, bottom):
-    """Rows of dark text pixels inside a light button: how tall its caption is drawn."""
+    """Rows of dark text pixels inside a light button: how tall its caption is drawn; 0 while the
+    button is not painted yet (mostly dark)."""
     pixels = pictures.rgb_pixels(shot)
-    rows = [y for y in range(top, bottom) if any(sum(pixels[y][x]) < 200 for x in range(left + 3, right - 3))]
+    inside = [[sum(pixels[y][x]) for x in range(left + 3, right - 3)] for y in range(top + 3, bottom - 3)]
+    light = sum(v >= 600 for row in inside for v in row)
+    if light < sum(len(row) for row in inside) * 0.6:
+        return 0
+    rows = [y for y, row in enumerate(inside) if any(v < 450 for v in row)]
     return rows[-1] - rows[0] + 1 if rows else 0
+
+
+def laid_out_and_painted(h, app, shot):
+    """Waits until the window has laid its controls out for its client area and painted the
+    capture button's caption; returns the caption's height in the screenshot."""
+    width = app.rect()[4]
+    assert wait_until(lambda: app.child_rect("图片框1")[2] == width), "the preview spans the client area"
+    left, top, right, bottom = app.rect("按钮_截图")[:4]
+
+    def caption():
+        h.screenshot(shot)
+        return ink_height(shot, left, top, right, bottom)
+    return wait_until(caption, timeout=10)
 
 
 def test_main_window_and_overlay_grow_with_the_display_scale(h):
@@ -81,12 +99,10 @@ def test_main_window_and_overlay_grow_with_the_display_scale(h):
         for dpi in (96, 144, 192):
             h.reconfigure(dpi=dpi)
             app, _ = capturing_app(h)
+            ink = laid_out_and_painted(h, app, os.path.join(h.build, f"e2e-main-window-{dpi}.png"))
             client = app.rect()[4:]
             controls = {name: app.child_rect(name) for name in CONTROL_IDS}
-            shot = os.path.join(h.build, f"e2e-main-window-{dpi}.png")
-            h.screenshot(shot)
-            left, top, right, bottom = app.rect("按钮_截图")[:4]
-            measured[dpi] = (client, controls, ink_height(shot, left + 1, top + 1, right - 1, bottom - 1))
+            measured[dpi] = (client, controls, ink)
             if dpi == 192:
                 check_overlay_at_200_percent(h, app)
             app.close()
