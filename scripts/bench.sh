@@ -44,6 +44,7 @@ read -r number <"$fifo"; rm -f "$fifo"
 display_settings dword:00000060 '"N"'
 echo "== $(basename "$redraw") (Wine, two monitors 1920x1080 + 1280x1024 on Xephyr :$number)"
 (cd "$(dirname "$redraw")" && DISPLAY=":$number" wine "$redraw") | tr -d '\r'
+wineserver -k; wineserver -w
 kill "$xephyr"; wait "$xephyr" 2>/dev/null || true
 
 fifo=$(mktemp -u); mkfifo "$fifo"

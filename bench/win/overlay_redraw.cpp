@@ -70,11 +70,13 @@ OverlayScene DragScene(int i, int moves, const ScreenLayout& layout) {
     return scene;
 }
 
-double PrivateMegabytes() {
-    PROCESS_MEMORY_COUNTERS_EX counters{};
+// Memory the process holds in RAM. (Wine reports no private or pagefile bytes; the bitmaps' pixels
+// are resident once they have been written, as the snapshot and the back buffer are at once.)
+double ResidentMegabytes() {
+    PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof counters;
-    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
-    return static_cast<double>(counters.PrivateUsage) / (1024.0 * 1024.0);
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return static_cast<double>(counters.WorkingSetSize) / (1024.0 * 1024.0);
 }
 
 }  // namespace
@@ -93,7 +95,7 @@ int main(int argc, char** argv) {
                                   screen.top, screen.width, screen.height, nullptr, nullptr, wc.hInstance, nullptr);
     Pump();
 
-    const double memoryBefore = PrivateMegabytes();
+    const double memoryBefore = ResidentMegabytes();
     ScopedBitmapDC snapshot;
     int bitsPerPixel = 0;
     {
@@ -120,7 +122,7 @@ int main(int argc, char** argv) {
         RedrawFromScratch(target, snapshot.dc(), screen, DragScene(i, moves, layout), style);
     });
     OverlayBackBuffer back(snapshot.dc(), screen);
-    const double memoryOpen = PrivateMegabytes() - memoryBefore;
+    const double memoryOpen = ResidentMegabytes() - memoryBefore;
     back.Redraw(target, DragScene(0, moves, layout), style, true);
     const Stats buffered = Measure(moves, [&](int i) {
         back.Redraw(target, DragScene(i, moves, layout), style, false);
