@@ -117,6 +117,11 @@ bool Win32MainWindow::Create(MainWindow& handlers) {
 LRESULT Win32MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
+        // The window's own DPI decides, should its monitor's differ from the system's.
+        if (const int dpi = WindowDpi(window_); dpi != dpi_) {
+            dpi_ = dpi;
+            font_.reset(CreateMessageFont(dpi_));
+        }
         CreateControls();
         handlers_->OnCreated();
         return 0;
