@@ -7,7 +7,7 @@ import tempfile
 import time
 
 import pictures
-from test_overlay import SECTION, drag, open_overlay, overlay_open, pattern_pixel, xdo
+from test_overlay import SECTION, drag, open_overlay, overlay_open, pattern_pixel, saved_pictures, xdo
 from yx import CONTROL_IDS, gbk, wait_until, windows_path
 
 FRAME = (10, 100, 130)
@@ -31,7 +31,7 @@ def capturing_app(h):
 
 
 def new_file(folder, known):
-    files = wait_until(lambda: sorted(set(os.listdir(folder)) - known), timeout=10)
+    files = wait_until(lambda: sorted(set(saved_pictures(folder)) - known), timeout=10)
     assert files and len(files) == 1, files
     return files[0]
 
@@ -51,7 +51,7 @@ def test_two_monitors_regions_across_the_border_and_on_the_second_are_saved_exac
         for name, (x0, y0, x1, y1) in regions:
             overlay = open_overlay(h, app)
             assert h.driver.ok("rect", overlay)[:4] == ["0", "0", "3200", "1080"], "the overlay covers both"
-            known = set(os.listdir(folder))
+            known = set(saved_pictures(folder))
             drag(x0, y0, x1, y1)
             xdo("mousemove", (x0 + x1) // 2, (y0 + y1) // 2)
             h.screenshot(os.path.join(h.build, f"e2e-two-monitors-{x0}.png"))
