@@ -72,7 +72,8 @@ def ink_height(shot, left, top, right, bottom):
     """Rows of dark text pixels inside a light button: how tall its caption is drawn; 0 while the
     button is not painted yet (mostly dark)."""
     pixels = pictures.rgb_pixels(shot)
-    inside = [[sum(pixels[y][x]) for x in range(left + 3, right - 3)] for y in range(top + 3, bottom - 3)]
+    quarter = (right - left) // 4  # the middle half of the columns: no border or focus lines
+    inside = [[sum(pixels[y][x]) for x in range(left + quarter, right - quarter)] for y in range(top + 3, bottom - 3)]
     light = sum(v >= 600 for row in inside for v in row)
     if light < sum(len(row) for row in inside) * 0.6:
         return 0
@@ -98,6 +99,7 @@ def test_main_window_and_overlay_grow_with_the_display_scale(h):
     try:
         for dpi in (96, 144, 192):
             h.reconfigure(dpi=dpi)
+            xdo("mousemove", 0, 0)  # not resting on a button, which would draw it hot
             app, _ = capturing_app(h)
             ink = laid_out_and_painted(h, app, os.path.join(h.build, f"e2e-main-window-{dpi}.png"))
             client = app.rect()[4:]
