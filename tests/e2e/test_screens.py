@@ -88,10 +88,13 @@ def laid_out_and_painted(h, app, shot):
     assert wait_until(lambda: app.child_rect("图片框1")[2] == width), "the preview spans the client area"
     left, top, right, bottom = app.rect("按钮_截图")[:4]
 
-    def caption():
+    heights = []
+
+    def caption():  # painted: the same caption height in two screenshots in a row
         h.screenshot(shot)
-        return ink_height(shot, left, top, right, bottom)
-    return wait_until(caption, timeout=10)
+        heights.append(ink_height(shot, left, top, right, bottom))
+        return heights[-1] if len(heights) > 1 and heights[-1] == heights[-2] else 0
+    return wait_until(caption, timeout=10, step=0.3)
 
 
 def test_main_window_and_overlay_grow_with_the_display_scale(h):
