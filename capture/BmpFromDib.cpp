@@ -1,5 +1,6 @@
 #include "capture/BmpFromDib.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -37,7 +38,8 @@ bool IsStandard32BitBitfields(const std::uint8_t* dib, std::size_t size) {
 }
 
 // 40-byte header plus three masks taken as header, the masks dropped and the compression
-// cleared: an uncompressed 32-bit file of the same pixels. Also the result for 16 to 52 bytes.
+// cleared: an uncompressed 32-bit file of the same pixels. Also the result for a DIB of 16 to 52
+// bytes that carries no pixels.
 ImageBytes BmpDroppingMasks(const std::uint8_t* dib, std::size_t size) {
     const std::size_t header = kInfoHeaderSize + kMasksSize;
     const std::size_t pixels = size > header ? size - header : 0;
@@ -77,15 +79,47 @@ std::uint64_t BytesBeforePixels(const std::uint8_t* dib) {
     return headerSize + masks + colours * 4;
 }
 
+// Bytes the pixel rows of an uncompressed layout take; 0 where the header does not fix them
+// (compressed data, no width or height). Saturates instead of overflowing.
+std::uint64_t PixelBytesNeeded(const std::uint8_t* dib) {
+    std::int64_t width, height;
+    unsigned bitCount;
+    if (ReadU32(dib) == kCoreHeaderSize) {
+        width = ReadU16(dib + 4);
+        height = ReadU16(dib + 6);
+        bitCount = ReadU16(dib + 10);
+    } else {
+        const std::uint32_t compression = ReadU32(dib + 16);
+        if (compression != 0 && compression != kBitfields && compression != kAlphaBitfields) return 0;
+        width = std::int32_t(ReadU32(dib + 4));
+        height = std::int32_t(ReadU32(dib + 8));
+        bitCount = ReadU16(dib + 14);
+    }
+    if (width <= 0 || height == 0) return 0;
+    const std::uint64_t rows = std::uint64_t(height < 0 ? -height : height);
+    const std::uint64_t stride = (std::uint64_t(width) * bitCount + 31) / 32 * 4;
+    if (stride > UINT64_MAX / rows) return UINT64_MAX;
+    return stride * rows;
+}
+
 }  // namespace
 
 ImageBytes BmpFromPackedDib(const std::uint8_t* dib, std::size_t size) {
     // The file header counts the size in 32 bits.
     if (dib == nullptr || size < kShortestDib || size > 0xFFFFFFFFu - kFileHeaderSize) return {};
-    if (size <= kInfoHeaderSize + kMasksSize || IsStandard32BitBitfields(dib, size)) return BmpDroppingMasks(dib, size);
-
-    const std::uint64_t beforePixels = BytesBeforePixels(dib);
-    if (beforePixels == 0 || beforePixels > size) return {};
+    // The fields of a header are read only when the data holds all of it.
+    const std::uint32_t headerSize = ReadU32(dib);
+    const bool headerHeld = headerSize == kCoreHeaderSize || (headerSize >= kInfoHeaderSize && headerSize <= size);
+    const std::uint64_t beforePixels = headerHeld ? BytesBeforePixels(dib) : 0;
+    const bool layoutKnown = beforePixels != 0 && beforePixels <= size;
+    // A short DIB with no pixel data at all keeps the header-only file, which the encoder then
+    // refuses; a tiny picture that does carry its pixels is read like any other.
+    if (size <= kInfoHeaderSize + kMasksSize && (!layoutKnown || beforePixels == size))
+        return BmpDroppingMasks(dib, size);
+    if (!layoutKnown) return {};
+    // Rows the data does not hold would be read past its end by the decoder.
+    if (size - beforePixels < PixelBytesNeeded(dib)) return {};
+    if (IsStandard32BitBitfields(dib, size)) return BmpDroppingMasks(dib, size);
 
     ImageBytes out;
     out.reserve(kFileHeaderSize + size);

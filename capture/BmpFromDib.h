@@ -13,5 +13,6 @@
 // masks and colour table and only gains a file header that points at its pixels.
 //
 // Returns empty bytes for fewer than 16 bytes and for data too short for the header, masks
-// or colour table it declares. Data of 16 to 52 bytes gives a 54-byte header with no pixels.
+// or colour table it declares. Data of 16 to 52 bytes that
+// carries no pixels gives a 54-byte header alone; pixel rows the header declares must all be there.
 ImageBytes BmpFromPackedDib(const std::uint8_t* dib, std::size_t size);

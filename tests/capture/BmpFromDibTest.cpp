@@ -75,6 +75,13 @@ std::vector<LayoutCase> LayoutCases() {
         {"V5Bitfields32TopDown",
          dib::Pack(small, dib::Bits(32).Header(124).Compression(dib::kBitfields, dib::kV5Masks).TopDown()), 138},
         {"CoreHeader24", dib::Pack(dib::WiderPicture(), dib::Bits(24).Header(12)), 26},
+        {"CoreHeaderPalette8", dib::Pack(small, dib::Bits(8).Header(12).Palette(grey256)), 26 + 768},
+        {"Palette4", dib::Pack(small, dib::Bits(4).Palette(std::vector<std::uint32_t>(grey256.begin(), grey256.begin() + 16))),
+         54 + 64},
+        // Tiny pictures are no shorter than a header and masks, yet carry their pixels.
+        {"TinyRgb24OneByOne", dib::Pack({1, 1, {0x112233}}, dib::Bits(24)), 54},
+        {"TinyRgb32TwoByOne", dib::Pack({2, 1, {0x112233, 0x445566}}, dib::Bits(32)), 54},
+        {"TinyCoreHeader24", dib::Pack({1, 1, {0x112233}}, dib::Bits(24).Header(12)), 26},
     };
 }
 
@@ -103,7 +110,7 @@ TEST(BmpFromPackedDib, FewerThan16BytesIsNoBitmap) {
     }
 }
 
-TEST(BmpFromPackedDib, From16To52BytesGivesTheHeaderAlone) {
+TEST(BmpFromPackedDib, From16To52BytesWithoutPixelsGivesTheHeaderAlone) {
     const Bytes dib = dib::Pack(dib::SmallPicture(), dib::Bits(32).Compression(dib::kBitfields, dib::kStandardMasks));
     for (std::size_t size : {16u, 40u, 52u}) {
         const Bytes head(dib.begin(), dib.begin() + long(size));
@@ -118,8 +125,8 @@ TEST(BmpFromPackedDib, From16To52BytesGivesTheHeaderAlone) {
     }
 }
 
-// Data that ends inside the header, masks or colour table it declares, or declares a header
-// of no known shape, is no bitmap - and is never read past its end.
+// Data that ends inside the header, masks, colour table or pixel rows it declares, or declares
+// a header of no known shape, is no bitmap - and is never read past its end.
 struct TruncatedCase {
     const char* name;
     Bytes dib;
@@ -145,6 +152,14 @@ std::vector<TruncatedCase> TruncatedCases() {
         {"HeaderSizeBetweenCoreAndInfo", withU32(rgb24, 0, 20)},
         {"HeaderSizeHuge", withU32(rgb24, 0, 0xFFFFFFF0)},
         {"HeaderLargerThanData", withU32(rgb24, 0, std::uint32_t(rgb24.size() + 1))},
+        // More rows declared than the data holds.
+        {"Rgb24RowMissing", cut(rgb24, rgb24.size() - 12)},
+        {"Rgb24TopDownRowMissing", cut(dib::Pack(small, dib::Bits(24).TopDown()), rgb24.size() - 1)},
+        {"StandardBitfieldsRowMissing",
+         cut(dib::Pack(small, dib::Bits(32).Compression(dib::kBitfields, dib::kStandardMasks)), 52 + 12)},
+        {"TinyRgb24PixelsCut", cut(dib::Pack({1, 1, {0x112233}}, dib::Bits(24)), 43)},
+        {"HeightHuge", withU32(rgb24, 8, 0x7FFFFFFF)},
+        {"WidthHugeHeightNegative", withU32(withU32(rgb24, 4, 0x7FFFFFFF), 8, 0x80000000)},
     };
 }
 
