@@ -92,4 +92,21 @@ TEST(GdiplusEncoder, JpegKeepsFlatColoursClose) {
     EXPECT_EQ(PixelDifferences(Decode(jpeg), picture, 12), "");
 }
 
+// Tens of megabytes through the output stream: 4K noise, which PNG barely shrinks, decodes
+// back exactly, so no byte was lost or misplaced while the stream grew.
+TEST(GdiplusEncoder, PngOf4KNoiseDecodesBackExactly) {
+    dib::Picture picture{3840, 2160, {}};
+    picture.colours.reserve(std::size_t(picture.width) * std::size_t(picture.height));
+    std::uint32_t state = 0x2545F491;
+    for (int i = 0; i < picture.width * picture.height; ++i) {
+        state = state * 1664525u + 1013904223u;
+        picture.colours.push_back(state >> 8);
+    }
+    const std::vector<std::uint8_t> packed = dib::Pack(picture, dib::Bits(24));
+    ImageBytes png;
+    ASSERT_TRUE(GdiplusEncoder().Encode(BmpFromPackedDib(packed.data(), packed.size()), kFormatPng, png));
+    EXPECT_GT(png.size(), packed.size() / 2) << "noise cannot shrink much";
+    EXPECT_EQ(PixelDifferences(Decode(png), picture), "");
+}
+
 }  // namespace
