@@ -82,8 +82,9 @@ void MainWindow::OnFolderDoubleClicked() { parts_.shell.OpenFolder(parts_.view.T
 
 void MainWindow::OnCaptureClicked() {
     parts_.view.Hide();
+    parts_.detection.OnCaptureStarted();
     parts_.regionCapture.WaitBeforeSnapshot(500);
     const bool taken = parts_.regionCapture.Run();
     parts_.view.Show();
-    if (taken) parts_.saveCycle.Run();
+    parts_.detection.OnCaptureFinished(taken);  // the save cycle, if a region was taken
 }

@@ -1,6 +1,8 @@
 #include "capture/SaveCycle.h"
 #include "text/ProgramText.h"
 
+#include <algorithm>
+
 #include "capture/TimestampName.h"
 
 namespace {
@@ -10,7 +12,35 @@ const char16_t* const kPromptTitle = u"系统提示!!";
 // Enough for any burst of saves within one second; past it the write reports the clash.
 constexpr int kMaxNameSuffix = 9999;
 
+// Keeps a count (and, once known, the content being saved) for as long as one cycle runs; every
+// return path of the cycle undoes it.
+class CycleScope {
+public:
+    CycleScope(int& depth, std::vector<std::uint32_t>& inProgress) : depth_(depth), inProgress_(inProgress) { ++depth_; }
+    ~CycleScope() {
+        if (holds_) inProgress_.pop_back();
+        --depth_;
+    }
+    CycleScope(const CycleScope&) = delete;
+    CycleScope& operator=(const CycleScope&) = delete;
+    void Hold(std::uint32_t sequence) {
+        inProgress_.push_back(sequence);
+        holds_ = true;
+    }
+
+private:
+    int& depth_;
+    std::vector<std::uint32_t>& inProgress_;
+    bool holds_ = false;
+};
+
 }  // namespace
+
+bool SaveCycle::Handled(std::uint32_t sequence) const {
+    return sequence == taken_ || std::find(inProgress_.begin(), inProgress_.end(), sequence) != inProgress_.end();
+}
+
+bool SaveCycle::ClipboardChanged() { return clipboard_.SequenceNumber() != seen_; }
 
 // Two saves in one second (or two moments with the same unpadded stem) must not overwrite
 // each other: a taken name gets "_2", "_3", ... before its extension.
@@ -22,11 +52,17 @@ std::u16string SaveCycle::FreeFileName(const std::u16string& folder, const std::
 }
 
 bool SaveCycle::Run() {
-    ImageBytes image = clipboard_.ReadBitmap();
+    CycleScope scope(depth_, inProgress_);
+    // Checked before reading: a taken 4K picture left on the clipboard is not read at every poll.
+    std::uint32_t sequence = clipboard_.SequenceNumber();
+    if (Handled(sequence)) return false;
+    ImageBytes image = clipboard_.ReadBitmap(sequence);
+    seen_ = sequence;
     if (image.empty()) {
         if (window_.ClearPreviewChecked()) window_.ShowPreview({});
         return false;
     }
+    scope.Hold(sequence);
     window_.ShowPreview(image);
 
     // The box may hold an empty or a relative text; the question, the file, the notice and
@@ -55,6 +91,8 @@ bool SaveCycle::Run() {
         prompts_.ShowError(u"截图保存为 [ " + fileName + u" ] 失败!", kPromptTitle);
         return false;
     }
+    // Before the notice: a cycle nested in it must not save this content again.
+    taken_ = sequence;
 
     ++state_.saveCount;
     window_.SetCaption(u"映匣 V 1.0 第 [ " + TextFromAscii(std::to_string(state_.saveCount)) + u" ] 个.");
@@ -68,6 +106,7 @@ bool SaveCycle::Run() {
     ImageBytes().swap(image);
     ImageBytes().swap(encoded);
 
-    clipboard_.PutText(fullPath);
+    // Something copied since the read is newer than the path; its own cycle handles it.
+    if (const std::optional<std::uint32_t> written = clipboard_.PutText(fullPath, sequence)) seen_ = *written;
     return true;
 }

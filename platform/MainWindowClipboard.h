@@ -8,8 +8,13 @@
 class MainWindowClipboard : public CaptureClipboard {
 public:
     explicit MainWindowClipboard(const Win32MainWindow& window) : window_(window) {}
-    ImageBytes ReadBitmap() override { return Win32CaptureClipboard(window_.handle()).ReadBitmap(); }
-    bool PutText(const std::u16string& text) override { return Win32CaptureClipboard(window_.handle()).PutText(text); }
+    std::uint32_t SequenceNumber() override { return Win32CaptureClipboard(window_.handle()).SequenceNumber(); }
+    ImageBytes ReadBitmap(std::uint32_t& sequence) override {
+        return Win32CaptureClipboard(window_.handle()).ReadBitmap(sequence);
+    }
+    std::optional<std::uint32_t> PutText(const std::u16string& text, std::uint32_t expected) override {
+        return Win32CaptureClipboard(window_.handle()).PutText(text, expected);
+    }
 
 private:
     const Win32MainWindow& window_;

@@ -6,8 +6,11 @@
 #include "platform/ScopedHGlobal.h"
 #include "platform/WideText.h"
 
-ImageBytes Win32CaptureClipboard::ReadBitmap() {
+std::uint32_t Win32CaptureClipboard::SequenceNumber() { return GetClipboardSequenceNumber(); }
+
+ImageBytes Win32CaptureClipboard::ReadBitmap(std::uint32_t& sequence) {
     ClipboardGuard clipboard(owner_);
+    sequence = GetClipboardSequenceNumber();  // while held open, nobody can change the content
     if (!clipboard.isOpen()) return {};
     // The system converts a CF_BITMAP into this format on request.
     HANDLE dib = GetClipboardData(CF_DIB);
@@ -20,8 +23,12 @@ ImageBytes Win32CaptureClipboard::ReadBitmap() {
 
 // CF_UNICODETEXT is the path itself; CF_TEXT is what programs that are not Unicode read, in
 // the system's ANSI code page (a character it lacks shows as its default character there).
-bool Win32CaptureClipboard::PutText(const std::u16string& text) {
+std::optional<std::uint32_t> Win32CaptureClipboard::PutText(const std::u16string& text, std::uint32_t expected) {
     const std::string ansi = AnsiFromText(text);
-    return PutOnClipboard(owner_, {{CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(char16_t)},
-                                   {CF_TEXT, ansi.c_str(), ansi.size() + 1}});
+    if (!PutOnClipboard(owner_, {{CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(char16_t)},
+                                 {CF_TEXT, ansi.c_str(), ansi.size() + 1}},
+                        expected)) {
+        return std::nullopt;
+    }
+    return GetClipboardSequenceNumber();
 }

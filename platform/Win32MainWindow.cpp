@@ -137,6 +137,9 @@ LRESULT Win32MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
     case WM_TIMER:
         if (wParam == kPollTimerId) handlers_->OnTimerTick();
         return 0;
+    case WM_CLIPBOARDUPDATE:
+        handlers_->OnClipboardUpdate();
+        return 0;
     case WM_CTLCOLORSTATIC:
         if (reinterpret_cast<HWND>(lParam) == ControlWindow(Control::透明标签1)) {
             // The label shows the panel through it; the panel is a plain button-face fill.
@@ -152,6 +155,7 @@ LRESULT Win32MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
         break;
     case WM_DESTROY:
         KillTimer(window_, kPollTimerId);
+        listener_ = ScopedClipboardListener();
         handlers_->OnAboutToBeDestroyed();
         controls_.fill(nullptr);  // destroyed with the window, right after this message
         PostQuitMessage(0);
@@ -284,6 +288,11 @@ void Win32MainWindow::Show() { ShowWindow(window_, SW_SHOW); }
 void Win32MainWindow::Start(int intervalMs) { SetTimer(window_, kPollTimerId, static_cast<UINT>(intervalMs), nullptr); }
 
 void Win32MainWindow::Stop() { KillTimer(window_, kPollTimerId); }
+
+void Win32MainWindow::Listen(bool on) {
+    if (on == listener_.listening()) return;  // a second registration would end with the first one's removal
+    listener_ = on ? ScopedClipboardListener(window_) : ScopedClipboardListener();
+}
 
 void Win32MainWindow::ShowPreview(const ImageBytes& image) {
     PreviewPictureBox::SetPicture(ControlWindow(Control::图片框1), image);

@@ -158,7 +158,8 @@ int Timings() {
         Row(c.name, "memcpy + write (raw)", plain, plain.ms);
 
         ImageBytes bmp;
-        const Result read = Best(runs, [&] { bmp = clipboard.ReadBitmap(); return bmp.size(); });
+        std::uint32_t sequence = 0;
+        const Result read = Best(runs, [&] { bmp = clipboard.ReadBitmap(sequence); return bmp.size(); });
         Row(c.name, "read clipboard -> BMP", read, plain.ms);
 
         for (int format : {kFormatPng, kFormatJpeg}) {
@@ -171,7 +172,7 @@ int Timings() {
                 return files.WriteNewFile(path, encoded) ? encoded.size() : 0;
             });
             const Result cycle = Best(encodeRuns, [&] {
-                ImageBytes image = clipboard.ReadBitmap();
+                ImageBytes image = clipboard.ReadBitmap(sequence);
                 ImageBytes file;
                 DeleteFileW(Wide(path));
                 return encoder.Encode(image, format, file) && files.WriteNewFile(path, file) ? file.size() : 0;
@@ -248,7 +249,8 @@ int PeakChild() {
     GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof before);
     bool saved = false;
     {
-        ImageBytes image = clipboard.ReadBitmap();
+        std::uint32_t sequence = 0;
+        ImageBytes image = clipboard.ReadBitmap(sequence);
         ImageBytes png;
         DeleteFileW(Wide(path));
         saved = !image.empty() && encoder.Encode(image, kFormatPng, png) && files.WriteNewFile(path, png);
@@ -294,7 +296,7 @@ double CpuMs() {
 int Idle(int seconds) {
     MessageOnlyWindow window;
     Win32CaptureClipboard clipboard(window.get());
-    clipboard.PutText(u"C:\\shots\\20221124953.png");
+    clipboard.PutText(u"C:\\shots\\20221124953.png", clipboard.SequenceNumber());
     Win32ImageFiles files;
     GdiplusEncoder encoder;
     Win32FolderCreator creator;

@@ -77,8 +77,13 @@ public:
 class IdleClipboard : public CaptureClipboard {
 public:
     std::vector<std::u16string>* events = nullptr;
-    ImageBytes ReadBitmap() override { events->push_back(u"cycle"); return {}; }
-    bool PutText(const std::u16string&) override { return false; }
+    std::uint32_t SequenceNumber() override { return 1; }
+    ImageBytes ReadBitmap(std::uint32_t& sequence) override {
+        events->push_back(u"cycle");
+        sequence = 1;
+        return {};
+    }
+    std::optional<std::uint32_t> PutText(const std::u16string&, std::uint32_t) override { return std::nullopt; }
 };
 struct IdleFiles : ImageFiles {
     bool Exists(const std::u16string&) override { return true; }
@@ -95,6 +100,9 @@ struct FixedClock : Clock {
 };
 struct IdleTimer : PollTimer {
     void SetPeriod(std::int32_t) override {}
+};
+struct IdleNotifications : ClipboardNotifications {
+    void Listen(bool) override {}
 };
 
 class MainWindowTest : public testing::Test {
@@ -128,10 +136,11 @@ protected:
     FileHelper fileHelper{folders};
     FixedClock clock;
     IdleTimer timer;
+    IdleNotifications notifications;
     SaveCycle saveCycle{clipboard, files, encoder, prompts, view, fileHelper, clock, state, {u"C:\\yx", u""}};
-    Detection detection{saveCycle, timer, view, prompts, state};
+    Detection detection{saveCycle, timer, notifications, view, prompts, state};
     FakeRegionCapture regionCapture;
-    MainWindow window{{settings, view, shell, prompts, state, saveCycle, detection, regionCapture}, u"C:\\yx"};
+    MainWindow window{{settings, view, shell, prompts, state, detection, regionCapture}, u"C:\\yx"};
 };
 
 TEST_F(MainWindowTest, FirstStartWithoutSettingsFile) {
@@ -256,7 +265,7 @@ TEST_F(MainWindowTest, FolderGbkCannotHoldSurvivesARestart) {
 
     FakeView restarted;
     restarted.events = &events;
-    MainWindow again{{settings, restarted, shell, prompts, state, saveCycle, detection, regionCapture}, u"C:\\yx"};
+    MainWindow again{{settings, restarted, shell, prompts, state, detection, regionCapture}, u"C:\\yx"};
     again.OnCreated();
     EXPECT_EQ(restarted.texts[Control::编辑框_保存地址], u"D:\\스크린샷\\😀\\");
 }

@@ -16,13 +16,14 @@ void PrintTo(const PeriodCase& c, std::ostream* os) { *os << c.name; }
 
 class DetectionSwitchedOn : public testing::TestWithParam<PeriodCase> {};
 
-TEST_P(DetectionSwitchedOn, StartsTheTimerThenShowsThePeriod) {
+TEST_P(DetectionSwitchedOn, StartsTheTimerAndListensThenShowsThePeriod) {
     fakes::World w;
     w.state.pollPeriodMs = GetParam().periodMs;
-    Detection detection(w.cycle, w.timer, w.window, w.prompts, w.state);
+    Detection& detection = w.detection;
     detection.OnDetectionButton();
     EXPECT_EQ(w.state.detectionOn, 1);
     EXPECT_EQ(w.log, fakes::Log({u"button 停止", u"timer " + TextFromAscii(std::to_string(GetParam().periodMs)),
+                                 u"listen on",
                                  std::u16string(u"notice 开启第三方检测成功! 检测周期 [ ") + GetParam().seconds +
                                      u" 秒 ] | 系统提示!!"}));
 }
@@ -37,19 +38,19 @@ INSTANTIATE_TEST_SUITE_P(Periods, DetectionSwitchedOn,
 TEST(Detection, SecondClickStopsWithoutMessage) {
     fakes::World w;
     w.state.pollPeriodMs = 2000;
-    Detection detection(w.cycle, w.timer, w.window, w.prompts, w.state);
+    Detection& detection = w.detection;
     detection.OnDetectionButton();
     w.log.clear();
     detection.OnDetectionButton();
     EXPECT_EQ(w.state.detectionOn, 0);
-    EXPECT_EQ(w.log, fakes::Log({u"button 检测", u"timer 0"}));
+    EXPECT_EQ(w.log, fakes::Log({u"button 检测", u"timer 0", u"listen off"}));
 }
 
 TEST(Detection, TickStopsTheTimerForTheWholeCycle) {
     fakes::World w;
     w.state.pollPeriodMs = 2000;
     w.window.notice = true;
-    Detection detection(w.cycle, w.timer, w.window, w.prompts, w.state);
+    Detection& detection = w.detection;
     detection.OnDetectionButton();
     w.log.clear();
     detection.OnTimerTick();
@@ -64,7 +65,7 @@ TEST(Detection, TickStopsTheTimerForTheWholeCycle) {
 TEST(Detection, TickWhileTheNoticeIsOpenRunsACycle) {
     fakes::World w;
     w.state.pollPeriodMs = 2000;
-    Detection detection(w.cycle, w.timer, w.window, w.prompts, w.state);
+    Detection& detection = w.detection;
     w.prompts.onNotice = [&] {
         w.prompts.onNotice = nullptr;
         detection.OnTimerTick();
@@ -77,7 +78,7 @@ TEST(Detection, TickWhileTheNoticeIsOpenRunsACycle) {
 TEST(Detection, LateTickAfterSwitchingOffDoesNotRestartPolling) {
     fakes::World w;
     w.state.pollPeriodMs = 2000;
-    Detection detection(w.cycle, w.timer, w.window, w.prompts, w.state);
+    Detection& detection = w.detection;
     detection.OnDetectionButton();
     detection.OnDetectionButton();
     w.log.clear();

@@ -1,14 +1,19 @@
 #pragma once
 // In-memory stand-ins for the ports of the save cycle. Every visible effect is written to one
 // shared event log, so a test states what the user and the system saw, in order.
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "capture/CaptureClipboard.h"
+#include "capture/ClipboardNotifications.h"
 #include "capture/Clock.h"
+#include "capture/Detection.h"
 #include "capture/FileHelper.h"
 #include "capture/FolderCreator.h"
 #include "capture/ImageEncoder.h"
@@ -24,20 +29,39 @@ namespace fakes {
 
 using Log = std::vector<std::u16string>;
 
+// Every change of content counts the sequence number up, as the system's clipboard does.
 class Clipboard : public CaptureClipboard {
 public:
     explicit Clipboard(Log& log) : log_(log) {}
-    ImageBytes ReadBitmap() override { return text.empty() ? bitmap : ImageBytes{}; }
-    bool PutText(const std::u16string& value) override {
+    std::uint32_t SequenceNumber() override { return sequence; }
+    ImageBytes ReadBitmap(std::uint32_t& read) override {
+        read = sequence;
+        ImageBytes found = text.empty() ? bitmap : ImageBytes{};
+        if (afterRead) std::exchange(afterRead, nullptr)();
+        return found;
+    }
+    std::optional<std::uint32_t> PutText(const std::u16string& value, std::uint32_t expected) override {
+        if (!putSucceeds || expected != sequence) return std::nullopt;
         log_.push_back(u"put " + value);
-        if (!putSucceeds) return false;
+        CopyText(value);
+        return sequence;
+    }
+    // Another program (or the region capture) copies.
+    void CopyBitmap(const ImageBytes& value) {
+        bitmap = value;
+        text.clear();
+        ++sequence;
+    }
+    void CopyText(const std::u16string& value) {
         bitmap.clear();
         text = value;
-        return true;
+        ++sequence;
     }
     ImageBytes bitmap;
     std::u16string text;
+    std::uint32_t sequence = 1;
     bool putSucceeds = true;
+    std::function<void()> afterRead;  // once, as the cycle has just read: a copy while it works
 
 private:
     Log& log_;
@@ -143,7 +167,16 @@ private:
     Log& log_;
 };
 
-// All fakes wired to one save cycle; the clipboard starts with a 5-byte "bitmap".
+class Notifications : public ClipboardNotifications {
+public:
+    explicit Notifications(Log& log) : log_(log) {}
+    void Listen(bool on) override { log_.push_back(on ? u"listen on" : u"listen off"); }
+
+private:
+    Log& log_;
+};
+
+// All fakes wired to one save cycle and its detection; the clipboard starts with a 5-byte "bitmap".
 struct World {
     Log log;
     Clipboard clipboard{log};
@@ -153,10 +186,12 @@ struct World {
     Window window{log};
     FixedClock clock;
     Timer timer{log};
+    Notifications notifications{log};
     FileHelper fileHelper{files};
     WindowState state;
     SaveCycle cycle{clipboard, files, encoder, prompts, window, fileHelper, clock, state,
                     SaveFolderBases{u"C:\\yx", u"C:\\Users\\me\\Documents\\"}};
+    Detection detection{cycle, timer, notifications, window, prompts, state};
 
     World() {
         clipboard.bitmap = {u'B', u'M', 1, 2, 3};

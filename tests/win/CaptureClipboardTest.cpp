@@ -4,6 +4,7 @@
 
 #include "platform/GdiplusEncoder.h"
 #include "platform/MessageOnlyWindow.h"
+#include "platform/ScopedClipboardListener.h"
 #include "platform/ScopedDC.h"
 #include "platform/ScopedGdiObj.h"
 #include "platform/ScopedHandle.h"
@@ -13,6 +14,11 @@
 namespace {
 
 using namespace capture_test;
+
+ImageBytes ReadBitmap(HWND owner) {
+    std::uint32_t sequence = 0;
+    return Win32CaptureClipboard(owner).ReadBitmap(sequence);
+}
 
 struct LayoutCase {
     const char* name;
@@ -56,7 +62,7 @@ TEST_P(CaptureClipboardLayouts, ReadBackKeepsThePixels) {
     const LayoutCase& c = GetParam();
     ASSERT_TRUE(PutDibOnClipboard(window.get(), dib::Pack(c.picture, c.layout)));
 
-    const ImageBytes bmp = Win32CaptureClipboard(window.get()).ReadBitmap();
+    const ImageBytes bmp = ReadBitmap(window.get());
     ASSERT_FALSE(bmp.empty());
     EXPECT_EQ(PixelDifferences(Decode(bmp), c.picture, c.tolerance), "") << "BMP";
 
@@ -86,14 +92,14 @@ TEST(CaptureClipboard, ScreenBitmapReadsBackWithItsPixels) {
     ASSERT_TRUE(put);
     bitmap.release();  // the clipboard's now
 
-    const ImageBytes bmp = Win32CaptureClipboard(window.get()).ReadBitmap();
+    const ImageBytes bmp = ReadBitmap(window.get());
     EXPECT_EQ(PixelDifferences(Decode(bmp), picture), "");
 }
 
 TEST(CaptureClipboard, TextIsNoBitmap) {
     MessageOnlyWindow window;
     ASSERT_TRUE(PutTextOnClipboard(window.get(), "C:\\shots\\1.png"));
-    EXPECT_TRUE(Win32CaptureClipboard(window.get()).ReadBitmap().empty());
+    EXPECT_TRUE(ReadBitmap(window.get()).empty());
 }
 
 TEST(CaptureClipboard, PathReplacesTheBitmapAndTheWindowOwnsIt) {
@@ -103,12 +109,12 @@ TEST(CaptureClipboard, PathReplacesTheBitmapAndTheWindowOwnsIt) {
     Win32CaptureClipboard clipboard(mainWindow.get());
     const std::u16string path = u"C:\\截图\\스크린샷\\20221124953.png";
 
-    ASSERT_TRUE(clipboard.PutText(path));
+    ASSERT_TRUE(clipboard.PutText(path, clipboard.SequenceNumber()));
     EXPECT_EQ(ClipboardUnicodeText(window.get()), path);
     // CF_TEXT in the ANSI code page; 936 has no Hangul.
     if (GetACP() == 936) EXPECT_EQ(ClipboardText(window.get()), "C:\\\xBD\xD8\xCD\xBC\\????\\20221124953.png");
     EXPECT_EQ(GetClipboardOwner(), mainWindow.get());
-    EXPECT_TRUE(clipboard.ReadBitmap().empty());
+    EXPECT_TRUE(ReadBitmap(mainWindow.get()).empty());
 }
 
 // Another program holding the clipboard for a moment must not make a cycle miss the picture
@@ -148,14 +154,106 @@ TEST(CaptureClipboard, WaitsForAClipboardHeldForAMoment) {
         if (openedWhileHeld) CloseClipboard();
         SetEvent(holder.proved.get());
         if (!openedWhileHeld) {
-            if (step == "read") EXPECT_FALSE(clipboard.ReadBitmap().empty()) << step;
-            else EXPECT_TRUE(clipboard.PutText(u"C:\\a.png")) << step;
+            if (step == "read") EXPECT_FALSE(ReadBitmap(window.get()).empty()) << step;
+            else EXPECT_TRUE(clipboard.PutText(u"C:\\a.png", clipboard.SequenceNumber())) << step;
         }
         WaitForSingleObject(thread.get(), INFINITE);
         ASSERT_FALSE(openedWhileHeld) << step << ": the helper did not hold the clipboard";
     }
     EXPECT_EQ(ClipboardUnicodeText(window.get()), u"C:\\a.png");
     EXPECT_EQ(ClipboardText(window.get()), "C:\\a.png");
+}
+
+// The change counter names one clipboard content: reading (a CF_BITMAP converted to CF_DIB
+// included) leaves it alone, the path's write gives the counter a notification will show, and a
+// content copied after the read is never replaced by the path.
+TEST(CaptureClipboard, ChangeCounterNamesTheContentAndGuardsThePath) {
+    MessageOnlyWindow other, mainWindow;
+    Win32CaptureClipboard clipboard(mainWindow.get());
+    ScopedWindowDC screen(nullptr);
+    ScopedBitmap bitmap(CreateCompatibleBitmap(screen.get(), 8, 8));
+    ASSERT_TRUE(OpenClipboard(other.get()));
+    EmptyClipboard();
+    const bool put = SetClipboardData(CF_BITMAP, bitmap.get()) != nullptr;
+    CloseClipboard();
+    ASSERT_TRUE(put);
+    bitmap.release();
+
+    std::uint32_t read = 0;
+    ASSERT_FALSE(clipboard.ReadBitmap(read).empty());
+    EXPECT_EQ(read, clipboard.SequenceNumber());
+    ASSERT_FALSE(clipboard.ReadBitmap(read).empty());
+    EXPECT_EQ(read, clipboard.SequenceNumber()) << "a second read sees the same content";
+
+    ASSERT_TRUE(PutTextOnClipboard(other.get(), "newer"));
+    EXPECT_NE(clipboard.SequenceNumber(), read);
+    EXPECT_FALSE(clipboard.PutText(u"C:\\a.png", read));
+    EXPECT_EQ(ClipboardText(other.get()), "newer") << "the newer copy stays";
+
+    const std::optional<std::uint32_t> written = clipboard.PutText(u"C:\\a.png", clipboard.SequenceNumber());
+    ASSERT_TRUE(written);
+    EXPECT_EQ(*written, clipboard.SequenceNumber());
+    EXPECT_EQ(ClipboardText(other.get()), "C:\\a.png");
+}
+
+// A message-only window that counts the WM_CLIPBOARDUPDATE it receives, posted or sent.
+class CountingWindow {
+public:
+    CountingWindow() {
+        static const bool registered = [] {
+            WNDCLASSW wc{};
+            wc.lpfnWndProc = Proc;
+            wc.hInstance = GetModuleHandleW(nullptr);
+            wc.lpszClassName = L"YxClipboardUpdateCounter";
+            return RegisterClassW(&wc) != 0;
+        }();
+        if (registered)
+            window_ = CreateWindowExW(0, L"YxClipboardUpdateCounter", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                      GetModuleHandleW(nullptr), this);
+    }
+    ~CountingWindow() { if (window_) DestroyWindow(window_); }
+    CountingWindow(const CountingWindow&) = delete;
+    CountingWindow& operator=(const CountingWindow&) = delete;
+    HWND get() const { return window_; }
+    // The updates delivered since the last call.
+    int Updates() {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        const int counted = updates_;
+        updates_ = 0;
+        return counted;
+    }
+
+private:
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_NCCREATE)
+            SetWindowLongPtrW(window, GWLP_USERDATA,
+                              reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+        auto* self = reinterpret_cast<CountingWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (message == WM_CLIPBOARDUPDATE && self) ++self->updates_;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    HWND window_ = nullptr;
+    int updates_ = 0;
+};
+
+TEST(ClipboardListener, NotifiedOfEachChangeWhileItLives) {
+    CountingWindow listening, witness;
+    MessageOnlyWindow other;
+    {
+        ScopedClipboardListener listener(listening.get());
+        ASSERT_TRUE(listener.listening());
+        ScopedClipboardListener moved = std::move(listener);
+        EXPECT_FALSE(listener.listening());
+        ASSERT_TRUE(PutTextOnClipboard(other.get(), "one"));
+        EXPECT_EQ(listening.Updates(), 1);
+    }
+    ASSERT_TRUE(PutTextOnClipboard(other.get(), "two"));
+    // Proof that a notification would have come by now: a listener still registered got its own.
+    ScopedClipboardListener stillListening(witness.get());
+    ASSERT_TRUE(PutTextOnClipboard(other.get(), "three"));
+    EXPECT_EQ(witness.Updates(), 1);
+    EXPECT_EQ(listening.Updates(), 0) << "removed with its owner object";
 }
 
 }  // namespace
