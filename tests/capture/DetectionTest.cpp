@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/capture/SaveFakes.h"
 
 namespace {
+
+using fakes::Log;
 
 struct PeriodCase {
     const char* name;
@@ -85,6 +89,143 @@ TEST(Detection, LateTickAfterSwitchingOffDoesNotRestartPolling) {
     detection.OnTimerTick();
     EXPECT_EQ(w.log, fakes::Log({u"timer 0"}));
     EXPECT_EQ(w.state.saveCount, 0);
+}
+
+// Detection on at a 0.5 s period with the notice checked; the log starts empty.
+void DetectingWithNotice(fakes::World& w) {
+    w.state.pollPeriodMs = 500;
+    w.window.notice = true;
+    w.detection.OnDetectionButton();
+    w.log.clear();
+}
+
+TEST(Detection, RegionCaptureWithTicksWhileItsNoticeIsOpenGivesOneFileAndOneNotice) {
+    fakes::World w;
+    DetectingWithNotice(w);
+    w.detection.OnCaptureStarted();
+    w.clipboard.CopyBitmap({'B', 'M', 9});
+    w.detection.OnClipboardUpdate();  // the overlay's own copy
+    int ticks = 0;
+    w.prompts.onNotice = [&] {
+        for (; ticks < 6; ++ticks) w.detection.OnTimerTick();  // 3 s of polls, each with its own cycle
+        w.detection.OnClipboardUpdate();
+    };
+    w.detection.OnCaptureFinished(true);
+    EXPECT_EQ(ticks, 6);
+    EXPECT_EQ(w.files.written.size(), 1u);
+    EXPECT_EQ(std::count_if(w.log.begin(), w.log.end(), [](const std::u16string& e) { return e.rfind(u"notice", 0) == 0; }), 1);
+    EXPECT_EQ(w.log.back(), u"put D:\\shots\\2022111123.png");
+}
+
+TEST(Detection, QuestionOfTheCaptureCycleIsNotAskedAgainByATickWhileItIsOpen) {
+    fakes::World w;
+    DetectingWithNotice(w);
+    w.window.folderText = u"D:\\new";
+    w.prompts.answerYes = true;
+    w.detection.OnCaptureStarted();
+    w.clipboard.CopyBitmap({'B', 'M', 9});
+    w.prompts.onBox = [&] { w.detection.OnTimerTick(); };
+    w.detection.OnCaptureFinished(true);
+    EXPECT_EQ(std::count_if(w.log.begin(), w.log.end(), [](const std::u16string& e) { return e.rfind(u"ask", 0) == 0; }), 1);
+    EXPECT_EQ(w.files.written.size(), 1u);
+}
+
+// A picture copied while a box is open is saved once the box is closed, after what the box
+// was about, and once only.
+struct BoxCase {
+    const char* name;
+    std::function<void(fakes::World&)> setUp;  // the first picture's cycle opens a box
+    Log firstCycle;
+    bool firstPathPut;
+};
+
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
+
+class PictureCopiedWhileABoxIsOpen : public testing::TestWithParam<BoxCase> {};
+
+TEST_P(PictureCopiedWhileABoxIsOpen, IsSavedWhenTheBoxCloses) {
+    fakes::World w;
+    DetectingWithNotice(w);
+    GetParam().setUp(w);
+    w.prompts.onBox = [&] {
+        // Only the first picture's cycle fails; the second meets an existing folder and a working encoder.
+        w.window.folderText = u"D:\\shots";
+        w.encoder.succeeds = true;
+        w.clipboard.CopyBitmap({'B', 'M', 2, 2, 2, 2});
+        w.detection.OnClipboardUpdate();
+        w.detection.OnClipboardUpdate();  // several announcements of one change
+    };
+    w.clipboard.CopyBitmap({'B', 'M', 1});
+    w.detection.OnClipboardUpdate();
+    const std::u16string second = GetParam().firstPathPut ? u"D:\\shots\\2022111123_2.png" : u"D:\\shots\\2022111123.png";
+    Log expected = GetParam().firstCycle;
+    for (const std::u16string& e : {std::u16string(u"preview 6 bytes"), std::u16string(u"encode 5"), u"write " + second})
+        expected.push_back(e);
+    EXPECT_EQ(Log(w.log.begin(), w.log.begin() + std::min(w.log.size(), expected.size())), expected);
+    EXPECT_EQ(w.clipboard.text, second);
+    w.log.clear();
+    w.detection.OnTimerTick();
+    w.detection.OnClipboardUpdate();
+    EXPECT_EQ(w.log, Log({u"timer 0", u"timer 500"})) << "nothing is saved twice";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, PictureCopiedWhileABoxIsOpen,
+    testing::Values(
+        BoxCase{"Notice", [](fakes::World&) {}, {u"preview 3 bytes", u"encode 5", u"write D:\\shots\\2022111123.png",
+                 u"caption 映匣 V 1.0 第 [ 1 ] 个.", u"notice  [ 2022111123.png ] 保存成功! | D:\\shots"}, true},
+        BoxCase{"Question", [](fakes::World& w) { w.window.folderText = u"D:\\new"; w.prompts.answerYes = false; },
+                {u"preview 3 bytes", u"ask [ D:\\new\\ ] 不存在,是否创建？ | 系统提示!!"}, false},
+        BoxCase{"Error", [](fakes::World& w) { w.encoder.succeeds = false; },
+                {u"preview 3 bytes", u"encode 5", u"error 截图转换为 png 失败! | 系统提示!!"}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Detection, TheCyclesOwnPathStartsNothing) {
+    fakes::World w;
+    w.state.pollPeriodMs = 2000;
+    w.window.clearPreview = true;
+    w.detection.OnDetectionButton();
+    w.clipboard.CopyBitmap({'B', 'M', 1});
+    w.detection.OnClipboardUpdate();
+    ASSERT_EQ(w.files.written.size(), 1u);
+    w.log.clear();
+    w.detection.OnClipboardUpdate();  // the path's own change
+    EXPECT_EQ(w.log, Log{});
+    w.clipboard.CopyText(u"copied by the user");
+    w.detection.OnClipboardUpdate();
+    EXPECT_EQ(w.log, Log({u"preview cleared"})) << "another program's text does start a cycle";
+}
+
+TEST(Detection, NotificationsStartNothingOnceSwitchedOff) {
+    fakes::World w;
+    w.state.pollPeriodMs = 2000;
+    w.detection.OnDetectionButton();
+    w.detection.OnDetectionButton();
+    w.log.clear();
+    w.clipboard.CopyBitmap({'B', 'M', 1});
+    w.detection.OnClipboardUpdate();
+    EXPECT_EQ(w.log, Log{});
+    w.detection.OnCaptureStarted();
+    w.detection.OnCaptureFinished(true);
+    EXPECT_EQ(w.files.written.size(), 1u) << "the capture button still saves through the cycle";
+}
+
+TEST(Detection, BurstIsSavedInOrderUnderNamesOfItsOwn) {
+    fakes::World w;
+    w.state.pollPeriodMs = 2000;
+    w.detection.OnDetectionButton();
+    for (std::uint8_t i = 1; i <= 5; ++i) {
+        w.clipboard.CopyBitmap({'B', 'M', i});
+        w.detection.OnClipboardUpdate();
+        w.detection.OnClipboardUpdate();  // the path's own change
+    }
+    const std::vector<std::u16string> names = {u"2022111123.png", u"2022111123_2.png", u"2022111123_3.png",
+                                            u"2022111123_4.png", u"2022111123_5.png"};
+    for (std::uint8_t i = 1; i <= 5; ++i)
+        EXPECT_EQ(w.files.written.at(u"D:\\shots\\" + names[i - 1]), ImageBytes({5, 'B', 'M', i}));
+    EXPECT_EQ(w.files.written.size(), 5u);
+    EXPECT_EQ(w.clipboard.text, u"D:\\shots\\2022111123_5.png");
+    EXPECT_EQ(w.state.saveCount, 5);
 }
 
 }  // namespace

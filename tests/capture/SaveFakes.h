@@ -113,19 +113,26 @@ public:
     explicit Prompts(Log& log) : log_(log) {}
     bool AskYesNo(const std::u16string& text, const std::u16string& title) override {
         log_.push_back(u"ask " + text + u" | " + title);
+        WhileOpen();
         return answerYes;
     }
     void ShowError(const std::u16string& text, const std::u16string& title) override {
         log_.push_back(u"error " + text + u" | " + title);
+        WhileOpen();
     }
     void ShowNotice(const std::u16string& text, const std::u16string& title) override {
         log_.push_back(u"notice " + text + u" | " + title);
         if (onNotice) onNotice();
+        WhileOpen();
     }
     bool answerYes = false;
-    std::function<void()> onNotice;  // what happens while the box is open
+    std::function<void()> onNotice;  // what happens while a notice is open
+    std::function<void()> onBox;     // once, while the next box of any kind is open
 
 private:
+    void WhileOpen() {
+        if (onBox) std::exchange(onBox, nullptr)();
+    }
     Log& log_;
 };
 
