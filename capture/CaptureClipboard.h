@@ -19,6 +19,6 @@ public:
     virtual ImageBytes ReadBitmap(std::uint32_t& sequence) = 0;
     // Replaces the clipboard's contents by the text, but only while the change counter is
     // still `expected` (nothing was copied since). The counter after the write; nothing when
-    // the text was not put.
+    // the text was not put, or was replaced by another program at once.
     virtual std::optional<std::uint32_t> PutText(const std::u16string& text, std::uint32_t expected) = 0;
 };

@@ -30,5 +30,9 @@ std::optional<std::uint32_t> Win32CaptureClipboard::PutText(const std::u16string
                         expected)) {
         return std::nullopt;
     }
-    return GetClipboardSequenceNumber();
+    // Closing adds the converted text formats and counts on, so the counter is read after it.
+    // Still the owner afterwards means nobody emptied the clipboard since: the counter is ours.
+    const std::uint32_t written = GetClipboardSequenceNumber();
+    if (GetClipboardOwner() != owner_) return std::nullopt;
+    return written;
 }

@@ -149,6 +149,28 @@ std::string FindBox(const std::vector<std::string>& args) {
            (buttons.empty() ? "-" : buttons) + " " + IconKind(icon) + " " + WindowWord(GetWindow(box, GW_OWNER));
 }
 
+struct BoxCounting {
+    DWORD process;
+    int count;
+};
+
+// boxcount <pid|0>: how many message boxes (dialog class) of that process are visible.
+std::string BoxCount(const std::vector<std::string>& args) {
+    if (args.size() != 1) return "err usage";
+    BoxCounting counting{static_cast<DWORD>(std::stoul(args[0])), 0};
+    EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+            auto* c = reinterpret_cast<BoxCounting*>(param);
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            if (IsWindowVisible(window) && ClassOf(window) == "#32770" && (c->process == 0 || c->process == process))
+                ++c->count;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&counting));
+    return "ok " + std::to_string(counting.count);
+}
+
 struct ChildSearch {
     int id;
     HWND found;
@@ -307,7 +329,7 @@ std::string Monitors(const std::vector<std::string>&) {
 
 const CommandRegistration registrations[] = {
     {"acp", AnsiCodePage}, {"wtext", WideText}, {"wsettext", WideSetText},
-    {"find", Find},   {"findbox", FindBox}, {"control", ControlById}, {"text", Text},       {"settext", SetText},
+    {"find", Find},   {"findbox", FindBox}, {"boxcount", BoxCount}, {"control", ControlById}, {"text", Text},       {"settext", SetText},
     {"check", Check}, {"rect", Rect}, {"crect", ChildRect},       {"state", State},         {"click", Click},     {"close", Close},
     {"boxclick", BoxClick}, {"resize", Resize}, {"key", Key},         {"screen", Screen},
     {"focus", Focus},
