@@ -10,10 +10,15 @@ std::uint32_t Win32CaptureClipboard::SequenceNumber() { return GetClipboardSeque
 
 ImageBytes Win32CaptureClipboard::ReadBitmap(std::uint32_t& sequence) {
     ClipboardGuard clipboard(owner_);
-    sequence = GetClipboardSequenceNumber();  // while held open, nobody can change the content
-    if (!clipboard.isOpen()) return {};
+    if (!clipboard.isOpen()) {
+        sequence = GetClipboardSequenceNumber();
+        return {};
+    }
     // The system converts a CF_BITMAP into this format on request.
     HANDLE dib = GetClipboardData(CF_DIB);
+    // Read after the data: rendering a copy made in an X program counts the number on, and the
+    // content read is the rendered one. Held open, nobody else can change it meanwhile.
+    sequence = GetClipboardSequenceNumber();
     if (!dib) return {};
     const SIZE_T size = GlobalSize(dib);
     GlobalLockGuard lock(dib);
