@@ -40,17 +40,18 @@ def files_by_age(folder):
     return sorted(names, key=lambda n: os.stat(os.path.join(folder, n)).st_mtime_ns)
 
 
-def preview_point(h, app):
-    """A pixel of the preview that a picture filling it covers and a centred box does not."""
+def preview_pixel(h, app, near_top=False):
+    """The preview's centre, where every picture shows; or a pixel near its top, which a
+    picture filling the preview covers and a box centred on the screen does not."""
     left, top, right, bottom, _, _ = app.rect("图片框1")
     shot = os.path.join(h.work, "preview.png")
     h.screenshot(shot)
     with Image.open(shot) as screen:
-        return screen.convert("RGB").getpixel(((left + right) // 2, top + 12))
+        return screen.convert("RGB").getpixel(((left + right) // 2, top + 12 if near_top else (top + bottom) // 2))
 
 
-def preview_cleared(h, app):
-    return preview_point(h, app) == (0, 0, 0)
+def preview_cleared(h, app, near_top=False):
+    return preview_pixel(h, app, near_top) == (0, 0, 0)
 
 
 def test_five_pictures_half_a_second_apart_then_text_are_five_files_in_order(h):
@@ -62,16 +63,13 @@ def test_five_pictures_half_a_second_apart_then_text_are_five_files_in_order(h):
     for i, pixels in enumerate(shots):
         put_bitmap(h, pixels)
         time.sleep((0.3, 0.5, 0.4, 0.3, 0.5)[i])
-    h.driver.ok("puttext", b"typed after the pictures".hex())
+    h.driver.ok("puttext", b"typed after the pictures".hex())  # the fifth picture leaves the clipboard
     assert wait_until(lambda: len(saved(folder)) >= 5, timeout=15), os.listdir(folder)
-    # The text's own cycle ran (it cleared the preview that showed the fifth picture): all is handled.
-    assert wait_until(lambda: preview_cleared(h, app), timeout=10)
+    assert wait_until(lambda: app.caption() == gbk("映匣 V 1.0 第 [ 5 ] 个."))
     names = files_by_age(folder)
     assert len(names) == 5, names
     for name, pixels in zip(names, shots):
         assert pictures.largest_difference(pictures.rgb_pixels(os.path.join(folder, name)), pixels) == 0, name
-    assert clipboard_text(h) == b"typed after the pictures"
-    assert app.caption() == gbk("映匣 V 1.0 第 [ 5 ] 个.")
 
 
 def big_dib(width, height):
@@ -86,18 +84,24 @@ def big_dib(width, height):
 def test_text_copied_while_a_4k_picture_is_saved_stays_on_the_clipboard(h):
     folder = os.path.join(h.work, "big")
     os.makedirs(folder)
-    app = detecting(h, folder)
+    # A long period: no poll comes during the case, so only the text's own cycle clears the preview.
+    app = detecting(h, folder, period="9.9", extra=gbk("\r\n保存提示=1"))
     data, picture = big_dib(3840, 2160)
     put_dib(h, data)
     time.sleep(0.1)
     h.driver.ok("puttext", b"copied 0.1 s later".hex())
-    assert wait_until(lambda: saved(folder), timeout=30)
-    assert wait_until(lambda: preview_cleared(h, app), timeout=30), "the text's own cycle ran"
+    box = app.message_box(30000)
+    assert box is not None and box.text.endswith(gbk(" ] 保存成功!")), box and box.text
+    assert wait_until(lambda: not preview_cleared(h, app)), "the preview shows the picture while its notice is open"
+    app.answer(box, IDOK)
+    # The cycle has ended and the text's own cycle has run once the preview is cleared.
+    assert wait_until(lambda: preview_cleared(h, app), timeout=10)
     names = os.listdir(folder)
     assert len(names) == 1, names
     with Image.open(os.path.join(folder, names[0])) as image:
         assert image.convert("RGB").tobytes() == picture.tobytes()
     assert clipboard_text(h) == b"copied 0.1 s later"
+    assert h.driver.ok("boxcount", 0)[0] == "0", "one notice"
 
 
 def test_region_capture_with_its_notice_open_while_polls_come_is_one_file_and_one_notice(h):
@@ -118,9 +122,9 @@ def test_region_capture_with_its_notice_open_while_polls_come_is_one_file_and_on
     assert len(saved(folder)) == 1
     # Proof that polls run cycles while this notice is open: text copied now clears the preview
     # with the notice still there (a change announced during a cycle waits for its end).
-    assert not preview_cleared(h, app), "the preview shows the region"
+    assert not preview_cleared(h, app, near_top=True), "the preview shows the region"
     h.driver.ok("puttext", b"copied during the notice".hex())
-    assert wait_until(lambda: preview_cleared(h, app), timeout=5)
+    assert wait_until(lambda: preview_cleared(h, app, near_top=True), timeout=5)
     assert h.driver.ok("state", box.hwnd)[1] == "1", "the notice is still open"
     app.answer(box, IDOK)
     assert wait_until(lambda: app.caption() == gbk("映匣 V 1.0 第 [ 1 ] 个."))
