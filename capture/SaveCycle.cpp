@@ -36,6 +36,12 @@ private:
 
 }  // namespace
 
+PictureKey KeyOf(const ImageBytes& image) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const std::uint8_t byte : image) hash = (hash ^ byte) * 1099511628211ull;
+    return {image.size(), hash};
+}
+
 bool SaveCycle::Handled(std::uint32_t sequence) const {
     return sequence == taken_ || std::find(inProgress_.begin(), inProgress_.end(), sequence) != inProgress_.end();
 }
@@ -60,6 +66,14 @@ bool SaveCycle::Run() {
     seen_ = sequence;
     if (image.empty()) {
         if (window_.ClearPreviewChecked()) window_.ShowPreview({});
+        return false;
+    }
+    const PictureKey key = KeyOf(image);
+    if (key == takenPicture_) {
+        // The picture of the last file again under a new counter: the same content, so no box,
+        // no file; the path goes back unless something newer was copied since.
+        taken_ = sequence;
+        if (const std::optional<std::uint32_t> written = clipboard_.PutText(takenPath_, sequence)) seen_ = *written;
         return false;
     }
     scope.Hold(sequence);
@@ -93,6 +107,8 @@ bool SaveCycle::Run() {
     }
     // Before the notice: a cycle nested in it must not save this content again.
     taken_ = sequence;
+    takenPicture_ = key;
+    takenPath_ = fullPath;
 
     ++state_.saveCount;
     window_.SetCaption(u"映匣 V 1.0 第 [ " + TextFromAscii(std::to_string(state_.saveCount)) + u" ] 个.");

@@ -13,6 +13,14 @@
 #include "capture/UserPrompts.h"
 #include "capture/WindowState.h"
 
+// A picture's identity for "the same bytes again": its size and FNV-1a hash.
+struct PictureKey {
+    std::size_t size;
+    std::uint64_t hash;
+    bool operator==(const PictureKey&) const = default;
+};
+PictureKey KeyOf(const ImageBytes& image);
+
 // One pass of the save pipeline: the clipboard's bitmap is previewed, encoded as JPEG or PNG
 // under a date-time name in the save folder (always as a full path), counted in the caption,
 // optionally confirmed, and replaced on the clipboard by the new file's full path, unless
@@ -55,4 +63,8 @@ private:
     std::optional<std::uint32_t> taken_;      // the content last written to a file
     std::vector<std::uint32_t> inProgress_;  // the contents of the running cycles, outermost first
     std::optional<std::uint32_t> seen_;       // the change counter as the last cycle left it
+    // The picture last written to a file, by size and hash, and that file's path: the same
+    // picture under a new counter (Wine re-imports a copy made in X) is not saved again.
+    std::optional<PictureKey> takenPicture_;
+    std::u16string takenPath_;
 };

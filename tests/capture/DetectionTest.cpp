@@ -229,3 +229,62 @@ TEST(Detection, BurstIsSavedInOrderUnderNamesOfItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Wine re-imports a picture copied in X under a new counter, during or after the cycle that
+// saves it. The same bytes again are the same content: one file, no second box, and the path
+// ends on the clipboard. A different picture is a new content and is saved.
+struct ReimportCase {
+    const char* name;
+    std::function<void(fakes::World&)> during;  // set up before the picture {'B', 'M', 1} is copied
+    std::function<void(fakes::World&)> after;   // once its first cycle has ended
+    std::size_t files;
+    std::u16string clipboardText;
+};
+
+void PrintTo(const ReimportCase& c, std::ostream* os) { *os << c.name; }
+
+const ImageBytes kXPicture = {'B', 'M', 1};
+
+void Nothing(fakes::World&) {}
+
+void CopyAndAnnounce(fakes::World& w, const ImageBytes& picture) {
+    w.clipboard.CopyBitmap(picture);
+    w.detection.OnClipboardUpdate();
+}
+
+class PictureCopiedAgain : public testing::TestWithParam<ReimportCase> {};
+
+TEST_P(PictureCopiedAgain, IsSavedOnceWithItsPathOnTheClipboard) {
+    fakes::World w;
+    DetectingWithNotice(w);
+    GetParam().during(w);
+    CopyAndAnnounce(w, kXPicture);
+    GetParam().after(w);
+    w.detection.OnTimerTick();
+    EXPECT_EQ(w.files.written.size(), GetParam().files);
+    EXPECT_EQ(std::count_if(w.log.begin(), w.log.end(), [](const std::u16string& e) { return e.rfind(u"notice", 0) == 0; }),
+              static_cast<long>(GetParam().files));
+    EXPECT_EQ(w.state.saveCount, static_cast<int>(GetParam().files));
+    EXPECT_EQ(w.clipboard.text, GetParam().clipboardText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reimports, PictureCopiedAgain,
+    testing::Values(
+        ReimportCase{"AfterTheRead", [](fakes::World& w) { w.clipboard.afterRead = [&w] { w.clipboard.CopyBitmap(kXPicture); }; },
+                     Nothing, 1, u"D:\\shots\\2022111123.png"},
+        ReimportCase{"WhileTheNoticeIsOpen",
+                     [](fakes::World& w) { w.prompts.onBox = [&w] { CopyAndAnnounce(w, kXPicture); w.detection.OnTimerTick(); }; },
+                     Nothing, 1, u"D:\\shots\\2022111123.png"},
+        ReimportCase{"AfterThePathWasPut", Nothing, [](fakes::World& w) { CopyAndAnnounce(w, kXPicture); }, 1,
+                     u"D:\\shots\\2022111123.png"},
+        ReimportCase{"ADifferentPictureAfterTheRead",
+                     [](fakes::World& w) { w.clipboard.afterRead = [&w] { w.clipboard.CopyBitmap({'B', 'M', 2}); }; },
+                     Nothing, 2, u"D:\\shots\\2022111123_2.png"},
+        ReimportCase{"ADifferentPictureAfterThePathWasPut", Nothing,
+                     [](fakes::World& w) { CopyAndAnnounce(w, {'B', 'M', 2}); }, 2, u"D:\\shots\\2022111123_2.png"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
