@@ -73,7 +73,10 @@ bool SaveCycle::Run() {
         // The picture of the last file again under a new counter: the same content, so no box,
         // no file; the path goes back unless something newer was copied since.
         taken_ = sequence;
-        if (const std::optional<std::uint32_t> written = clipboard_.PutText(takenPath_, sequence)) seen_ = *written;
+        if (const std::optional<std::uint32_t> written = clipboard_.PutText(takenPath_, sequence)) {
+            seen_ = *written;
+            takenPicture_.reset();
+        }
         return false;
     }
     scope.Hold(sequence);
@@ -123,6 +126,10 @@ bool SaveCycle::Run() {
     ImageBytes().swap(encoded);
 
     // Something copied since the read is newer than the path; its own cycle handles it.
-    if (const std::optional<std::uint32_t> written = clipboard_.PutText(fullPath, sequence)) seen_ = *written;
+    if (const std::optional<std::uint32_t> written = clipboard_.PutText(fullPath, sequence)) {
+        seen_ = *written;
+        // Once its path replaced it, the same picture copied again is the user's new copy.
+        takenPicture_.reset();
+    }
     return true;
 }

@@ -63,8 +63,9 @@ private:
     std::optional<std::uint32_t> taken_;      // the content last written to a file
     std::vector<std::uint32_t> inProgress_;  // the contents of the running cycles, outermost first
     std::optional<std::uint32_t> seen_;       // the change counter as the last cycle left it
-    // The picture last written to a file, by size and hash, and that file's path: the same
-    // picture under a new counter (Wine re-imports a copy made in X) is not saved again.
+    // The picture last written to a file, by size and hash, and that file's path, kept until
+    // the path is put: the same picture under a new counter before that (Wine re-imports a copy
+    // made in X while the cycle runs) is not saved again.
     std::optional<PictureKey> takenPicture_;
     std::u16string takenPath_;
 };

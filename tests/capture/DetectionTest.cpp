@@ -233,8 +233,8 @@ TEST(Detection, BurstIsSavedInOrderUnderNamesOfItsOwn) {
 namespace {
 
 // Wine re-imports a picture copied in X under a new counter, during or after the cycle that
-// saves it. The same bytes again are the same content: one file, no second box, and the path
-// ends on the clipboard. A different picture is a new content and is saved.
+// saves it, before its path is put. The same bytes then are the same content: one file, no
+// second box, and the path ends on the clipboard. A different picture is a new content.
 struct ReimportCase {
     const char* name;
     std::function<void(fakes::World&)> during;  // set up before the picture {'B', 'M', 1} is copied
@@ -278,8 +278,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReimportCase{"WhileTheNoticeIsOpen",
                      [](fakes::World& w) { w.prompts.onBox = [&w] { CopyAndAnnounce(w, kXPicture); w.detection.OnTimerTick(); }; },
                      Nothing, 1, u"D:\\shots\\2022111123.png"},
-        ReimportCase{"AfterThePathWasPut", Nothing, [](fakes::World& w) { CopyAndAnnounce(w, kXPicture); }, 1,
-                     u"D:\\shots\\2022111123.png"},
+        // Once the path replaced it, the same picture copied again is the user's new copy.
+        ReimportCase{"CopiedAgainAfterThePathWasPut", Nothing, [](fakes::World& w) { CopyAndAnnounce(w, kXPicture); }, 2,
+                     u"D:\\shots\\2022111123_2.png"},
         ReimportCase{"ADifferentPictureAfterTheRead",
                      [](fakes::World& w) { w.clipboard.afterRead = [&w] { w.clipboard.CopyBitmap({'B', 'M', 2}); }; },
                      Nothing, 2, u"D:\\shots\\2022111123_2.png"},
