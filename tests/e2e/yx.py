@@ -7,8 +7,10 @@ same prefix finds, reads and clicks the program's windows for it.
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
+import traceback
 
 # Control ids of the main window, as the program creates them.
 CONTROL_IDS = {
@@ -306,3 +308,26 @@ def wait_until(predicate, timeout=10.0, step=0.1):
         if value or time.monotonic() >= end:
             return value
         time.sleep(step)
+
+
+def run_cases(cases, fixture, label, shot_folder, after_each=None):
+    """Runs (name, case) pairs on `fixture`, printing one line per case; a failure also prints
+    its traceback and a screenshot of the display. Returns (passed, failed)."""
+    passed = failed = 0
+    for name, case in cases:
+        start = time.monotonic()
+        try:
+            case(fixture)
+            passed += 1
+            print(f"PASS {name} ({time.monotonic() - start:.1f} s)", flush=True)
+        except Exception:
+            failed += 1
+            print(f"FAIL {name} ({time.monotonic() - start:.1f} s)", flush=True)
+            traceback.print_exc(file=sys.stdout)
+            shot = os.path.join(shot_folder, f"{label}-fail-{name}.png")
+            fixture.screenshot(shot)
+            print(f"     screenshot: {shot}", flush=True)
+        finally:
+            if after_each:
+                after_each()
+    return passed, failed
