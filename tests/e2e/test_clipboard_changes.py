@@ -117,15 +117,17 @@ def test_region_capture_with_its_notice_open_while_polls_come_is_one_file_and_on
     assert wait_until(lambda: not overlay_open(h, overlay)), "a double-click commits"
     box = app.message_box(10000)
     assert box is not None and box.text.endswith(gbk(" ] 保存成功!")), box and box.text
-    time.sleep(3)  # the notice left open: six poll periods
-    assert h.driver.ok("boxcount", 0)[0] == "1"
-    assert len(saved(folder)) == 1
+    # The notice left open for six poll periods; a second file or notice fails at once.
+    duplicate = wait_until(lambda: len(saved(folder)) != 1 or h.driver.ok("boxcount", 0)[0] != "1", timeout=3)
+    assert not duplicate, (saved(folder), h.driver.ok("boxcount", 0))
     # Proof that polls run cycles while this notice is open: text copied now clears the preview
     # with the notice still there (a change announced during a cycle waits for its end).
     assert not preview_cleared(h, app, near_top=True), "the preview shows the region"
     h.driver.ok("puttext", b"copied during the notice".hex())
     assert wait_until(lambda: preview_cleared(h, app, near_top=True), timeout=5)
     assert h.driver.ok("state", box.hwnd)[1] == "1", "the notice is still open"
+    # Polls have run: still one file and one notice.
+    assert len(saved(folder)) == 1 and h.driver.ok("boxcount", 0)[0] == "1"
     app.answer(box, IDOK)
     assert wait_until(lambda: app.caption() == gbk("映匣 V 1.0 第 [ 1 ] 个."))
     assert h.driver.ok("boxcount", 0)[0] == "0"

@@ -4,7 +4,6 @@ monitors and scale when its server starts, so each case restarts it once per set
 import os
 import subprocess
 import tempfile
-import time
 
 import pictures
 from test_overlay import SECTION, drag, open_overlay, overlay_open, pattern_pixel, saved_pictures, xdo
@@ -134,11 +133,16 @@ def check_overlay_at_200_percent(h, app):
     xdo("mousedown", 1)
     for x, y in ((400, 280), (480, 330), (500, 350)):
         xdo("mousemove", x, y)
-    time.sleep(0.3)
     shot = os.path.join(h.build, "e2e-overlay-192.png")
-    h.screenshot(shot)
+
+    def drawn():  # the last move's frame and coordinate box are on the screen
+        h.screenshot(shot)
+        screen = pictures.rgb_pixels(shot)
+        return screen if screen[200][350] == FRAME and screen[184][560] == (0, 0, 0) else None
+
+    screen = wait_until(drawn, timeout=5, step=0.2)
     xdo("mouseup", 1)
-    screen = pictures.rgb_pixels(shot)
+    assert screen, "the frame and the coordinate box are drawn"
     # Frame 2 pixels wide; handles 8 x 8 around each corner, (296, 196) - (303, 203).
     assert screen[200][350] == FRAME and screen[201][350] == FRAME, "two rows of frame"
     assert screen[202][350] == pattern_pixel(350, 202), "inside the frame"
