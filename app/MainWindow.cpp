@@ -47,12 +47,12 @@ void MainWindow::OnCreated() {
     }
 }
 
-void MainWindow::OnSized(int clientWidth, int clientHeight) {
+void MainWindow::OnSized(int clientWidth, int clientHeight, int dpi) {
     ControlRects current{};
     for (const ControlDesign& design : kMainWindowDesign) {
         current[static_cast<int>(design.control)] = parts_.view.Geometry(design.control);
     }
-    const ControlRects laidOut = LayOutMainWindow(clientWidth, clientHeight, current);
+    const ControlRects laidOut = LayOutMainWindow(clientWidth, clientHeight, current, dpi);
     for (const ControlDesign& design : kMainWindowDesign) {
         const ControlRect& rect = laidOut[static_cast<int>(design.control)];
         if (!(rect == current[static_cast<int>(design.control)])) parts_.view.SetGeometry(design.control, rect);
@@ -82,8 +82,9 @@ void MainWindow::OnFolderDoubleClicked() { parts_.shell.OpenFolder(parts_.view.T
 
 void MainWindow::OnCaptureClicked() {
     parts_.view.Hide();
+    parts_.detection.OnCaptureStarted();
     parts_.regionCapture.WaitBeforeSnapshot(500);
     const bool taken = parts_.regionCapture.Run();
     parts_.view.Show();
-    if (taken) parts_.saveCycle.Run();
+    parts_.detection.OnCaptureFinished(taken);  // the save cycle, if a region was taken
 }

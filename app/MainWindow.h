@@ -6,14 +6,13 @@
 #include "app/SettingsText.h"
 #include "app/Shell.h"
 #include "capture/Detection.h"
-#include "capture/SaveCycle.h"
 #include "capture/UserPrompts.h"
 #include "capture/WindowState.h"
 #include "config/ConfigStore.h"
 
 // The main window's handlers: settings in at creation, each control change stored, layout on
-// every resize, settings out when the window is about to be destroyed. The save cycle and the
-// detection toggle are routed on to their own classes.
+// every resize, settings out when the window is about to be destroyed. The detection toggle,
+// the poll timer and the clipboard's notifications are routed on to Detection.
 class MainWindow {
 public:
     struct Parts {
@@ -22,7 +21,6 @@ public:
         Shell& shell;
         UserPrompts& prompts;
         WindowState& state;
-        SaveCycle& saveCycle;
         Detection& detection;
         RegionCapture& regionCapture;
     };
@@ -30,7 +28,8 @@ public:
     MainWindow(const Parts& parts, std::u16string programDirectory);
 
     void OnCreated();
-    void OnSized(int clientWidth, int clientHeight);
+    // dpi: the window's, which scales the layout's margins (96: the design's pixels).
+    void OnSized(int clientWidth, int clientHeight, int dpi = 96);
     void OnAboutToBeDestroyed();
 
     void OnJpgClicked();
@@ -41,6 +40,7 @@ public:
 
     void OnTimerTick() { parts_.detection.OnTimerTick(); }
     void OnDetectionClicked() { parts_.detection.OnDetectionButton(); }
+    void OnClipboardUpdate() { parts_.detection.OnClipboardUpdate(); }
     void OnCaptureClicked();
 
 private:

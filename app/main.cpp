@@ -44,9 +44,9 @@ int main() {
     LocalClock clock;
     SaveCycle saveCycle(clipboard, files, encoder, prompts, window, *shared.fileHelper, clock, state,
                         {programDirectory, shell.DocumentsFolder()});
-    Detection detection(saveCycle, pollTimer, window, prompts, state);
+    Detection detection(saveCycle, pollTimer, window, window, prompts, state);
     Win32RegionCapture regionCapture;
-    MainWindow handlers({*shared.configStore, window, shell, prompts, state, saveCycle, detection, regionCapture},
+    MainWindow handlers({*shared.configStore, window, shell, prompts, state, detection, regionCapture},
                         programDirectory);
     if (!window.Create(handlers)) return 0;
     RunMessageLoop(window.handle());

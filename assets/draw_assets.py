@@ -3,6 +3,8 @@
 
   overlay_arrow.cur  the overlay's arrow pointer (32x32, 8 bpp, hot spot at the tip)
   panel.bmp          the info panel's background (174x147, 24 bpp, bottom-up)
+  panel_150.bmp      the same picture drawn for 150 % display scale (261x221)
+  panel_200.bmp      and for 200 % (348x294)
   yingxia.ico        the application icon (16, 24, 32, 48 px as 32 bpp DIBs, 256 px as PNG)
 
 Regenerate after changing this script (Debian's python3 with python3-pil and fonts-wqy-microhei):
@@ -154,21 +156,31 @@ def coverage(inside, px, py):
     return hits / (SUBSAMPLES * SUBSAMPLES)
 
 
-def paint_backgrounds(px):
-    for y in range(PANEL_H):
-        if y == 0 or y == PANEL_H - 1:
+def design(v, scale):
+    """A pixel of the scaled picture in the 100 % picture's coordinates: its centre, mapped
+    back. At 100 % this is the pixel itself."""
+    return (v + 0.5) / scale - 0.5
+
+
+def paint_backgrounds(px, scale):
+    height, width = len(px), len(px[0])
+    border = max(1, round(scale))
+    for Y in range(height):
+        y = design(Y, scale)
+        if Y < border or Y >= height - border:
             row = BORDER
-        elif y <= 23:
-            row = mix(HEADER_TOP, HEADER_BOTTOM, (y - 1) / 22)
-        elif y == 24:
+        elif y < 23.5:
+            row = mix(HEADER_TOP, HEADER_BOTTOM, min(1, max(0, (y - 1) / 22)))
+        elif y < 24.5:
             row = SEPARATOR
         else:
-            row = mix(BODY_TOP, BODY_BOTTOM, (y - 25) / (PANEL_H - 2 - 25))
-        for x in range(PANEL_W):
-            px[y][x] = row
-    for y in range(PANEL_H):
-        px[y][0] = BORDER
-        px[y][PANEL_W - 1] = BORDER
+            row = mix(BODY_TOP, BODY_BOTTOM, min(1, max(0, (y - 25) / (PANEL_H - 2 - 25))))
+        for x in range(width):
+            px[Y][x] = row
+    for Y in range(height):
+        for b in range(border):
+            px[Y][b] = BORDER
+            px[Y][width - 1 - b] = BORDER
 
 
 def wave_curves(x):
@@ -180,16 +192,18 @@ def wave_curves(x):
     return top, bottom
 
 
-def paint_wave(px):
+def paint_wave(px, scale):
     # A soft lighter band along the bottom: white at low strength, fading out at its top edge
     # and towards the panel's lower border, so white text above it stays readable.
-    for y in range(25, PANEL_H - 1):
-        for x in range(1, PANEL_W - 1):
+    height, width = len(px), len(px[0])
+    border = max(1, round(scale))
+    for y in range(int(25 * scale), height - border):
+        for x in range(border, width - border):
             strength = 0.0
             for j in range(SUBSAMPLES):
-                sy = y + (j + 0.5) / SUBSAMPLES
+                sy = (y + (j + 0.5) / SUBSAMPLES) / scale
                 for i in range(SUBSAMPLES):
-                    sx = x + (i + 0.5) / SUBSAMPLES
+                    sx = (x + (i + 0.5) / SUBSAMPLES) / scale
                     top, bottom = wave_curves(sx)
                     if top <= sy <= bottom:
                         depth = (sy - top) / (bottom - top)
@@ -200,26 +214,26 @@ def paint_wave(px):
                 px[y][x] = mix(px[y][x], (255, 255, 255), strength)
 
 
-def paint_icon(px, left, top):
-    """A small framed landscape picture, 16x14: sky, a sun and a green hill."""
+def paint_icon(px, left, top, scale):
+    """A small framed landscape picture, 16x14 at 100 %: sky, a sun and a green hill."""
     w, h = 16, 14
     frame_dark = (70, 92, 132)
     mat = (250, 250, 250)
-    for y in range(h):
-        for x in range(w):
-            X, Y = left + x, top + y
+    for Y in range(round(top * scale), round((top + h) * scale)):
+        for X in range(round(left * scale), round((left + w) * scale)):
+            x, y = int((X + 0.5) / scale) - left, int((Y + 0.5) / scale) - top
             if x in (0, w - 1) or y in (0, h - 1):
                 px[Y][X] = frame_dark
             elif x in (1, w - 2) or y in (1, h - 2):
                 px[Y][X] = mat
             else:
                 # inner scene spans x 2..13, y 2..11
-                sky = mix((120, 178, 240), (205, 230, 252), (y - 2) / 9)
+                sky = mix((120, 178, 240), (205, 230, 252), min(1, max(0, (design(Y, scale) - top - 2) / 9)))
                 colour = sky
 
                 def sun(sx, sy):
                     return (sx - (left + 10.5)) ** 2 + (sy - (top + 5.0)) ** 2 <= 2.3 ** 2
-                a = coverage(sun, X, Y)
+                a = coverage(lambda sx, sy: sun(sx / scale, sy / scale), X, Y)
                 colour = mix(colour, (255, 205, 40), a)
 
                 def far_hill(sx, sy):
@@ -229,17 +243,18 @@ def paint_icon(px, left, top):
                 def near_hill(sx, sy):
                     u = sx - left
                     return sy - top >= 9.8 - 2.4 * math.cos((u - 11.0) / 3.6)
-                colour = mix(colour, (118, 176, 72), coverage(far_hill, X, Y))
-                colour = mix(colour, (56, 140, 48), coverage(near_hill, X, Y))
+                colour = mix(colour, (118, 176, 72), coverage(lambda sx, sy: far_hill(sx / scale, sy / scale), X, Y))
+                colour = mix(colour, (56, 140, 48), coverage(lambda sx, sy: near_hill(sx / scale, sy / scale), X, Y))
                 px[Y][X] = colour
 
 
-def paint_caption(px, left, top):
+def paint_caption(px, left, top, scale):
     # One font only, no fallback: another face would silently change the committed bytes.
     if not os.path.exists(CAPTION_FONT):
         sys.exit("draw_assets: " + CAPTION_FONT + " is missing (install fonts-wqy-microhei)")
-    font = ImageFont.truetype(CAPTION_FONT, CAPTION_SIZE, index=0)
-    mask = Image.new("L", (40, 20), 0)
+    font = ImageFont.truetype(CAPTION_FONT, round(CAPTION_SIZE * scale), index=0)
+    left, top = round(left * scale), round(top * scale)
+    mask = Image.new("L", (round(40 * scale), round(20 * scale)), 0)
     ImageDraw.Draw(mask).text((0, 0), CAPTION, fill=255, font=font)
     box = mask.getbbox()
     glyphs = mask.crop(box)
@@ -253,16 +268,23 @@ def paint_caption(px, left, top):
     return gw, gh
 
 
-def panel_bmp_bytes():
-    px = [[(0, 0, 0)] * PANEL_W for _ in range(PANEL_H)]
-    paint_backgrounds(px)
-    paint_wave(px)
-    paint_icon(px, 5, 5)              # rows 5..18: centred in the header band
-    paint_caption(px, 26, 6)          # glyphs 13 px tall, centred beside the icon
+def panel_size(scale):
+    return int(PANEL_W * scale + 0.5), int(PANEL_H * scale + 0.5)
 
-    row_size = (PANEL_W * 3 + 3) & ~3
+
+def panel_bmp_bytes(scale=1):
+    """The panel picture drawn afresh for a display scale (1, 1.5, 2), not stretched: borders
+    and lines stay sharp, gradients, icon, wave and caption are drawn at the finer size."""
+    width, height = panel_size(scale)
+    px = [[(0, 0, 0)] * width for _ in range(height)]
+    paint_backgrounds(px, scale)
+    paint_wave(px, scale)
+    paint_icon(px, 5, 5, scale)       # rows 5..18: centred in the header band
+    paint_caption(px, 26, 6, scale)   # glyphs 13 px tall, centred beside the icon
+
+    row_size = (width * 3 + 3) & ~3
     pixels = bytearray()
-    for y in reversed(range(PANEL_H)):   # bottom-up
+    for y in reversed(range(height)):   # bottom-up
         row = bytearray()
         for (r, g, b) in px[y]:
             row += bytes((round(b), round(g), round(r)))
@@ -272,7 +294,7 @@ def panel_bmp_bytes():
     offset = 14 + 40
     file_header = struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset)
     # 2835 pixels per metre = 72 dpi
-    info_header = struct.pack("<IiiHHIIiiII", 40, PANEL_W, PANEL_H, 1, 24, 0, len(pixels),
+    info_header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels),
                               2835, 2835, 0, 0)
     return file_header + info_header + bytes(pixels)
 
@@ -398,6 +420,7 @@ def main():
     out_dir = sys.argv[1] if len(sys.argv) > 1 else HERE
     os.makedirs(out_dir, exist_ok=True)
     for name, data in (("overlay_arrow.cur", arrow_cursor_bytes()), ("panel.bmp", panel_bmp_bytes()),
+                       ("panel_150.bmp", panel_bmp_bytes(1.5)), ("panel_200.bmp", panel_bmp_bytes(2)),
                        ("yingxia.ico", icon_bytes())):
         with open(os.path.join(out_dir, name), "wb") as f:
             f.write(data)

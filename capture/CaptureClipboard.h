@@ -1,18 +1,26 @@
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "capture/Picture.h"
 
-// The clipboard as the save cycle uses it, opened for the main window each time.
+// The clipboard as the save cycle uses it, opened for the main window each time. Its change
+// counter (the sequence number) rises with every change, so it names one clipboard content.
 class CaptureClipboard {
 public:
     virtual ~CaptureClipboard() = default;
+    // The change counter now, without opening the clipboard.
+    virtual std::uint32_t SequenceNumber() = 0;
     // Calls `use` with the bitmap on the clipboard, read in place: the clipboard stays open
     // while `use` runs, and the picture is valid only until it returns. False (and `use` not
-    // called) when there is no bitmap or the clipboard cannot be opened. Never changes the
-    // clipboard.
-    virtual bool ReadBitmap(const std::function<void(const Picture&)>& use) = 0;
-    // Replaces the clipboard's contents by the text; false when that did not happen.
-    virtual bool PutText(const std::u16string& text) = 0;
+    // called) when there is no bitmap or the clipboard cannot be opened. `sequence` gets the
+    // change counter of the content read (taken while the clipboard is held open, so the two
+    // belong together), also when there is no bitmap. Never changes the clipboard.
+    virtual bool ReadBitmap(std::uint32_t& sequence, const std::function<void(const Picture&)>& use) = 0;
+    // Replaces the clipboard's contents by the text, but only while the change counter is
+    // still `expected` (nothing was copied since). The counter after the write; nothing when
+    // the text was not put, or was replaced by another program at once.
+    virtual std::optional<std::uint32_t> PutText(const std::u16string& text, std::uint32_t expected) = 0;
 };

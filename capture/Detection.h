@@ -1,28 +1,49 @@
 #pragma once
+#include "capture/ClipboardNotifications.h"
 #include "capture/PollTimer.h"
 #include "capture/SaveCycle.h"
 #include "capture/SaveWindow.h"
 #include "capture/UserPrompts.h"
 #include "capture/WindowState.h"
 
-// The detection button 按钮_检测 and the poll timer's tick: while detection is on, the save
-// cycle runs one full poll period after the previous one finished.
+// The detection button 按钮_检测, the poll timer's tick and the clipboard's change notifications:
+// while detection is on, the save cycle runs at every change of the clipboard and, to catch
+// whatever a notification may miss, one full poll period after the previous polled cycle.
 class Detection {
 public:
-    Detection(SaveCycle& cycle, PollTimer& timer, SaveWindow& window, UserPrompts& prompts, WindowState& state)
-        : cycle_(cycle), timer_(timer), window_(window), prompts_(prompts), state_(state) {}
+    Detection(SaveCycle& cycle, PollTimer& timer, ClipboardNotifications& notifications, SaveWindow& window,
+              UserPrompts& prompts, WindowState& state)
+        : cycle_(cycle), timer_(timer), notifications_(notifications), window_(window), prompts_(prompts),
+          state_(state) {}
 
     // Stops the timer, runs one cycle and restarts the timer with the poll period.
     void OnTimerTick();
 
-    // Switches detection on (button "停止", timer started, then the notice) or off
-    // (button "检测", timer stopped).
+    // Switches detection on (button "停止", timer started, notifications wanted, then the
+    // notice) or off (button "检测", timer stopped, notifications no longer wanted).
     void OnDetectionButton();
 
+    // The clipboard changed: a cycle at once, unless the change is the cycle's own path. While
+    // a cycle (or a region capture) is under way, for instance with its box open, the change
+    // waits for it to finish, so one picture never has two cycles and its box stays its own.
+    void OnClipboardUpdate();
+
+    // The region capture of the capture button: changes announced while the overlay is open
+    // (its own bitmap among them) wait until the capture's cycle has run.
+    void OnCaptureStarted();
+    void OnCaptureFinished(bool regionTaken);
+
 private:
+    // One cycle, then the changes announced while it ran.
+    void RunCycle();
+    void RunChangesAnnouncedMeanwhile();
+
     SaveCycle& cycle_;
     PollTimer& timer_;
+    ClipboardNotifications& notifications_;
     SaveWindow& window_;
     UserPrompts& prompts_;
     WindowState& state_;
+    bool capturing_ = false;
+    bool changedMeanwhile_ = false;
 };

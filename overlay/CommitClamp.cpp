@@ -1,10 +1,14 @@
 #include "overlay/CommitClamp.h"
 
-Rect ClampToScreen(Rect r, ScreenSize screen) {
-    if (r.left < 0) r.left = 0;
-    if (r.top < 0) r.top = 0;
-    if (r.right > screen.width - 1) r.right = screen.width - 1;
-    if (r.bottom > screen.height - 1) r.bottom = screen.height - 1;
+#include <cstdint>
+
+Rect ClampToScreen(Rect r, Screen screen) {
+    const std::int64_t right = std::int64_t{screen.left} + screen.width - 1;
+    const std::int64_t bottom = std::int64_t{screen.top} + screen.height - 1;
+    if (r.left < screen.left) r.left = screen.left;
+    if (r.top < screen.top) r.top = screen.top;
+    if (r.right > right) r.right = static_cast<std::int32_t>(right);
+    if (r.bottom > bottom) r.bottom = static_cast<std::int32_t>(bottom);
     return r;
 }
 

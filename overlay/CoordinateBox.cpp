@@ -4,9 +4,18 @@
 #include <cstdint>
 #include <cstdlib>
 
-Point CoordinateBoxOrigin(Point mouse, std::int32_t screenWidth) {
-    return {mouse.x > screenWidth - 70 ? mouse.x - 64 : mouse.x + 8,
-            mouse.y >= 84 ? mouse.y - 80 : mouse.y + 8};
+#include "overlay/DisplayScale.h"
+
+std::int32_t CoordinateBoxLineHeight(int dpi) { return ScaleToDpi(kCoordinateBoxLineHeight, dpi); }
+
+Point CoordinateBoxOrigin(Point mouse, const Monitor& monitor) {
+    const int dpi = monitor.dpi;
+    const std::int64_t right = std::int64_t{monitor.area.left} + monitor.area.width;
+    const std::int64_t fromTop = std::int64_t{mouse.y} - monitor.area.top;
+    const bool flipLeft = mouse.x > right - ScaleToDpi(70, dpi);
+    const bool below = fromTop < ScaleToDpi(84, dpi);
+    return {flipLeft ? mouse.x - ScaleToDpi(64, dpi) : mouse.x + ScaleToDpi(8, dpi),
+            below ? mouse.y + ScaleToDpi(8, dpi) : mouse.y - ScaleToDpi(80, dpi)};
 }
 
 namespace {
@@ -31,4 +40,6 @@ std::array<std::u16string, 6> CoordinateBoxLines(const Rect& selection, Point mo
             u"光标坐标", Pair(mouse.x, mouse.y, mouse.x < 1000)};
 }
 
-Rect CoordinateBoxFrame(Point p) { return {p.x - 3, p.y - 3, p.x + 55, p.y + 75}; }
+Rect CoordinateBoxFrame(Point p, int dpi) {
+    return {p.x - ScaleToDpi(3, dpi), p.y - ScaleToDpi(3, dpi), p.x + ScaleToDpi(55, dpi), p.y + ScaleToDpi(75, dpi)};
+}

@@ -1,8 +1,9 @@
 #pragma once
 #include <cstdint>
 
-// Overlay client coordinates, which equal screen coordinates because the overlay covers the
-// primary screen from its origin. A selection's four edges are inclusive pixel positions.
+// Screen coordinates, as the system gives them: the primary monitor's top-left is (0, 0) and
+// monitors left of or above it have negative coordinates. A selection's four edges are
+// inclusive pixel positions.
 struct Point {
     std::int32_t x = 0;
     std::int32_t y = 0;
@@ -17,9 +18,13 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
-struct ScreenSize {
+// An area of the screen by its top-left pixel and size: the virtual screen, one monitor.
+struct Screen {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
     std::int32_t width = 0;
     std::int32_t height = 0;
+    friend bool operator==(const Screen&, const Screen&) = default;
 };
 
 // Swaps left/right and top/bottom where they are out of order.

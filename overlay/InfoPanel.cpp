@@ -1,6 +1,8 @@
 #include "overlay/InfoPanel.h"
 #include "text/ProgramText.h"
 
+#include "overlay/DisplayScale.h"
+
 namespace {
 
 // The decimal text right-aligned in three characters (always three: a byte is at most 255).
@@ -21,9 +23,12 @@ std::u16string ColourReadout(std::uint32_t colour) {
     return u"·当前像素RGB(" + Padded(red) + u"," + Padded(green) + u"," + Padded(blue) + u")";
 }
 
-Rect ColourReadoutBox(std::int32_t panelWidth) { return {5, 30, panelWidth - 5, 42}; }
+Rect ColourReadoutBox(std::int32_t panelWidth, int dpi) {
+    const std::int32_t margin = ScaleToDpi(5, dpi);
+    return {margin, ScaleToDpi(30, dpi), panelWidth - margin, ScaleToDpi(42, dpi)};
+}
 
-std::vector<PanelLine> InstructionLines(OverlayState state, std::int32_t panelWidth) {
+std::vector<PanelLine> InstructionLines(OverlayState state, std::int32_t panelWidth, int dpi) {
     static const std::vector<Instruction> selected = {
         {u"·用鼠标左键调整截取范围的大小和位置", 24},
         {u"·截取范围内双击鼠标左键保存图像，结束操作", 24},
@@ -45,17 +50,27 @@ std::vector<PanelLine> InstructionLines(OverlayState state, std::int32_t panelWi
     }
 
     std::vector<PanelLine> lines;
-    std::int32_t bottom = ColourReadoutBox(panelWidth).bottom;
+    const std::int32_t margin = ScaleToDpi(5, dpi), gap = ScaleToDpi(10, dpi);
+    std::int32_t bottom = ColourReadoutBox(panelWidth, dpi).bottom;
     for (const Instruction& instruction : *instructions) {
-        const Rect box{5, bottom + 10, panelWidth - 5, bottom + 10 + instruction.height};
+        const Rect box{margin, bottom + gap, panelWidth - margin, bottom + gap + ScaleToDpi(instruction.height, dpi)};
         lines.push_back({instruction.text, box});
         bottom = box.bottom;
     }
     return lines;
 }
 
-std::int32_t PanelLeftEdge(std::int32_t pointerX, std::int32_t screenWidth, std::int32_t panelWidth) {
-    // pointerX < screenWidth / 2 taken as real numbers, without the division.
-    if (2 * std::int64_t{pointerX} < screenWidth) return screenWidth - panelWidth - 8;
-    return 8;
+Screen PanelOnMonitor(const Monitor& monitor, PanelSide side) {
+    const int dpi = monitor.dpi;
+    const std::int32_t width = ScaleToDpi(kPanelWidth, dpi), height = ScaleToDpi(kPanelHeight, dpi);
+    std::int32_t left = monitor.area.left + ScaleToDpi(kPanelInitialLeft, dpi);
+    if (side == PanelSide::Left) left = monitor.area.left + ScaleToDpi(8, dpi);
+    if (side == PanelSide::Right) left = monitor.area.left + monitor.area.width - width - ScaleToDpi(8, dpi);
+    return {left, monitor.area.top + ScaleToDpi(kPanelTop, dpi), width, height};
+}
+
+PanelSide PanelSideAwayFrom(Point pointer, const Monitor& monitor) {
+    // The pointer left of the monitor's middle, taken as real numbers, without the division.
+    const std::int64_t fromLeft = std::int64_t{pointer.x} - monitor.area.left;
+    return 2 * fromLeft < monitor.area.width ? PanelSide::Right : PanelSide::Left;
 }

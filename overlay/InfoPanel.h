@@ -1,5 +1,6 @@
 #pragma once
 #include "overlay/Geometry.h"
+#include "overlay/ScreenLayout.h"
 #include "overlay/SelectionState.h"
 
 #include <cstdint>
@@ -7,7 +8,8 @@
 #include <vector>
 
 // The info panel's texts and their places. Rectangles are in the panel's client coordinates
-// with right and bottom excluded, as DrawText takes them.
+// with right and bottom excluded, as DrawText takes them. Sizes are at 96 DPI; the panel and
+// its texts grow with the DPI of the monitor it is on.
 
 constexpr int kPanelTop = 10;
 constexpr int kPanelInitialLeft = 10;
@@ -16,7 +18,7 @@ constexpr int kPanelHeight = 146;
 
 // "·当前像素RGB(R,G,B)" with each component right-aligned in three characters.
 std::u16string ColourReadout(std::uint32_t colour);
-Rect ColourReadoutBox(std::int32_t panelWidth);
+Rect ColourReadoutBox(std::int32_t panelWidth, int dpi = 96);
 
 struct PanelLine {
     std::u16string text;
@@ -24,7 +26,14 @@ struct PanelLine {
 };
 
 // The instructions for the current state, each below the previous one.
-std::vector<PanelLine> InstructionLines(OverlayState state, std::int32_t panelWidth);
+std::vector<PanelLine> InstructionLines(OverlayState state, std::int32_t panelWidth, int dpi = 96);
 
-// The panel's new left edge when the pointer reaches it: the far side of the screen.
-std::int32_t PanelLeftEdge(std::int32_t pointerX, std::int32_t screenWidth, std::int32_t panelWidth);
+// Where on its monitor the panel sits: 10 pixels from the left edge when the overlay opens,
+// afterwards 8 pixels from the edge it jumped to; always 10 pixels below the monitor's top.
+enum class PanelSide { Start, Left, Right };
+
+// The panel's place, in screen coordinates, on a monitor at that monitor's DPI.
+Screen PanelOnMonitor(const Monitor& monitor, PanelSide side);
+
+// The side the panel jumps to when the pointer reaches it: the far half of the pointer's monitor.
+PanelSide PanelSideAwayFrom(Point pointer, const Monitor& monitor);

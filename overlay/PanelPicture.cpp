@@ -40,3 +40,10 @@ std::optional<PanelPictureLayout> ParsePanelPicture(std::span<const std::uint8_t
     }
     return PanelPictureLayout{kFileHeaderSize, pixelOffset, width, height};
 }
+
+int PanelPictureDpi(int dpi) {
+    for (int drawnFor : {96, 144, 192}) {
+        if (dpi <= drawnFor) return drawnFor;
+    }
+    return 192;
+}

@@ -15,3 +15,7 @@ struct PanelPictureLayout {
 };
 
 std::optional<PanelPictureLayout> ParsePanelPicture(std::span<const std::uint8_t> file);
+
+// The panel picture is stored drawn for 96, 144 and 192 DPI: the one to use at a DPI is the
+// smallest that is at least as large, or the largest above 192.
+int PanelPictureDpi(int dpi);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -18,14 +19,10 @@ std::int32_t Clamped(std::int64_t value) {
     return static_cast<std::int32_t>(value < low ? low : value > high ? high : value);
 }
 
-bool IsOnScreen(Point p, ScreenSize screen) {
-    return p.x >= 0 && p.y >= 0 && p.x < screen.width && p.y < screen.height;
-}
-
 }  // namespace
 
-SelectionMachine::SelectionMachine(SelectionState& state, OverlayActions& actions, ScreenSize screen)
-    : state_(state), actions_(actions), screen_(screen) {}
+SelectionMachine::SelectionMachine(SelectionState& state, OverlayActions& actions, ScreenLayout screens)
+    : state_(state), actions_(actions), screens_(std::move(screens)) {}
 
 void SelectionMachine::Open() {
     state_.HasSelection = false;
@@ -43,7 +40,7 @@ void SelectionMachine::SetPointerShape(PointerShape shape) {
 }
 
 void SelectionMachine::Redraw() {
-    LayoutHandles(Normalized(state_.selection), state_.handles);
+    LayoutHandles(Normalized(state_.selection), state_.handles, screens_.monitors);
     actions_.RedrawOverlay();
 }
 
@@ -193,8 +190,8 @@ bool SelectionMachine::OnCloseRequest() {
 void SelectionMachine::OnDoubleClick(Point point) {
     if (!state_.HasSelection || !PointInRect(state_.selection, point)) return;
     // The clamped rectangle keeps the clicked pixel, so it is never empty for an on-screen click.
-    if (!IsOnScreen(point, screen_)) return;
-    state_.selection = ClampToScreen(state_.selection, screen_);
+    if (!Contains(screens_.virtualScreen, point)) return;
+    state_.selection = ClampToScreen(state_.selection, screens_.virtualScreen);
     // Only a bitmap that reached the clipboard counts: otherwise the save that follows would
     // store whatever another program left there.
     captureTaken_ = actions_.CommitRegion(state_.selection);

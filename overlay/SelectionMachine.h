@@ -1,6 +1,7 @@
 #pragma once
 #include "overlay/Geometry.h"
 #include "overlay/OverlayActions.h"
+#include "overlay/ScreenLayout.h"
 #include "overlay/SelectionState.h"
 
 struct KeyModifiers {
@@ -12,11 +13,11 @@ struct KeyModifiers {
 constexpr int kKeyEscape = 27;
 
 // The overlay's input handling: drawing a rectangle, resizing it by its handles, moving it,
-// cancelling and committing. Works on the program-wide SelectionState and reaches the window
-// only through OverlayActions.
+// cancelling and committing. Works on the program-wide SelectionState in screen coordinates
+// over the whole virtual screen and reaches the window only through OverlayActions.
 class SelectionMachine {
 public:
-    SelectionMachine(SelectionState& state, OverlayActions& actions, ScreenSize screen);
+    SelectionMachine(SelectionState& state, OverlayActions& actions, ScreenLayout screens);
 
     // A new overlay run: clears the flags and the result; the rectangle and Grip carry over.
     void Open();
@@ -39,6 +40,7 @@ public:
 
     bool CaptureTaken() const { return captureTaken_; }
     OverlayState State() const { return StateOf(state_); }
+    const ScreenLayout& Screens() const { return screens_; }
 
 private:
     void HitTest(Point point);
@@ -47,6 +49,6 @@ private:
 
     SelectionState& state_;
     OverlayActions& actions_;
-    ScreenSize screen_;
+    ScreenLayout screens_;
     bool captureTaken_ = false;
 };

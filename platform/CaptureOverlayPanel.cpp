@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/ResourceIds.h"
+#include "overlay/DisplayScale.h"
 #include "overlay/InfoPanel.h"
 #include "overlay/PanelPicture.h"
 #include "platform/ScopedDC.h"
@@ -17,17 +18,17 @@ constexpr int kPictureHeight = 147;
 constexpr COLORREF kPlainPanel = RGB(68, 118, 225);
 constexpr UINT kTextFormat = DT_WORDBREAK | DT_EDITCONTROL;
 
-ScopedBitmapDC PlainPanel(HDC screen) {
-    ScopedBitmapDC canvas = ScopedBitmapDC::Compatible(screen, kPictureWidth, kPictureHeight);
+ScopedBitmapDC PlainPanel(HDC screen, int width = kPictureWidth, int height = kPictureHeight) {
+    ScopedBitmapDC canvas = ScopedBitmapDC::Compatible(screen, width, height);
     ScopedBrush fill(CreateSolidBrush(kPlainPanel));
-    const RECT all{0, 0, kPictureWidth, kPictureHeight};
+    const RECT all{0, 0, width, height};
     FillRect(canvas.dc(), &all, fill.get());
     return canvas;
 }
 
-std::span<const std::uint8_t> StoredPicture() {
+std::span<const std::uint8_t> StoredPicture(int resource) {
     HMODULE module = GetModuleHandleW(nullptr);
-    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(IDR_PANEL_PICTURE), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
+    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(resource), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
     if (!found) return {};
     HGLOBAL loaded = LoadResource(module, found);
     const void* bytes = loaded ? LockResource(loaded) : nullptr;
@@ -53,9 +54,24 @@ ScopedBitmapDC DecodePanelPicture(HDC screen, std::span<const std::uint8_t> file
     return ScopedBitmapDC(screen, bitmap);
 }
 
-ScopedBitmapDC LoadPanelPicture(HDC screen) { return DecodePanelPicture(screen, StoredPicture()); }
+ScopedBitmapDC LoadPanelPicture(HDC screen, int dpi) {
+    const int drawnFor = PanelPictureDpi(dpi);
+    const int resource = drawnFor == 192 ? IDR_PANEL_PICTURE_200 : drawnFor == 144 ? IDR_PANEL_PICTURE_150
+                                                                                  : IDR_PANEL_PICTURE;
+    ScopedBitmapDC picture = DecodePanelPicture(screen, StoredPicture(resource));
+    if (drawnFor >= dpi) return picture;
+    // Larger than any stored picture: scaled smoothly from the largest, not by repeating pixels.
+    const int width = ScaleToDpi(kPictureWidth, dpi), height = ScaleToDpi(kPictureHeight, dpi);
+    ScopedBitmapDC scaled = ScopedBitmapDC::Compatible(screen, width, height);
+    BITMAP source{};
+    GetObjectW(picture.bitmap(), sizeof source, &source);
+    SetStretchBltMode(scaled.dc(), HALFTONE);
+    SetBrushOrgEx(scaled.dc(), 0, 0, nullptr);
+    StretchBlt(scaled.dc(), 0, 0, width, height, picture.dc(), 0, 0, source.bmWidth, source.bmHeight, SRCCOPY);
+    return scaled;
+}
 
-void PaintInfoPanel(HWND panel, HDC picture, HFONT font, OverlayState state) {
+void PaintInfoPanel(HWND panel, HDC picture, HFONT font, OverlayState state, int dpi) {
     RECT client{};
     GetClientRect(panel, &client);
     const int w = client.right, h = client.bottom;
@@ -75,8 +91,8 @@ void PaintInfoPanel(HWND panel, HDC picture, HFONT font, OverlayState state) {
     SetTextColor(dc, RGB(255, 255, 255));
     {
         ScopedSelection selectedFont(dc, font);
-        DrawPanelText(dc, ColourReadout(colour), ColourReadoutBox(w));
-        for (const PanelLine& line : InstructionLines(state, w)) DrawPanelText(dc, line.text, line.box);
+        DrawPanelText(dc, ColourReadout(colour), ColourReadoutBox(w, dpi));
+        for (const PanelLine& line : InstructionLines(state, w, dpi)) DrawPanelText(dc, line.text, line.box);
     }
     ScopedWindowDC panelDC(panel);
     BitBlt(panelDC.get(), 0, 0, w, h, dc, 0, 0, SRCCOPY);

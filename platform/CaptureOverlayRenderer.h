@@ -4,31 +4,39 @@
 #include <vector>
 
 #include "overlay/Geometry.h"
+#include "overlay/ScreenLayout.h"
 #include "overlay/SelectionHandles.h"
 #include "platform/ScopedBitmapDC.h"
 
-// What one overlay image shows on top of the snapshot.
+// What one overlay image shows on top of the snapshot, in screen coordinates.
 struct OverlayScene {
     Rect selection{};        // normalized
     HandleRects handles{};   // laid out from it
+    int frameWidth = 1;      // for the DPI of the monitor under the selection
     bool coordinateBox = false;
     Point pointer{};         // where the coordinate box follows the pointer
+    Monitor pointerMonitor{{0, 0, 1920, 1080}, 96};  // the box stays on it, at its DPI
 };
 
 struct OverlayStyle {
     COLORREF frameColour = RGB(10, 100, 130);
     COLORREF labelFrameColour = 0;
     COLORREF labelTextColour = 0;
-    HFONT font = nullptr;
+    HFONT font = nullptr;    // for the DPI of the coordinate box's monitor
 };
 
+// The overlay's images cover the virtual screen, whose top-left may be negative: a device
+// context drawn on in screen coordinates has its logical origin moved there.
+void UseScreenCoordinates(HDC dc, const Screen& screen);
+
 // Draws the handles, the frame over them and, when the scene asks for it, the coordinate box.
-void DrawSelectionMarks(HDC dc, const OverlayScene& scene, const OverlayStyle& style, int screenWidth);
+void DrawSelectionMarks(HDC dc, const OverlayScene& scene, const OverlayStyle& style);
 
 // The overlay image composed the plain way: a fresh screen-sized bitmap for every call, the
 // snapshot copied in, the marks drawn, the whole image copied to the window. The reference for
-// OverlayBackBuffer.
-void RedrawFromScratch(HDC window, HDC snapshot, SIZE screen, const OverlayScene& scene, const OverlayStyle& style);
+// OverlayBackBuffer. Both device contexts take screen coordinates.
+void RedrawFromScratch(HDC window, HDC snapshot, const Screen& screen, const OverlayScene& scene,
+                       const OverlayStyle& style);
 
 // Produces exactly RedrawFromScratch's window image at a fraction of its cost: one back buffer
 // lives as long as the overlay, and each redraw restores and copies only the areas the previous
@@ -36,7 +44,7 @@ void RedrawFromScratch(HDC window, HDC snapshot, SIZE screen, const OverlayScene
 class OverlayBackBuffer {
 public:
     OverlayBackBuffer() = default;
-    OverlayBackBuffer(HDC snapshot, SIZE screen);
+    OverlayBackBuffer(HDC snapshot, const Screen& screen);
 
     // wholeWindow: the window lost its content (a paint request), so copy all of it.
     void Redraw(HDC window, const OverlayScene& scene, const OverlayStyle& style, bool wholeWindow);
@@ -46,9 +54,10 @@ public:
 private:
     std::vector<RECT> MarkedAreas(const OverlayScene& scene, const OverlayStyle& style) const;
     void CopyAreas(HDC target, HDC source, const std::vector<RECT>& areas) const;
+    void CopyAll(HDC target, HDC source) const;
 
     HDC snapshot_ = nullptr;
-    SIZE screen_{};
+    Screen screen_{};
     ScopedBitmapDC back_;
     std::vector<RECT> marked_;  // where the back buffer differs from the snapshot
 };

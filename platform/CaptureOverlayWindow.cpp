@@ -4,8 +4,11 @@
 #include <windowsx.h>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "app/ResourceIds.h"
+#include "overlay/DisplayScale.h"
 #include "overlay/InfoPanel.h"
 #include "overlay/OverlayActions.h"
 #include "overlay/SelectionMachine.h"
@@ -13,6 +16,7 @@
 #include "platform/CaptureOverlayPanel.h"
 #include "platform/CaptureOverlayRenderer.h"
 #include "platform/BaseWindow.h"
+#include "platform/Win32DisplayScale.h"
 #include "platform/ScopedBitmapDC.h"
 #include "platform/ScopedDC.h"
 #include "platform/ScopedDisabledWindows.h"
@@ -125,8 +129,8 @@ public:
           cursor_(cursor),
           icon_(icon),
           options_(options),
-          screen_{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},
-          machine_(state, *this, screen_) {}
+          machine_(state, *this, CurrentScreenLayout()),
+          screen_(machine_.Screens().virtualScreen) {}
 
     ~CaptureOverlayWindow() override {
         if (window_) DestroyWindow(window_);
@@ -135,8 +139,10 @@ public:
     bool Create() {
         RegisterClasses();
         // Set-up runs during creation, before the window is first shown.
-        CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kCaptureOverlayClass, L"", WS_POPUP | WS_CLIPCHILDREN, 0, 0,
-                        screen_.width, screen_.height, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+        // It covers the whole virtual screen: every monitor, also those left of or above the primary.
+        CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kCaptureOverlayClass, L"", WS_POPUP | WS_CLIPCHILDREN,
+                        screen_.left, screen_.top, screen_.width, screen_.height, nullptr, nullptr,
+                        GetModuleHandleW(nullptr), this);
         return window_ != nullptr;
     }
 
@@ -165,21 +171,18 @@ public:
     // OverlayActions
     void RedrawOverlay() override {
         ScopedWindowDC dc(window_);
-        backBuffer_.Redraw(dc.get(), Scene(), Style(), paintingWhole_);
+        UseScreenCoordinates(dc.get(), screen_);
+        const OverlayScene scene = Scene();
+        backBuffer_.Redraw(dc.get(), scene, Style(scene.pointerMonitor.dpi), paintingWhole_);
     }
     void PaintInfoPanel() override {
-        ::PaintInfoPanel(panel_, panelPicture_.dc(), font_.get(), StateOf(state_));
+        FollowPointerToItsMonitor();
+        ::PaintInfoPanel(panel_, panelPicture_.dc(), FontFor(panelMonitor_.dpi), StateOf(state_), panelMonitor_.dpi);
     }
     void MovePanelAway() override {
-        POINT pointer{};
-        GetCursorPos(&pointer);
-        RECT r{};
-        GetWindowRect(panel_, &r);
-        MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&r), 2);
-        const int left = PanelLeftEdge(pointer.x, screen_.width, r.right - r.left);
-        if (left != r.left) {
-            SetWindowPos(panel_, nullptr, left, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
+        const Point pointer = PointerPosition();
+        const Monitor monitor = MonitorAt(machine_.Screens().monitors, pointer);
+        PlacePanel(monitor, PanelSideAwayFrom(pointer, monitor));
     }
     bool IsPointerOverPanel() override {
         POINT pointer{};
@@ -196,6 +199,7 @@ public:
     void ApplyPointerShape(PointerShape shape) override { SetCursor(CursorFor(shape)); }
     void CopySnapshotToWindow() override {
         ScopedWindowDC dc(window_);
+        UseScreenCoordinates(dc.get(), screen_);
         backBuffer_.ShowSnapshot(dc.get());
     }
     void CloseOverlay() override { PostMessageW(window_, kCloseOverlay, 0, 0); }
@@ -249,7 +253,10 @@ private:
         return CallWindowProcW(previous, panel, message, wParam, lParam);
     }
 
-    static Point PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
+    // Mouse messages carry client coordinates; the selection lives in screen coordinates.
+    Point PointOf(LPARAM lParam) const {
+        return {screen_.left + GET_X_LPARAM(lParam), screen_.top + GET_Y_LPARAM(lParam)};
+    }
 
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         switch (message) {
@@ -288,26 +295,30 @@ private:
         {
             ScopedWindowDC screen(nullptr);
             snapshot_ = ScopedBitmapDC::Compatible(screen.get(), screen_.width, screen_.height);
-            BitBlt(snapshot_.dc(), 0, 0, screen_.width, screen_.height, screen.get(), 0, 0, SRCCOPY);
+            UseScreenCoordinates(snapshot_.dc(), screen_);
+            // Parts of the virtual screen that no monitor shows stay black.
+            PatBlt(snapshot_.dc(), screen_.left, screen_.top, screen_.width, screen_.height, BLACKNESS);
+            for (const Monitor& monitor : machine_.Screens().monitors) {
+                const Screen& area = monitor.area;
+                BitBlt(snapshot_.dc(), area.left, area.top, area.width, area.height, screen.get(), area.left,
+                       area.top, SRCCOPY);
+            }
             if (options_.includeCursor) {
                 DrawIcon(snapshot_.dc(), cursor_.position.x - static_cast<int>(icon_.hotspotX),
                          cursor_.position.y - static_cast<int>(icon_.hotspotY),
                          reinterpret_cast<HICON>(cursor_.cursor));
             }
         }
-        backBuffer_ = OverlayBackBuffer(snapshot_.dc(), {screen_.width, screen_.height});
+        backBuffer_ = OverlayBackBuffer(snapshot_.dc(), screen_);
         arrow_ = OverlayArrow();
         SetCursor(arrow_);
-        font_.reset(CreateFontW(12, 6, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, FF_SWISS,
-                                L"宋体"));
+        const Monitor start = MonitorAt(machine_.Screens().monitors, PointerPosition());
+        FontFor(start.dpi);  // OverlayFont, made before the paint procedure can need it
         overlayPaint_.emplace(window_, &CaptureOverlayWindow::PaintProc);
 
         panelWindow_.Create(window_);
         panel_ = panelWindow_.handle();
-        {
-            ScopedWindowDC screen(nullptr);
-            panelPicture_ = LoadPanelPicture(screen.get());
-        }
+        PlacePanel(start, PanelSide::Start);
         panelPaint_.emplace(panel_, &CaptureOverlayWindow::PanelPaintProc);
     }
 
@@ -316,23 +327,62 @@ private:
         overlayPaint_.reset();
         backBuffer_ = {};
         snapshot_ = {};
-        font_.reset();
+        fonts_.clear();
         panelPicture_ = {};
     }
 
-    OverlayScene Scene() const {
+    static Point PointerPosition() {
         POINT pointer{};
         GetCursorPos(&pointer);
+        return {pointer.x, pointer.y};
+    }
+
+    OverlayScene Scene() const {
+        const Point pointer = PointerPosition();
         OverlayScene scene;
         scene.selection = Normalized(state_.selection);
         scene.handles = state_.handles;
-        scene.coordinateBox = state_.LeftDown && WindowFromPoint(pointer) == window_;
-        scene.pointer = {pointer.x, pointer.y};
+        scene.frameWidth = SelectionFrameWidth(scene.selection, machine_.Screens().monitors);
+        scene.coordinateBox = state_.LeftDown && WindowFromPoint({pointer.x, pointer.y}) == window_;
+        scene.pointer = pointer;
+        scene.pointerMonitor = MonitorAt(machine_.Screens().monitors, pointer);
         return scene;
     }
 
-    OverlayStyle Style() const {
-        return {options_.frameColour, options_.labelFrameColour, options_.labelTextColour, font_.get()};
+    OverlayStyle Style(int dpi) {
+        return {options_.frameColour, options_.labelFrameColour, options_.labelTextColour, FontFor(dpi)};
+    }
+
+    // OverlayFont for a monitor's DPI: 12 by 6 pixels at 96 DPI, made once per DPI in use.
+    HFONT FontFor(int dpi) {
+        for (const auto& [fontDpi, font] : fonts_) {
+            if (fontDpi == dpi) return font.get();
+        }
+        fonts_.emplace_back(dpi, ScopedFont(CreateFontW(ScaleToDpi(12, dpi), ScaleToDpi(6, dpi), 0, 0, FW_DONTCARE,
+                                                        FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, FF_SWISS,
+                                                        L"宋体")));
+        return fonts_.back().second.get();
+    }
+
+    // Puts the panel on a monitor, sized for its DPI, with the picture drawn for that DPI.
+    void PlacePanel(const Monitor& monitor, PanelSide side) {
+        const Screen place = PanelOnMonitor(monitor, side);
+        if (monitor.dpi != panelMonitor_.dpi || !panelPicture_) {
+            ScopedWindowDC screen(nullptr);
+            panelPicture_ = LoadPanelPicture(screen.get(), monitor.dpi);
+        }
+        panelMonitor_ = monitor;
+        panelSide_ = side;
+        if (place == panelPlace_) return;
+        panelPlace_ = place;
+        SetWindowPos(panel_, nullptr, place.left - screen_.left, place.top - screen_.top, place.width, place.height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    // The panel stays on the monitor the pointer is on, on the same side.
+    void FollowPointerToItsMonitor() {
+        const Monitor monitor = MonitorAt(machine_.Screens().monitors, PointerPosition());
+        if (!(monitor.area == panelMonitor_.area)) PlacePanel(monitor, panelSide_);
     }
 
     HCURSOR CursorFor(PointerShape shape) const {
@@ -343,15 +393,18 @@ private:
     const CursorRecord& cursor_;
     const IconRecord& icon_;
     const OverlayOptions options_;
-    const ScreenSize screen_;
     SelectionMachine machine_;
+    const Screen screen_;  // the virtual screen
 
     InfoPanelWindow panelWindow_{*this};
     HWND panel_ = nullptr;  // `图片框1`
     HCURSOR arrow_ = nullptr;
     ScopedBitmapDC snapshot_;
     ScopedBitmapDC panelPicture_;
-    ScopedFont font_;  // OverlayFont
+    std::vector<std::pair<int, ScopedFont>> fonts_;  // OverlayFont, per DPI in use
+    Monitor panelMonitor_{};
+    PanelSide panelSide_ = PanelSide::Start;
+    Screen panelPlace_{};
     OverlayBackBuffer backBuffer_;
     std::optional<ScopedWindowProc> overlayPaint_;
     std::optional<ScopedWindowProc> panelPaint_;

@@ -6,7 +6,7 @@
 #include "platform/ClipboardGuard.h"
 #include "platform/ScopedHGlobal.h"
 
-bool PutOnClipboard(HWND owner, std::initializer_list<ClipboardItem> items) {
+bool PutOnClipboard(HWND owner, std::initializer_list<ClipboardItem> items, std::optional<std::uint32_t> expected) {
     std::vector<ScopedHGlobal> blocks;
     for (const ClipboardItem& item : items) {
         ScopedHGlobal block(GMEM_MOVEABLE | GMEM_ZEROINIT, item.size);
@@ -19,7 +19,9 @@ bool PutOnClipboard(HWND owner, std::initializer_list<ClipboardItem> items) {
         blocks.push_back(std::move(block));
     }
     ClipboardGuard clipboard(owner);
-    if (!clipboard.isOpen() || !EmptyClipboard()) return false;
+    if (!clipboard.isOpen()) return false;
+    if (expected && GetClipboardSequenceNumber() != *expected) return false;
+    if (!EmptyClipboard()) return false;
     auto block = blocks.begin();
     for (const ClipboardItem& item : items) {
         if (!SetClipboardData(item.format, block->get())) return false;

@@ -8,10 +8,13 @@
 class MainWindowClipboard : public CaptureClipboard {
 public:
     explicit MainWindowClipboard(const Win32MainWindow& window) : window_(window) {}
-    bool ReadBitmap(const std::function<void(const Picture&)>& use) override {
-        return Win32CaptureClipboard(window_.handle()).ReadBitmap(use);
+    std::uint32_t SequenceNumber() override { return Win32CaptureClipboard(window_.handle()).SequenceNumber(); }
+    bool ReadBitmap(std::uint32_t& sequence, const std::function<void(const Picture&)>& use) override {
+        return Win32CaptureClipboard(window_.handle()).ReadBitmap(sequence, use);
     }
-    bool PutText(const std::u16string& text) override { return Win32CaptureClipboard(window_.handle()).PutText(text); }
+    std::optional<std::uint32_t> PutText(const std::u16string& text, std::uint32_t expected) override {
+        return Win32CaptureClipboard(window_.handle()).PutText(text, expected);
+    }
 
 private:
     const Win32MainWindow& window_;

@@ -9,8 +9,9 @@
 class Win32CaptureClipboard : public CaptureClipboard {
 public:
     explicit Win32CaptureClipboard(HWND owner) : owner_(owner) {}
-    bool ReadBitmap(const std::function<void(const Picture&)>& use) override;
-    bool PutText(const std::u16string& text) override;
+    std::uint32_t SequenceNumber() override;
+    bool ReadBitmap(std::uint32_t& sequence, const std::function<void(const Picture&)>& use) override;
+    std::optional<std::uint32_t> PutText(const std::u16string& text, std::uint32_t expected) override;
 
 private:
     HWND owner_;

@@ -3,10 +3,13 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "app/MainLayout.h"
 #include "app/ResourceIds.h"
+#include "overlay/DisplayScale.h"
+#include "platform/Win32DisplayScale.h"
 #include "platform/PreviewPictureBox.h"
 #include "platform/WideText.h"
 
@@ -16,6 +19,8 @@ constexpr wchar_t kWindowClass[] = L"YxMainWindow";
 constexpr wchar_t kShapeBoxClass[] = L"YxShapeBox";
 constexpr UINT_PTR kPollTimerId = 1;
 constexpr UINT_PTR kFolderEditSubclassId = 1;
+constexpr UINT kDpiChanged = 0x02E0;  // WM_DPICHANGED, newer than the headers' target system
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
 // The shape box `外形框1` is a plain container: it passes its children's notifications on.
 LRESULT CALLBACK ShapeBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -56,11 +61,23 @@ bool RegisterClasses(WNDPROC mainProc) {
     return registered;
 }
 
-HFONT CreateMessageFont() {
+HFONT CreateMessageFont(int dpi) {
+    if (dpi != SystemDpi()) return CreateMessageFontForDpi(dpi);
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return nullptr;
     return CreateFontIndirectW(&metrics.lfMessageFont);
+}
+
+// The outer size: the design's 500 x 350 at 96 DPI, whose client area grows with the DPI and
+// whose frame is the system's frame at that DPI.
+SIZE MainWindowSize(int dpi) {
+    const RECT frame96 = WindowRectForClient({0, 0, 0, 0}, kWindowStyle, 0, kDesignDpi);
+    const int clientWidth = kMainWindowWidth - (frame96.right - frame96.left);
+    const int clientHeight = kMainWindowHeight - (frame96.bottom - frame96.top);
+    const RECT outer = WindowRectForClient({0, 0, ScaleToDpi(clientWidth, dpi), ScaleToDpi(clientHeight, dpi)},
+                                           kWindowStyle, 0, dpi);
+    return {outer.right - outer.left, outer.bottom - outer.top};
 }
 
 // A control of zero or negative size is hidden; it keeps its computed geometry and shows
@@ -73,7 +90,7 @@ void ApplyGeometry(HWND control, const ControlRect& rect) {
 
 }  // namespace
 
-Win32MainWindow::Win32MainWindow() : font_(CreateMessageFont()) {}
+Win32MainWindow::Win32MainWindow() = default;
 
 Win32MainWindow::~Win32MainWindow() {
     if (window_) DestroyWindow(window_);
@@ -82,12 +99,15 @@ Win32MainWindow::~Win32MainWindow() {
 bool Win32MainWindow::Create(MainWindow& handlers) {
     if (!RegisterClasses(&Win32MainWindow::WindowProc)) return false;
     handlers_ = &handlers;
-    const int x = (GetSystemMetrics(SM_CXSCREEN) - kMainWindowWidth) / 2;
-    const int y = (GetSystemMetrics(SM_CYSCREEN) - kMainWindowHeight) / 2;
+    // Centred on the primary monitor, whose DPI the window gets there.
+    dpi_ = SystemDpi();
+    font_.reset(CreateMessageFont(dpi_));
+    const SIZE size = MainWindowSize(dpi_);
+    const int x = (GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2;
+    const int y = (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2;
     const std::u16string designCaption(kMainWindowDesignCaption);
-    CreateWindowExW(0, kWindowClass, Wide(designCaption),
-                    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN, x, y,
-                    kMainWindowWidth, kMainWindowHeight, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    CreateWindowExW(0, kWindowClass, Wide(designCaption), kWindowStyle, x, y, size.cx, size.cy, nullptr, nullptr,
+                    GetModuleHandleW(nullptr), this);
     if (!window_) return false;
     ShowWindow(window_, SW_SHOW);
     UpdateWindow(window_);
@@ -97,17 +117,28 @@ bool Win32MainWindow::Create(MainWindow& handlers) {
 LRESULT Win32MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
+        // The window's own DPI decides, should its monitor's differ from the system's.
+        if (const int dpi = WindowDpi(window_); dpi != dpi_) {
+            dpi_ = dpi;
+            font_.reset(CreateMessageFont(dpi_));
+        }
         CreateControls();
         handlers_->OnCreated();
         return 0;
     case WM_SIZE:
-        if (wParam != SIZE_MINIMIZED) handlers_->OnSized(LOWORD(lParam), HIWORD(lParam));
+        if (wParam != SIZE_MINIMIZED) handlers_->OnSized(LOWORD(lParam), HIWORD(lParam), dpi_);
+        return 0;
+    case kDpiChanged:
+        OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
     case WM_COMMAND:
         OnCommand(LOWORD(wParam), HIWORD(wParam));
         return 0;
     case WM_TIMER:
         if (wParam == kPollTimerId) handlers_->OnTimerTick();
+        return 0;
+    case WM_CLIPBOARDUPDATE:
+        handlers_->OnClipboardUpdate();
         return 0;
     case WM_CTLCOLORSTATIC:
         if (reinterpret_cast<HWND>(lParam) == ControlWindow(Control::透明标签1)) {
@@ -124,6 +155,7 @@ LRESULT Win32MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
         break;
     case WM_DESTROY:
         KillTimer(window_, kPollTimerId);
+        listener_ = ScopedClipboardListener();
         handlers_->OnAboutToBeDestroyed();
         controls_.fill(nullptr);  // destroyed with the window, right after this message
         PostQuitMessage(0);
@@ -134,9 +166,10 @@ LRESULT Win32MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
 
 void Win32MainWindow::CreateControls() {
     HINSTANCE instance = GetModuleHandleW(nullptr);
+    rects_ = DesignRects(dpi_);
     for (const ControlDesign& design : kMainWindowDesign) {
         HWND parent = design.parentIsWindow ? window_ : ControlWindow(design.parent);
-        const ControlRect& r = design.rect;
+        const ControlRect& r = rects_[static_cast<int>(design.control)];
         const std::u16string text(design.text);
         auto menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(design.id));
         HWND control = nullptr;
@@ -173,7 +206,26 @@ void Win32MainWindow::CreateControls() {
         if (control && font_) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
         controls_[static_cast<int>(design.control)] = control;
     }
-    rects_ = DesignRects();
+}
+
+// The window moved to a monitor of another scale (or the scale changed): the font and every
+// size are made again for the new DPI, in the rectangle the system suggests.
+void Win32MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
+    if (dpi <= 0) return;
+    dpi_ = dpi;
+    ScopedFont font(CreateMessageFont(dpi_));
+    rects_ = DesignRects(dpi_);
+    for (const ControlDesign& design : kMainWindowDesign) {
+        HWND control = ControlWindow(design.control);
+        if (font) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+        ApplyGeometry(control, rects_[static_cast<int>(design.control)]);
+    }
+    font_ = std::move(font);  // the controls use the new font now; the old one may go
+    SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT client{};
+    GetClientRect(window_, &client);
+    handlers_->OnSized(client.right, client.bottom, dpi_);
 }
 
 LRESULT CALLBACK Win32MainWindow::FolderEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -236,6 +288,11 @@ void Win32MainWindow::Show() { ShowWindow(window_, SW_SHOW); }
 void Win32MainWindow::Start(int intervalMs) { SetTimer(window_, kPollTimerId, static_cast<UINT>(intervalMs), nullptr); }
 
 void Win32MainWindow::Stop() { KillTimer(window_, kPollTimerId); }
+
+void Win32MainWindow::Listen(bool on) {
+    if (on == listener_.listening()) return;  // a second registration would end with the first one's removal
+    listener_ = on ? ScopedClipboardListener(window_) : ScopedClipboardListener();
+}
 
 // The thumbnail covers what the preview can show: its own size, or half the screen each way
 // should the window grow. A screen-sized picture then costs a quarter of its bytes, not twice.

@@ -90,7 +90,8 @@ void Row(const char* picture, const char* what, const Result& r, const Result& r
 template <typename Use>
 std::size_t WithClipboardPicture(Win32CaptureClipboard& clipboard, Use use) {
     std::size_t size = 0;
-    clipboard.ReadBitmap([&](const Picture& picture) { size = use(picture); });
+    std::uint32_t sequence = 0;
+    clipboard.ReadBitmap(sequence, [&](const Picture& picture) { size = use(picture); });
     return size;
 }
 
@@ -219,7 +220,8 @@ int PeakChild(const std::string& format, const std::string& kind) {
     PROCESS_MEMORY_COUNTERS before{}, after{};
     GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof before);
     bool saved = false;
-    clipboard.ReadBitmap([&](const Picture& picture) {
+    std::uint32_t sequence = 0;
+    clipboard.ReadBitmap(sequence, [&](const Picture& picture) {
         ImageBytes file;
         DeleteFileW(Wide(path));
         saved = encoder.Encode(picture, code, file) == EncodeResult::kEncoded && files.WriteNewFile(path, file);
@@ -263,7 +265,7 @@ double CpuMs() {
 int Idle(int seconds) {
     MessageOnlyWindow window;
     Win32CaptureClipboard clipboard(window.get());
-    clipboard.PutText(u"C:\\shots\\20221124953.png");
+    clipboard.PutText(u"C:\\shots\\20221124953.png", clipboard.SequenceNumber());
     Win32ImageFiles files;
     PictureEncoder encoder;
     Win32FolderCreator creator;

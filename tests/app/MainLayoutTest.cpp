@@ -34,4 +34,32 @@ TEST(MainLayoutTest, LayoutIsStableWhenRepeated) {
     EXPECT_EQ(LayOutMainWindow(700, 500, once), once);
 }
 
+TEST(MainLayoutTest, ScalesWithTheDisplayDpi) {
+    // The design client area 484 x 312, laid out at each DPI for the client area grown alike:
+    // every control is the 96-DPI one times DPI / 96, within the one pixel that rounding allows.
+    struct Case { int dpi, clientWidth, clientHeight, tolerance; };
+    const Case cases[] = {{96, 484, 312, 0}, {144, 726, 468, 1}, {192, 968, 624, 0}};
+    const ControlRects at96 = LayOutMainWindow(484, 312, DesignRects());
+    for (const Case& c : cases) {
+        const ControlRects r = LayOutMainWindow(c.clientWidth, c.clientHeight, DesignRects(c.dpi), c.dpi);
+        for (const ControlDesign& design : kMainWindowDesign) {
+            const ControlRect& got = At(r, design.control);
+            const ControlRect& base = At(at96, design.control);
+            const int values[4][2] = {{got.left, base.left}, {got.top, base.top}, {got.width, base.width},
+                                      {got.height, base.height}};
+            for (const auto& [value, original] : values) {
+                EXPECT_NEAR(value * 96.0, original * double(c.dpi), c.tolerance * 96.0)
+                    << "control " << design.id << " at " << c.dpi << " DPI";
+            }
+        }
+    }
+    const ControlRects at192 = LayOutMainWindow(968, 624, DesignRects(192), 192);
+    EXPECT_EQ(At(at192, Control::按钮_检测), (ControlRect{888, 16, 64, 48}));
+    EXPECT_EQ(At(at192, Control::编辑框_保存地址), (ControlRect{128, 18, 640, 44}));
+    EXPECT_EQ(At(at192, Control::选择框_保存提示), (ControlRect{814, 502, 144, 32}));
+    const ControlRects at144 = LayOutMainWindow(726, 468, DesignRects(144), 144);
+    EXPECT_EQ(At(at144, Control::选择框_保存提示), (ControlRect{610, 376, 108, 24}));
+    EXPECT_EQ(At(at144, Control::选择框_清空预览), (ControlRect{610, 347, 108, 24}));
+}
+
 }  // namespace

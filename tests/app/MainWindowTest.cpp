@@ -78,11 +78,13 @@ public:
 class IdleClipboard : public CaptureClipboard {
 public:
     std::vector<std::u16string>* events = nullptr;
-    bool ReadBitmap(const std::function<void(const Picture&)>&) override {
+    std::uint32_t SequenceNumber() override { return 1; }
+    bool ReadBitmap(std::uint32_t& sequence, const std::function<void(const Picture&)>&) override {
         events->push_back(u"cycle");
+        sequence = 1;
         return false;
     }
-    bool PutText(const std::u16string&) override { return false; }
+    std::optional<std::uint32_t> PutText(const std::u16string&, std::uint32_t) override { return std::nullopt; }
 };
 struct IdleFiles : ImageFiles {
     bool Exists(const std::u16string&) override { return true; }
@@ -99,6 +101,9 @@ struct FixedClock : Clock {
 };
 struct IdleTimer : PollTimer {
     void SetPeriod(std::int32_t) override {}
+};
+struct IdleNotifications : ClipboardNotifications {
+    void Listen(bool) override {}
 };
 
 class MainWindowTest : public testing::Test {
@@ -132,10 +137,11 @@ protected:
     FileHelper fileHelper{folders};
     FixedClock clock;
     IdleTimer timer;
+    IdleNotifications notifications;
     SaveCycle saveCycle{clipboard, files, encoder, prompts, view, fileHelper, clock, state, {u"C:\\yx", u""}};
-    Detection detection{saveCycle, timer, view, prompts, state};
+    Detection detection{saveCycle, timer, notifications, view, prompts, state};
     FakeRegionCapture regionCapture;
-    MainWindow window{{settings, view, shell, prompts, state, saveCycle, detection, regionCapture}, u"C:\\yx"};
+    MainWindow window{{settings, view, shell, prompts, state, detection, regionCapture}, u"C:\\yx"};
 };
 
 TEST_F(MainWindowTest, FirstStartWithoutSettingsFile) {
@@ -260,7 +266,7 @@ TEST_F(MainWindowTest, FolderGbkCannotHoldSurvivesARestart) {
 
     FakeView restarted;
     restarted.events = &events;
-    MainWindow again{{settings, restarted, shell, prompts, state, saveCycle, detection, regionCapture}, u"C:\\yx"};
+    MainWindow again{{settings, restarted, shell, prompts, state, detection, regionCapture}, u"C:\\yx"};
     again.OnCreated();
     EXPECT_EQ(restarted.texts[Control::编辑框_保存地址], u"D:\\스크린샷\\😀\\");
 }

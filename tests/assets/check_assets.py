@@ -11,7 +11,7 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 ASSETS = os.path.join(ROOT, "assets")
-NAMES = ("overlay_arrow.cur", "panel.bmp", "yingxia.ico")
+NAMES = ("overlay_arrow.cur", "panel.bmp", "panel_150.bmp", "panel_200.bmp", "yingxia.ico")
 
 
 def read(name, folder=None):
@@ -142,9 +142,55 @@ def check_icon():
     return errors
 
 
+def bmp_pixels(data):
+    """(width, height, pixel(x, y)) of a 24-bit bottom-up BMP, y counted from the top."""
+    _, w, h = struct.unpack_from("<Iii", data, 14)
+    stride = (w * 3 + 3) & ~3
+
+    def pixel(x, y):
+        at = 54 + (h - 1 - y) * stride + 3 * x
+        b, g, r = data[at:at + 3]
+        return (r, g, b)
+    return w, h, pixel
+
+
+def check_scaled_panels():
+    """The pictures for 150 % and 200 %: big enough for the scaled panel (172 x 146 shown),
+    the same bands at the scaled rows, and drawn at the finer size rather than pixels repeated."""
+    errors = []
+    _, _, base = bmp_pixels(read("panel.bmp"))
+    for name, scale, size in (("panel_150.bmp", 1.5, (261, 221)), ("panel_200.bmp", 2, (348, 294))):
+        data = read(name)
+        stride = (size[0] * 3 + 3) & ~3
+        if len(data) != 54 + stride * size[1]:
+            errors.append("%s is %d bytes, expected %d" % (name, len(data), 54 + stride * size[1]))
+            continue
+        header = struct.unpack_from("<2sIHHIIiiHHI", data, 0)
+        if header != (b"BM", len(data), 0, 0, 54, 40, size[0], size[1], 1, 24, 0):
+            errors.append("%s header %r" % (name, header))
+            continue
+        w, h, pixel = bmp_pixels(data)
+        if w < round(172 * scale) or h < round(146 * scale):
+            errors.append("%s is %dx%d, smaller than the scaled panel" % (name, w, h))
+        expected = [("top border", (w // 2, 0), (114, 114, 114)),
+                    ("left border", (0, h // 2), (114, 114, 114)),
+                    ("separator", (w // 2, int(24 * scale + scale / 2)), (117, 153, 222))]
+        for what, (x, y), colour in expected:
+            if pixel(x, y) != colour:
+                errors.append("%s %s pixel (%d,%d) is %r, expected %r" % (name, what, x, y, pixel(x, y), colour))
+        # The caption and icon in the header band: repeating the 100 % pixels would match the
+        # base picture at every scaled position.
+        repeated = sum(pixel(x, y) == base(int(x / scale), int(y / scale))
+                       for y in range(int(4 * scale), int(20 * scale)) for x in range(int(4 * scale), int(60 * scale)))
+        total = (int(20 * scale) - int(4 * scale)) * (int(60 * scale) - int(4 * scale))
+        if repeated > total * 0.9:
+            errors.append("%s header is the 100 %% picture with pixels repeated (%d of %d)" % (name, repeated, total))
+    return errors
+
+
 def main():
     passed = failed = 0
-    for check in (check_regenerates_identically, check_cursor, check_panel, check_icon):
+    for check in (check_regenerates_identically, check_cursor, check_panel, check_scaled_panels, check_icon):
         errors = check()
         print("%s %s" % ("FAIL" if errors else "ok  ", check.__name__))
         for e in errors:

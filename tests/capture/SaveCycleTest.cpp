@@ -169,8 +169,7 @@ TEST(SaveCycle, SavesInTheSameSecondNeverOverwrite) {
     fakes::World w;
     w.window.notice = true;
     for (int i = 0; i < 3; ++i) {
-        w.clipboard.text.clear();
-        w.clipboard.bitmap = {'B', 'M', std::uint8_t(i), 0};
+        w.clipboard.CopyBitmap({'B', 'M', std::uint8_t(i), 0});
         ASSERT_TRUE(w.cycle.Run());
     }
     EXPECT_EQ(w.files.written.size(), 3u);
@@ -193,14 +192,16 @@ TEST(SaveCycle, TakenNameIsSkippedInTheFailureMessageToo) {
     EXPECT_EQ(w.files.written.at(u"D:\\shots\\2022111123.jpg"), ImageBytes{1});
 }
 
-TEST(SaveCycle, PathThatCannotBePutStillCountsAndTheNextCycleSavesAgain) {
+TEST(SaveCycle, PathThatCannotBePutStillCountsAndTheBitmapIsNotSavedAgain) {
     fakes::World w;
     w.clipboard.putSucceeds = false;
     EXPECT_TRUE(w.cycle.Run());
-    EXPECT_TRUE(w.cycle.Run());
-    EXPECT_EQ(w.state.saveCount, 2);
-    EXPECT_EQ(w.files.written.size(), 2u) << "the second save goes to a new name";
-    EXPECT_EQ(w.log.back(), u"put D:\\shots\\2022111123_2.png");
+    w.log.clear();
+    EXPECT_FALSE(w.cycle.Run());
+    EXPECT_EQ(w.log, Log{}) << "the same content: no preview, no box, no file";
+    EXPECT_EQ(w.state.saveCount, 1);
+    EXPECT_EQ(w.files.written.size(), 1u);
+    EXPECT_EQ(w.clipboard.bitmap.size(), 8u) << "the bitmap stays on the clipboard";
 }
 
 }  // namespace

@@ -1,14 +1,19 @@
 #pragma once
 // In-memory stand-ins for the ports of the save cycle. Every visible effect is written to one
 // shared event log, so a test states what the user and the system saw, in order.
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "capture/CaptureClipboard.h"
+#include "capture/ClipboardNotifications.h"
 #include "capture/Clock.h"
+#include "capture/Detection.h"
 #include "capture/FileHelper.h"
 #include "capture/FolderCreator.h"
 #include "capture/ImageEncoder.h"
@@ -24,35 +29,53 @@ namespace fakes {
 
 using Log = std::vector<std::u16string>;
 
+// Every change of content counts the sequence number up, as the system's clipboard does.
 class Clipboard : public CaptureClipboard {
 public:
     explicit Clipboard(Log& log) : log_(log) {}
+    std::uint32_t SequenceNumber() override { return sequence; }
     // The bitmap's bytes are one row of 32-bit pixels, held in place like the clipboard's block.
-    bool ReadBitmap(const std::function<void(const Picture&)>& use) override {
-        if (!text.empty() || bitmap.empty()) return false;
-        Picture picture;
-        picture.width = int(bitmap.size() / 4);
-        picture.height = 1;
-        picture.top = bitmap.data();
-        picture.stride = std::ptrdiff_t(bitmap.size());
-        log_.push_back(u"clipboard opened");
-        held = true;
-        use(picture);
-        held = false;
-        log_.push_back(u"clipboard closed");
-        return true;
+    bool ReadBitmap(std::uint32_t& read, const std::function<void(const Picture&)>& use) override {
+        read = sequence;
+        const bool found = text.empty() && !bitmap.empty();
+        if (found) {
+            Picture picture;
+            picture.width = int(bitmap.size() / 4);
+            picture.height = 1;
+            picture.top = bitmap.data();
+            picture.stride = std::ptrdiff_t(bitmap.size());
+            log_.push_back(u"clipboard opened");
+            held = true;
+            use(picture);
+            held = false;
+            log_.push_back(u"clipboard closed");
+        }
+        if (afterRead) std::exchange(afterRead, nullptr)();
+        return found;
     }
-    bool PutText(const std::u16string& value) override {
+    std::optional<std::uint32_t> PutText(const std::u16string& value, std::uint32_t expected) override {
+        if (!putSucceeds || expected != sequence) return std::nullopt;
         log_.push_back(u"put " + value);
-        if (!putSucceeds) return false;
+        CopyText(value);
+        return sequence;
+    }
+    // Another program (or the region capture) copies.
+    void CopyBitmap(const ImageBytes& value) {
+        bitmap = value;
+        text.clear();
+        ++sequence;
+    }
+    void CopyText(const std::u16string& value) {
         bitmap.clear();
         text = value;
-        return true;
+        ++sequence;
     }
     ImageBytes bitmap;
     std::u16string text;
+    std::uint32_t sequence = 1;
     bool putSucceeds = true;
-    bool held = false;  // open for the cycle's reading
+    bool held = false;                 // open for the cycle's reading
+    std::function<void()> afterRead;  // once, as the cycle has just read: a copy while it works
 
 private:
     Log& log_;
@@ -108,20 +131,27 @@ public:
     explicit Prompts(Log& log, const Clipboard* clipboard = nullptr) : log_(log), clipboard_(clipboard) {}
     bool AskYesNo(const std::u16string& text, const std::u16string& title) override {
         log_.push_back(u"ask " + text + u" | " + title + Held());
+        WhileOpen();
         return answerYes;
     }
     void ShowError(const std::u16string& text, const std::u16string& title) override {
         log_.push_back(u"error " + text + u" | " + title + Held());
+        WhileOpen();
     }
     void ShowNotice(const std::u16string& text, const std::u16string& title) override {
         log_.push_back(u"notice " + text + u" | " + title + Held());
         if (onNotice) onNotice();
+        WhileOpen();
     }
     bool answerYes = false;
-    std::function<void()> onNotice;  // what happens while the box is open
+    std::function<void()> onNotice;  // what happens while a notice is open
+    std::function<void()> onBox;     // once, while the next box of any kind is open
 
 private:
     std::u16string Held() const { return clipboard_ && clipboard_->held ? u" while the clipboard is held" : u""; }
+    void WhileOpen() {
+        if (onBox) std::exchange(onBox, nullptr)();
+    }
     Log& log_;
     const Clipboard* clipboard_;
 };
@@ -168,7 +198,16 @@ private:
     Log& log_;
 };
 
-// All fakes wired to one save cycle; the clipboard starts with a 2 x 1 bitmap.
+class Notifications : public ClipboardNotifications {
+public:
+    explicit Notifications(Log& log) : log_(log) {}
+    void Listen(bool on) override { log_.push_back(on ? u"listen on" : u"listen off"); }
+
+private:
+    Log& log_;
+};
+
+// All fakes wired to one save cycle and its detection; the clipboard starts with a 2 x 1 bitmap.
 struct World {
     Log log;
     Clipboard clipboard{log};
@@ -178,10 +217,12 @@ struct World {
     Window window{log};
     FixedClock clock;
     Timer timer{log};
+    Notifications notifications{log};
     FileHelper fileHelper{files};
     WindowState state;
     SaveCycle cycle{clipboard, files, encoder, prompts, window, fileHelper, clock, state,
                     SaveFolderBases{u"C:\\yx", u"C:\\Users\\me\\Documents\\"}};
+    Detection detection{cycle, timer, notifications, window, prompts, state};
 
     World() {
         clipboard.bitmap = {'B', 'M', 1, 2, 3, 4, 5, 6};

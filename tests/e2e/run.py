@@ -7,8 +7,6 @@ import argparse
 import importlib.util
 import os
 import sys
-import time
-import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import yx  # noqa: E402
@@ -36,23 +34,8 @@ def main():
     args = parser.parse_args()
 
     harness = yx.Harness(os.path.abspath(args.build))
-    passed = failed = 0
     try:
-        for name, case in cases(args.only):
-            start = time.monotonic()
-            try:
-                case(harness)
-                passed += 1
-                print(f"PASS {name} ({time.monotonic() - start:.1f} s)", flush=True)
-            except Exception:
-                failed += 1
-                print(f"FAIL {name} ({time.monotonic() - start:.1f} s)", flush=True)
-                traceback.print_exc(file=sys.stdout)
-                shot = os.path.join(args.build, f"e2e-fail-{name}.png")
-                harness.screenshot(shot)
-                print(f"     screenshot: {shot}", flush=True)
-            finally:
-                harness.end_case()
+        passed, failed = yx.run_cases(cases(args.only), harness, "e2e", args.build, harness.end_case)
     finally:
         harness.close()
     print(f"e2e: {passed} passed, {failed} failed", flush=True)

@@ -7,8 +7,10 @@ same prefix finds, reads and clicks the program's windows for it.
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
+import traceback
 
 # Control ids of the main window, as the program creates them.
 CONTROL_IDS = {
@@ -171,13 +173,88 @@ class App:
             self.proc.wait()
 
 
+# The display settings Wine reads when its server starts: the display scale, and whether monitors
+# come from Xinerama (as a nested Xephyr with several screens reports them) instead of XRandR.
+DISPLAY_SETTINGS = """REGEDIT4
+
+[HKEY_CURRENT_USER\\Control Panel\\Desktop]
+"LogPixels"=dword:{dpi:08x}
+
+[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]
+"UseXRandR"={xrandr}
+"""
+
+
 class Harness:
     def __init__(self, build):
         self.build = build
         self.exe = os.path.join(build, "app", "yingxia.exe")
         self.work = tempfile.mkdtemp(prefix="yx-e2e-")
+        self.display = os.environ.get("DISPLAY", "")
+        self.xephyr = None
+        self.reconfigured = os.path.exists(self._marker())
+        if self.reconfigured:  # left behind by a run that did not finish
+            self._restart_wine(96, self.display)
+            self.reconfigured = False
         self.driver = Driver(build)
         self.apps = []
+
+    @staticmethod
+    def _marker():
+        """Present in the prefix while its display settings are not the defaults."""
+        return os.path.join(os.environ.get("WINEPREFIX", ""), ".yx-display-changed")
+
+    def _restart_wine(self, dpi, display):
+        subprocess.run(["wineserver", "-k"], stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-w"], stderr=subprocess.DEVNULL)
+        settings = os.path.join(self.work, "display.reg")
+        with open(settings, "w", encoding="ascii") as f:
+            f.write(DISPLAY_SETTINGS.format(dpi=dpi, xrandr='"N"' if display != self.display else "-"))
+        env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+        subprocess.run(["wine", "reg", "import", windows_path(settings)], env=env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=True)
+        subprocess.run(["wineserver", "-k"], stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-w"], stderr=subprocess.DEVNULL)
+        os.environ["DISPLAY"] = display
+        if dpi != 96 or display != self.display:
+            open(self._marker(), "w").close()
+        elif os.path.exists(self._marker()):
+            os.remove(self._marker())
+
+    def reconfigure(self, dpi=96, display=None):
+        """Runs the following programs at another display scale or on another display. Wine reads
+        both when its server starts, so the prefix's wineserver is restarted: a few seconds, for
+        cases grouped by setting. reconfigure() goes back to 96 DPI on the run's own display."""
+        display = display or self.display
+        if not self.reconfigured and dpi == 96 and display == self.display:
+            return
+        self.end_case()
+        self.driver.close()
+        self._restart_wine(dpi, display)
+        self.reconfigured = dpi != 96 or display != self.display
+        self.driver = Driver(self.build)
+
+    def start_xephyr(self, *screens):
+        """A nested X server on the run's display with one screen per size, side by side, joined
+        by Xinerama into one desktop; returns its display name."""
+        read_end, write_end = os.pipe()
+        args = ["Xephyr", "-displayfd", str(write_end), "+xinerama", "-nolisten", "tcp"]
+        for size in screens:
+            args += ["-screen", size]
+        self.xephyr = subprocess.Popen(args, pass_fds=(write_end,), env=dict(os.environ, DISPLAY=self.display),
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as f:
+            number = f.readline().strip()
+        if not number:
+            raise DriverError("Xephyr did not start")
+        return ":" + number
+
+    def stop_xephyr(self):
+        if self.xephyr:
+            self.xephyr.kill()
+            self.xephyr.wait()
+            self.xephyr = None
 
     def app(self, ini=None, folder=None):
         app = App(self, ini, folder)
@@ -216,6 +293,9 @@ class Harness:
         self.driver("empty")
 
     def close(self):
+        if self.reconfigured:
+            self.reconfigure()
+        self.stop_xephyr()
         self.end_case()
         self.driver.close()
         shutil.rmtree(self.work, ignore_errors=True)
@@ -228,3 +308,26 @@ def wait_until(predicate, timeout=10.0, step=0.1):
         if value or time.monotonic() >= end:
             return value
         time.sleep(step)
+
+
+def run_cases(cases, fixture, label, shot_folder, after_each=None):
+    """Runs (name, case) pairs on `fixture`, printing one line per case; a failure also prints
+    its traceback and a screenshot of the display. Returns (passed, failed)."""
+    passed = failed = 0
+    for name, case in cases:
+        start = time.monotonic()
+        try:
+            case(fixture)
+            passed += 1
+            print(f"PASS {name} ({time.monotonic() - start:.1f} s)", flush=True)
+        except Exception:
+            failed += 1
+            print(f"FAIL {name} ({time.monotonic() - start:.1f} s)", flush=True)
+            traceback.print_exc(file=sys.stdout)
+            shot = os.path.join(shot_folder, f"{label}-fail-{name}.png")
+            fixture.screenshot(shot)
+            print(f"     screenshot: {shot}", flush=True)
+        finally:
+            if after_each:
+                after_each()
+    return passed, failed

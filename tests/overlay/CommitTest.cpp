@@ -16,11 +16,11 @@ TEST(ClampToScreen, CutsEachEdgeToTheScreen) {
         {"single pixel in the last corner", {1919, 1079, 1919, 1079}, {1919, 1079, 1919, 1079}},
     };
     for (const Case& c : cases) {
-        const Rect clamped = ClampToScreen(c.selection, {1920, 1080});
+        const Rect clamped = ClampToScreen(c.selection, {0, 0, 1920, 1080});
         EXPECT_EQ(clamped, c.clamped) << c.name;
         EXPECT_FALSE(IsEmpty(clamped)) << c.name;
     }
-    EXPECT_TRUE(IsEmpty(ClampToScreen({-50, 10, -20, 30}, {1920, 1080}))) << "wholly off screen";
+    EXPECT_TRUE(IsEmpty(ClampToScreen({-50, 10, -20, 30}, {0, 0, 1920, 1080}))) << "wholly off screen";
 }
 
 TEST(Commit, DoubleClickHandsTheClampedRegionOverAndCloses) {
@@ -80,7 +80,7 @@ TEST(Commit, TheNextRunStartsWithTheClearedRectangle) {
     run.Play({DoubleClick(50, 50)});
     ASSERT_TRUE(run.machine.CaptureTaken());
 
-    SelectionMachine next{run.state, run.actions, {1920, 1080}};
+    SelectionMachine next{run.state, run.actions, ScreenLayout::SingleMonitor(1920, 1080)};
     next.Open();
     EXPECT_FALSE(next.CaptureTaken());
     EXPECT_EQ(run.state.selection, (Rect{-1, -1, -1, -1}));

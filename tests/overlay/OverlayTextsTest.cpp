@@ -17,7 +17,7 @@ TEST(CoordinateBox, OriginFlipsNearTheRightAndTopEdges) {
         {"first x that flips left", {1851, 84}, {1787, 4}},
         {"last y that stays below", {100, 83}, {108, 91}},
     };
-    for (const Case& c : cases) EXPECT_EQ(CoordinateBoxOrigin(c.mouse, 1920), c.origin) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(CoordinateBoxOrigin(c.mouse, {{0, 0, 1920, 1080}, 96}), c.origin) << c.name;
 }
 
 TEST(CoordinateBox, LinesShowCornerSizeAndPointer) {
@@ -38,7 +38,7 @@ TEST(CoordinateBox, LinesShowCornerSizeAndPointer) {
         EXPECT_EQ(lines[4], u"光标坐标") << c.name;
         EXPECT_EQ(lines[5], c.pointer) << c.name;
     }
-    EXPECT_EQ(CoordinateBoxFrame({13, 13}), (Rect{10, 10, 68, 88}));
+    EXPECT_EQ(CoordinateBoxFrame({13, 13}, 96), (Rect{10, 10, 68, 88}));
 }
 
 TEST(InfoPanel, ColourReadoutRightAlignsEachComponent) {
@@ -79,7 +79,7 @@ TEST(InfoPanel, InstructionLinesPerState) {
     }
 }
 
-TEST(InfoPanel, LeftEdgeJumpsToTheFarSide) {
+TEST(InfoPanel, JumpsToTheFarSideOfItsMonitor) {
     struct Case { const char* name; std::int32_t pointerX, screenWidth, left; };
     const Case cases[] = {
         {"left half", 100, 1920, 1740},
@@ -88,7 +88,12 @@ TEST(InfoPanel, LeftEdgeJumpsToTheFarSide) {
         {"odd width: 960 is below 960.5", 960, 1921, 1741},
         {"odd width: 961 is not", 961, 1921, 8},
     };
-    for (const Case& c : cases) EXPECT_EQ(PanelLeftEdge(c.pointerX, c.screenWidth, 172), c.left) << c.name;
+    for (const Case& c : cases) {
+        const Monitor monitor{{0, 0, c.screenWidth, 1080}, 96};
+        const Screen panel = PanelOnMonitor(monitor, PanelSideAwayFrom({c.pointerX, 50}, monitor));
+        EXPECT_EQ(panel, (Screen{c.left, 10, 172, 146})) << c.name;
+    }
+    EXPECT_EQ(PanelOnMonitor({{0, 0, 1920, 1080}, 96}, PanelSide::Start), (Screen{10, 10, 172, 146}));
 }
 
 }  // namespace

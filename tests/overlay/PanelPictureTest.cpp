@@ -74,4 +74,10 @@ TEST(ParsePanelPicture, RefusesWhatCannotBeDecodedSafely) {
     for (const Case& c : cases) EXPECT_FALSE(ParsePanelPicture(c.file)) << c.name;
 }
 
+TEST(PanelPictureDpi, PicksTheSmallestStoredPictureLargeEnough) {
+    struct Case { int dpi, drawnFor; };
+    const Case cases[] = {{96, 96}, {72, 96}, {97, 144}, {120, 144}, {144, 144}, {168, 192}, {192, 192}, {288, 192}};
+    for (const Case& c : cases) EXPECT_EQ(PanelPictureDpi(c.dpi), c.drawnFor) << c.dpi;
+}
+
 }  // namespace

@@ -99,6 +99,6 @@ struct OverlayRun {
 
     SelectionState state;
     RecordingActions actions;
-    SelectionMachine machine{state, actions, {1920, 1080}};
+    SelectionMachine machine{state, actions, ScreenLayout::SingleMonitor(1920, 1080)};
     bool closeAllowed = false;
 };

@@ -13,8 +13,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
-import traceback
 import zipfile
 
 from PIL import Image
@@ -22,7 +20,7 @@ from PIL import Image
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-from yx import Driver, gbk, hexs, unhex, wait_until  # noqa: E402
+from yx import Driver, gbk, hexs, run_cases, unhex, wait_until  # noqa: E402
 
 NAME = "映匣"
 UNINSTALL_KEY = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\yingxia"
@@ -232,21 +230,8 @@ def main():
     args = parser.parse_args()
     release = Release(os.path.abspath(args.build), os.path.abspath(args.dist))
     cases = [(name, case) for name, case in globals().items() if name.startswith("test_") and callable(case)]
-    passed = failed = 0
     try:
-        for name, case in cases:
-            start = time.monotonic()
-            try:
-                case(release)
-                passed += 1
-                print(f"PASS {name} ({time.monotonic() - start:.1f} s)", flush=True)
-            except Exception:
-                failed += 1
-                print(f"FAIL {name} ({time.monotonic() - start:.1f} s)", flush=True)
-                traceback.print_exc(file=sys.stdout)
-                shot = os.path.join(args.build, f"release-fail-{name}.png")
-                release.screenshot(shot)
-                print(f"     screenshot: {shot}", flush=True)
+        passed, failed = run_cases(cases, release, "release", args.build)
     finally:
         release.close()
     print(f"release: {passed} passed, {failed} failed", flush=True)

@@ -4,6 +4,7 @@
 
 #include "capture/PngEncoder.h"
 #include "platform/MessageOnlyWindow.h"
+#include "platform/ScopedClipboardListener.h"
 #include "platform/ScopedDC.h"
 #include "platform/ScopedGdiObj.h"
 #include "platform/ScopedHandle.h"
@@ -17,12 +18,14 @@ using namespace capture_test;
 // The clipboard's picture as a PNG file; empty when there is no bitmap or it does not encode.
 ImageBytes ReadAsPng(Win32CaptureClipboard clipboard) {
     ImageBytes png;
-    clipboard.ReadBitmap([&](const Picture& picture) { EncodePng(picture, png); });
+    std::uint32_t sequence = 0;
+    clipboard.ReadBitmap(sequence, [&](const Picture& picture) { EncodePng(picture, png); });
     return png;
 }
 
 bool HasBitmap(Win32CaptureClipboard clipboard) {
-    return clipboard.ReadBitmap([](const Picture&) {});
+    std::uint32_t sequence = 0;
+    return clipboard.ReadBitmap(sequence, [](const Picture&) {});
 }
 
 struct LayoutCase {
@@ -107,7 +110,8 @@ TEST(CaptureClipboard, PictureIsReadInPlaceWhileTheClipboardIsOpen) {
     const std::vector<std::uint8_t> dib = dib::Pack(dib::WiderPicture(), dib::Bits(24).TopDown());
     ASSERT_TRUE(PutDibOnClipboard(window.get(), dib));
     bool used = false;
-    EXPECT_TRUE(Win32CaptureClipboard(window.get()).ReadBitmap([&](const Picture& picture) {
+    std::uint32_t sequence = 0;
+    EXPECT_TRUE(Win32CaptureClipboard(window.get()).ReadBitmap(sequence, [&](const Picture& picture) {
         used = true;
         EXPECT_EQ(GetOpenClipboardWindow(), window.get());
         GlobalLockGuard block(GetClipboardData(CF_DIB));
@@ -131,10 +135,12 @@ TEST(CaptureClipboard, PathReplacesTheBitmapAndTheWindowOwnsIt) {
     Win32CaptureClipboard clipboard(mainWindow.get());
     const std::u16string path = u"C:\\截图\\스크린샷\\20221124953.png";
 
-    ASSERT_TRUE(clipboard.PutText(path));
+    ASSERT_TRUE(clipboard.PutText(path, clipboard.SequenceNumber()));
     EXPECT_EQ(ClipboardUnicodeText(window.get()), path);
     // CF_TEXT in the ANSI code page; 936 has no Hangul.
-    if (GetACP() == 936) EXPECT_EQ(ClipboardText(window.get()), "C:\\\xBD\xD8\xCD\xBC\\????\\20221124953.png");
+    if (GetACP() == 936) {
+        EXPECT_EQ(ClipboardText(window.get()), "C:\\\xBD\xD8\xCD\xBC\\????\\20221124953.png");
+    }
     EXPECT_EQ(GetClipboardOwner(), mainWindow.get());
     EXPECT_FALSE(HasBitmap(clipboard));
 }
@@ -176,14 +182,109 @@ TEST(CaptureClipboard, WaitsForAClipboardHeldForAMoment) {
         if (openedWhileHeld) CloseClipboard();
         SetEvent(holder.proved.get());
         if (!openedWhileHeld) {
-            if (step == "read") EXPECT_TRUE(HasBitmap(clipboard)) << step;
-            else EXPECT_TRUE(clipboard.PutText(u"C:\\a.png")) << step;
+            if (step == "read") {
+                EXPECT_TRUE(HasBitmap(clipboard)) << step;
+            } else {
+                EXPECT_TRUE(clipboard.PutText(u"C:\\a.png", clipboard.SequenceNumber())) << step;
+            }
         }
         WaitForSingleObject(thread.get(), INFINITE);
         ASSERT_FALSE(openedWhileHeld) << step << ": the helper did not hold the clipboard";
     }
     EXPECT_EQ(ClipboardUnicodeText(window.get()), u"C:\\a.png");
     EXPECT_EQ(ClipboardText(window.get()), "C:\\a.png");
+}
+
+// The change counter names one clipboard content: reading (a CF_BITMAP converted to CF_DIB
+// included) leaves it alone, the path's write gives the counter a notification will show, and a
+// content copied after the read is never replaced by the path.
+TEST(CaptureClipboard, ChangeCounterNamesTheContentAndGuardsThePath) {
+    MessageOnlyWindow other, mainWindow;
+    Win32CaptureClipboard clipboard(mainWindow.get());
+    ScopedWindowDC screen(nullptr);
+    ScopedBitmap bitmap(CreateCompatibleBitmap(screen.get(), 8, 8));
+    ASSERT_TRUE(OpenClipboard(other.get()));
+    EmptyClipboard();
+    const bool put = SetClipboardData(CF_BITMAP, bitmap.get()) != nullptr;
+    CloseClipboard();
+    ASSERT_TRUE(put);
+    bitmap.release();
+
+    std::uint32_t read = 0;
+    ASSERT_TRUE(clipboard.ReadBitmap(read, [](const Picture&) {}));
+    EXPECT_EQ(read, clipboard.SequenceNumber());
+    ASSERT_TRUE(clipboard.ReadBitmap(read, [](const Picture&) {}));
+    EXPECT_EQ(read, clipboard.SequenceNumber()) << "a second read sees the same content";
+
+    ASSERT_TRUE(PutTextOnClipboard(other.get(), "newer"));
+    EXPECT_NE(clipboard.SequenceNumber(), read);
+    EXPECT_FALSE(clipboard.PutText(u"C:\\a.png", read));
+    EXPECT_EQ(ClipboardText(other.get()), "newer") << "the newer copy stays";
+
+    const std::optional<std::uint32_t> written = clipboard.PutText(u"C:\\a.png", clipboard.SequenceNumber());
+    ASSERT_TRUE(written);
+    EXPECT_EQ(*written, clipboard.SequenceNumber());
+    EXPECT_EQ(ClipboardText(other.get()), "C:\\a.png");
+}
+
+// A message-only window that counts the WM_CLIPBOARDUPDATE it receives, posted or sent.
+class CountingWindow {
+public:
+    CountingWindow() {
+        static const bool registered = [] {
+            WNDCLASSW wc{};
+            wc.lpfnWndProc = Proc;
+            wc.hInstance = GetModuleHandleW(nullptr);
+            wc.lpszClassName = L"YxClipboardUpdateCounter";
+            return RegisterClassW(&wc) != 0;
+        }();
+        if (registered)
+            window_ = CreateWindowExW(0, L"YxClipboardUpdateCounter", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                      GetModuleHandleW(nullptr), this);
+    }
+    ~CountingWindow() { if (window_) DestroyWindow(window_); }
+    CountingWindow(const CountingWindow&) = delete;
+    CountingWindow& operator=(const CountingWindow&) = delete;
+    HWND get() const { return window_; }
+    // The updates delivered since the last call.
+    int Updates() {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        const int counted = updates_;
+        updates_ = 0;
+        return counted;
+    }
+
+private:
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_NCCREATE)
+            SetWindowLongPtrW(window, GWLP_USERDATA,
+                              reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+        auto* self = reinterpret_cast<CountingWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (message == WM_CLIPBOARDUPDATE && self) ++self->updates_;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    HWND window_ = nullptr;
+    int updates_ = 0;
+};
+
+TEST(ClipboardListener, NotifiedOfEachChangeWhileItLives) {
+    CountingWindow listening, witness;
+    MessageOnlyWindow other;
+    {
+        ScopedClipboardListener listener(listening.get());
+        ASSERT_TRUE(listener.listening());
+        ScopedClipboardListener moved = std::move(listener);
+        EXPECT_FALSE(listener.listening());
+        ASSERT_TRUE(PutTextOnClipboard(other.get(), "one"));
+        EXPECT_EQ(listening.Updates(), 1);
+    }
+    ASSERT_TRUE(PutTextOnClipboard(other.get(), "two"));
+    // Proof that a notification would have come by now: a listener still registered got its own.
+    ScopedClipboardListener stillListening(witness.get());
+    ASSERT_TRUE(PutTextOnClipboard(other.get(), "three"));
+    EXPECT_EQ(witness.Updates(), 1);
+    EXPECT_EQ(listening.Updates(), 0) << "removed with its owner object";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "overlay/SelectionHandles.h"
@@ -18,6 +19,7 @@ using overlay_test::PatternPixel;
 using overlay_test::Pixels;
 
 constexpr SIZE kScreen{640, 400};
+constexpr Screen kAtOrigin{0, 0, 640, 400};
 constexpr COLORREF kFrame = RGB(10, 100, 130);
 constexpr COLORREF kLabelFrame = RGB(0, 200, 0);
 constexpr COLORREF kLabelText = RGB(0, 0, 255);  // the pattern's blue stays below 64
@@ -56,12 +58,14 @@ struct Canvases {
     OverlayStyle style;
 };
 
-OverlayScene SceneOf(Rect selection, Point pointer, bool box) {
+OverlayScene SceneOf(Rect selection, Point pointer, bool box, const Monitor& monitor = {kAtOrigin, 96}) {
     OverlayScene scene;
     scene.selection = Normalized(selection);
-    LayoutHandles(scene.selection, scene.handles);
+    LayoutHandles(scene.selection, scene.handles, {monitor});
+    scene.frameWidth = SelectionFrameWidth(scene.selection, {monitor});
     scene.coordinateBox = box;
     scene.pointer = pointer;
+    scene.pointerMonitor = monitor;
     return scene;
 }
 
@@ -82,14 +86,14 @@ TEST(OverlayBackBuffer, ShowsExactlyWhatRedrawingFromScratchShows) {
         {"whole screen selected", {0, 0, 639, 399}, {320, 200}, true, false},
     };
     Canvases c;
-    OverlayBackBuffer back(c.snapshot.dc(), kScreen);
+    OverlayBackBuffer back(c.snapshot.dc(), kAtOrigin);
     for (const Frame& f : frames) {
         if (f.bareSnapshot) {
             BitBlt(c.reference.dc(), 0, 0, kScreen.cx, kScreen.cy, c.snapshot.dc(), 0, 0, SRCCOPY);
             back.ShowSnapshot(c.window.dc());
         } else {
             const OverlayScene scene = SceneOf(f.selection, f.pointer, f.box);
-            RedrawFromScratch(c.reference.dc(), c.snapshot.dc(), kScreen, scene, c.style);
+            RedrawFromScratch(c.reference.dc(), c.snapshot.dc(), kAtOrigin, scene, c.style);
             back.Redraw(c.window.dc(), scene, c.style, false);
         }
         const auto expected = c.Shown(c.reference), shown = c.Shown(c.window);
@@ -101,10 +105,10 @@ TEST(OverlayBackBuffer, ShowsExactlyWhatRedrawingFromScratchShows) {
 
 TEST(OverlayBackBuffer, RepaintsTheWholeWindowOnRequest) {
     Canvases c;
-    OverlayBackBuffer back(c.snapshot.dc(), kScreen);
+    OverlayBackBuffer back(c.snapshot.dc(), kAtOrigin);
     const OverlayScene scene = SceneOf({50, 50, 90, 90}, {90, 90}, true);
     back.Redraw(c.window.dc(), scene, c.style, false);
-    RedrawFromScratch(c.reference.dc(), c.snapshot.dc(), kScreen, scene, c.style);
+    RedrawFromScratch(c.reference.dc(), c.snapshot.dc(), kAtOrigin, scene, c.style);
     // The window loses its content (another window covered it); an unchanged scene repaints it all.
     ScopedBrush black(CreateSolidBrush(0));
     const RECT all{0, 0, kScreen.cx, kScreen.cy};
@@ -115,8 +119,8 @@ TEST(OverlayBackBuffer, RepaintsTheWholeWindowOnRequest) {
 
 TEST(DrawSelectionMarks, DrawsHandlesFrameAndCoordinateBox) {
     Canvases c;
-    DrawSelectionMarks(c.window.dc(), SceneOf({10, 10, 10, 10}, {0, 0}, false), c.style, kScreen.cx);
-    DrawSelectionMarks(c.window.dc(), SceneOf({200, 100, 300, 150}, {300, 150}, true), c.style, kScreen.cx);
+    DrawSelectionMarks(c.window.dc(), SceneOf({10, 10, 10, 10}, {0, 0}, false), c.style);
+    DrawSelectionMarks(c.window.dc(), SceneOf({200, 100, 300, 150}, {300, 150}, true), c.style);
     const auto shown = c.Shown(c.window);
     const std::uint32_t frame = Rgb(kFrame), labelFrame = Rgb(kLabelFrame);
     struct Probe { const char* name; int x, y; bool marked; std::uint32_t colour; };
@@ -148,6 +152,42 @@ TEST(DrawSelectionMarks, DrawsHandlesFrameAndCoordinateBox) {
     for (int y = 70; y < 142; ++y)
         for (int x = 308; x < 362; ++x) textPixels += (c.At(shown, x, y) & 0xFF) >= 128;
     EXPECT_GT(textPixels, 200) << "six lines of text in the label colour";
+}
+
+TEST(OverlayBackBuffer, DrawsInScreenCoordinatesLeftOfAndAboveThePrimaryAtEachDpi) {
+    // The canvases show the virtual screen (-200, -100) - (439, 299); pixel (0, 0) is screen (-200, -100).
+    constexpr Screen kVirtual{-200, -100, 640, 400};
+    struct Probe { int x, y; bool frame; };
+    struct Case { const char* name; int dpi; std::vector<Probe> probes; };
+    const Case cases[] = {
+        // Frame columns left of the selection's inside (y -30 is clear of the handles), then the
+        // corner handle's outermost pixel and the one beyond it.
+        {"96 DPI", 96, {{-150, -30, true}, {-149, -30, false}, {-152, -52, true}, {-153, -53, false}}},
+        {"144 DPI", 144, {{-150, -30, true}, {-149, -30, true}, {-148, -30, false}, {-153, -53, true},
+                          {-154, -54, false}}},
+        {"192 DPI", 192, {{-150, -30, true}, {-149, -30, true}, {-148, -30, false}, {-154, -54, true},
+                          {-155, -55, false}, {-50, 20, true}, {-51, 20, true}, {-52, 20, false}}},
+    };
+    for (const Case& k : cases) {
+        Canvases c;
+        for (HDC dc : {c.snapshot.dc(), c.reference.dc(), c.window.dc()}) UseScreenCoordinates(dc, kVirtual);
+        OverlayBackBuffer back(c.snapshot.dc(), kVirtual);
+        const Monitor monitor{kVirtual, k.dpi};
+        for (const auto& [selection, pointer] : {std::pair{Rect{-150, -50, -50, 50}, Point{-50, 50}},
+                                                 std::pair{Rect{-150, -50, 100, 200}, Point{100, 200}},
+                                                 std::pair{Rect{-150, -50, -50, 50}, Point{-50, 50}}}) {
+            const OverlayScene scene = SceneOf(selection, pointer, true, monitor);
+            RedrawFromScratch(c.reference.dc(), c.snapshot.dc(), kVirtual, scene, c.style);
+            back.Redraw(c.window.dc(), scene, c.style, false);
+            EXPECT_EQ(c.Shown(c.window), c.Shown(c.reference)) << k.name;
+        }
+        const auto shown = c.Shown(c.window);
+        for (const Probe& p : k.probes) {
+            const int x = p.x - kVirtual.left, y = p.y - kVirtual.top;
+            const std::uint32_t expected = p.frame ? Rgb(kFrame) : PatternPixel(x, y);
+            EXPECT_EQ(c.At(shown, x, y), expected) << k.name << " at screen (" << p.x << ", " << p.y << ")";
+        }
+    }
 }
 
 // A 174 x 147 24-bit bottom-up BMP file whose pixel (x, y) is RGB(x, y, 77).

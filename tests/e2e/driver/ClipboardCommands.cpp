@@ -57,7 +57,8 @@ std::string WithClipboard(const std::function<std::string()>& work) {
     std::string answer;
     std::function<void()> run = [&] {
         bool open = false;
-        for (int attempt = 0; attempt < 50 && !(open = OpenClipboard(Owner())); ++attempt) Sleep(10);
+        // A program reading a 4K picture holds the clipboard for about a second under Wine.
+        for (int attempt = 0; attempt < 500 && !(open = OpenClipboard(Owner())); ++attempt) Sleep(10);
         if (!open) { answer = "err clipboard busy"; return; }
         answer = work();
         CloseClipboard();

@@ -149,6 +149,28 @@ std::string FindBox(const std::vector<std::string>& args) {
            (buttons.empty() ? "-" : buttons) + " " + IconKind(icon) + " " + WindowWord(GetWindow(box, GW_OWNER));
 }
 
+struct BoxCounting {
+    DWORD process;
+    int count;
+};
+
+// boxcount <pid|0>: how many message boxes (dialog class) of that process are visible.
+std::string BoxCount(const std::vector<std::string>& args) {
+    if (args.size() != 1) return "err usage";
+    BoxCounting counting{static_cast<DWORD>(std::stoul(args[0])), 0};
+    EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+            auto* c = reinterpret_cast<BoxCounting*>(param);
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            if (IsWindowVisible(window) && ClassOf(window) == "#32770" && (c->process == 0 || c->process == process))
+                ++c->count;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&counting));
+    return "ok " + std::to_string(counting.count);
+}
+
 struct ChildSearch {
     int id;
     HWND found;
@@ -290,12 +312,28 @@ std::string WideSetText(const std::vector<std::string>& args) {
 // acp: the ANSI code page of the driver's Wine session (the program's, in the same wineserver).
 std::string AnsiCodePage(const std::vector<std::string>&) { return "ok " + std::to_string(GetACP()); }
 
+// child <window>: its first child window.
+std::string Child(const std::vector<std::string>& args) {
+    if (args.size() != 1) return "err usage";
+    HWND child = GetWindow(ParseWindow(args[0]), GW_CHILD);
+    return child ? "ok " + WindowWord(child) : "err no child";
+}
+
+// monitors: the virtual screen's left, top, width and height, then the number of monitors.
+std::string Monitors(const std::vector<std::string>&) {
+    return "ok " + std::to_string(GetSystemMetrics(SM_XVIRTUALSCREEN)) + " " +
+           std::to_string(GetSystemMetrics(SM_YVIRTUALSCREEN)) + " " +
+           std::to_string(GetSystemMetrics(SM_CXVIRTUALSCREEN)) + " " +
+           std::to_string(GetSystemMetrics(SM_CYVIRTUALSCREEN)) + " " + std::to_string(GetSystemMetrics(SM_CMONITORS));
+}
+
 const CommandRegistration registrations[] = {
     {"acp", AnsiCodePage}, {"wtext", WideText}, {"wsettext", WideSetText},
-    {"find", Find},   {"findbox", FindBox}, {"control", ControlById}, {"text", Text},       {"settext", SetText},
+    {"find", Find},   {"findbox", FindBox}, {"boxcount", BoxCount}, {"control", ControlById}, {"text", Text},       {"settext", SetText},
     {"check", Check}, {"rect", Rect}, {"crect", ChildRect},       {"state", State},         {"click", Click},     {"close", Close},
     {"boxclick", BoxClick}, {"resize", Resize}, {"key", Key},         {"screen", Screen},
     {"focus", Focus},
+    {"child", Child}, {"monitors", Monitors},
 };
 
 }  // namespace

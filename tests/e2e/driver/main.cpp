@@ -40,6 +40,9 @@ std::string FromHex(const std::string& hex) {
 }
 
 int main() {
+    // Rectangles and positions in physical pixels, as the program (DPI aware) sees them, at every
+    // display scale.
+    SetProcessDPIAware();
     std::string line;
     while (std::getline(std::cin, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -1,0 +1,305 @@
+// Detection in the real yingxia.exe, driven from this second process as a user's screenshot
+// program would:
+//   latency   from a 1920x1080 picture put on the clipboard here to its PNG file being complete
+//             in the save folder (the file appears under its name only when fully written),
+//             median of the rounds, next to the bare encode + write of the same picture in this
+//             process (the limit); the target is 1.2 x the limit + 20 ms
+//   idle      the program's CPU time with nothing copied and the pointer off its window, with
+//             detection off and then on (default 2 s period), as a share of one core
+//
+//   bench_detection.exe [rounds] [idle seconds]      (default 20 and 20)
+#include <windows.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/BestOf.h"
+#include "bench/native/save_picture.h"
+#include "capture/BmpFromDib.h"
+#include "platform/ClipboardPut.h"
+#include "platform/GdiplusEncoder.h"
+#include "platform/MessageOnlyWindow.h"
+#include "platform/ScopedHandle.h"
+#include "platform/Win32ImageFiles.h"
+
+namespace {
+
+using bench_timing::NowMs;
+
+constexpr int kDetectionButtonId = 1010;
+
+// A 32-bit top-down packed DIB of the pixels, as a screenshot program puts it.
+std::vector<std::uint8_t> Dib(const std::vector<std::uint32_t>& pixels, int width, int height) {
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = width;
+    header.biHeight = -height;
+    header.biPlanes = 1;
+    header.biBitCount = 32;
+    header.biCompression = BI_RGB;
+    std::vector<std::uint8_t> dib(sizeof header + pixels.size() * 4);
+    std::memcpy(dib.data(), &header, sizeof header);
+    std::memcpy(dib.data() + sizeof header, pixels.data(), pixels.size() * 4);
+    return dib;
+}
+
+// Answers the messages sent to this process's clipboard owner while waiting (an owner that
+// does not answer makes the program's EmptyClipboard wait for seconds).
+void PumpFor(double ms) {
+    const double end = NowMs() + ms;
+    for (double now = NowMs(); now < end; now = NowMs()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(std::max(1.0, end - now)), QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    }
+}
+
+template <typename Found>
+bool WaitFor(double timeoutMs, double stepMs, Found found) {
+    const double end = NowMs() + timeoutMs;
+    while (!found()) {
+        if (NowMs() > end) return false;
+        PumpFor(stepMs);
+    }
+    return true;
+}
+
+int PngFiles(const std::string& folder) {
+    WIN32_FIND_DATAA data;
+    HANDLE search = FindFirstFileA((folder + "\\*.png").c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    int count = 0;
+    do ++count;
+    while (FindNextFileA(search, &data));
+    FindClose(search);
+    return count;
+}
+
+// A change notification on a folder's file names; FindCloseChangeNotification on destruction.
+class FolderWatch {
+public:
+    explicit FolderWatch(const std::string& folder)
+        : handle_(FindFirstChangeNotificationA(folder.c_str(), FALSE, FILE_NOTIFY_CHANGE_FILE_NAME)) {}
+    ~FolderWatch() { if (handle_ != INVALID_HANDLE_VALUE) FindCloseChangeNotification(handle_); }
+    FolderWatch(const FolderWatch&) = delete;
+    FolderWatch& operator=(const FolderWatch&) = delete;
+    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+    // Waits, answering messages, until found() holds; woken by each change rather than polling,
+    // so the wait takes no processor time from the program being measured.
+    template <typename Found>
+    bool WaitUntil(double timeoutMs, Found found) {
+        const double end = NowMs() + timeoutMs;
+        while (!found()) {
+            const double left = end - NowMs();
+            if (left <= 0) return false;
+            if (MsgWaitForMultipleObjects(1, &handle_, FALSE, DWORD(left) + 1, QS_ALLINPUT) == WAIT_OBJECT_0)
+                FindNextChangeNotification(handle_);
+            MSG message;
+            while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+        }
+        return true;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+struct EnumSearch {
+    DWORD process;
+    const char* cls;
+    HWND found;
+};
+
+HWND WindowOf(DWORD process, const char* cls) {
+    EnumSearch search{process, cls, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<EnumSearch*>(param);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            char name[64] = {};
+            GetClassNameA(window, name, sizeof name);
+            if (owner != s->process || !IsWindowVisible(window) || std::strcmp(name, s->cls) != 0) return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::string ReadSmallFile(const std::string& path) {
+    ScopedHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                  0, nullptr));
+    if (!file.valid()) return {};
+    char buffer[4096];
+    DWORD read = 0;
+    if (!ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr)) return {};
+    return std::string(buffer, read);
+}
+
+// The Linux process running the program, found by its command line under /proc (seen from
+// Wine as drive Z:): Wine gives other processes' CPU times only in whole seconds.
+std::string UnixProcessOf(const std::string& exe) {
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA("Z:\\proc\\*", &entry);
+    if (search == INVALID_HANDLE_VALUE) return {};
+    std::string found;
+    do {
+        const std::string name = entry.cFileName;
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string command = ReadSmallFile("Z:\\proc\\" + name + "\\cmdline");
+        for (char& c : command) c = c == '/' ? '\\' : char(std::tolower(static_cast<unsigned char>(c)));
+        if (command.find(exe) != std::string::npos) found = name;
+    } while (found.empty() && FindNextFileA(search, &entry));
+    FindClose(search);
+    return found;
+}
+
+// User plus system time from /proc/<pid>/stat, in clock ticks of 10 ms.
+double CpuMs(const std::string& unixProcess) {
+    const std::string stat = ReadSmallFile("Z:\\proc\\" + unixProcess + "\\stat");
+    const std::size_t end = stat.rfind(')');
+    if (end == std::string::npos) return 0;
+    std::vector<std::string> fields;
+    for (std::size_t at = end + 2; at < stat.size();) {
+        const std::size_t space = stat.find(' ', at);
+        fields.push_back(stat.substr(at, space - at));
+        if (space == std::string::npos) break;
+        at = space + 1;
+    }
+    // After the name come state (field 3) ... utime (14) and stime (15).
+    return fields.size() > 12 ? (std::atof(fields[11].c_str()) + std::atof(fields[12].c_str())) * 10.0 : 0;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+std::string Directory(const std::string& path) { return path.substr(0, path.find_last_of('\\')); }
+
+bool WriteText(const std::string& path, const std::string& text) {
+    return Win32ImageFiles().WriteNewFile(path, ImageBytes(text.begin(), text.end()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 20;
+    const int idleSeconds = argc > 2 ? std::atoi(argv[2]) : 20;
+
+    // The program runs from a scratch folder of its own, saving PNG files into a sub-folder.
+    char self[MAX_PATH], temp[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    GetTempPathA(MAX_PATH, temp);
+    const std::string home = std::string(temp) + "yx_detection_bench";
+    const std::string folder = home + "\\shots";
+    CreateDirectoryA(home.c_str(), nullptr);
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string exe = home + "\\yingxia.exe";
+    DeleteFileA((home + "\\System.ini").c_str());
+    if (!CopyFileA((Directory(Directory(self)) + "\\app\\yingxia.exe").c_str(), exe.c_str(), FALSE) ||
+        !WriteText(home + "\\System.ini", "[系统配置]\r\n保存位置=1\r\n保存地址=" + folder + "\r\n")) {
+        std::printf("cannot prepare %s\n", home.c_str());
+        return 1;
+    }
+
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    std::string command = "\"" + exe + "\"";
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, home.c_str(), &startup, &info)) {
+        std::printf("cannot start %s\n", exe.c_str());
+        return 1;
+    }
+    ScopedHandle process(info.hProcess), thread(info.hThread);
+    HWND main = nullptr;
+    WaitFor(15000, 20, [&] { return (main = WindowOf(info.dwProcessId, "YxMainWindow")) != nullptr; });
+    HWND detect = main ? GetDlgItem(GetDlgItem(main, 1005), kDetectionButtonId) : nullptr;
+    if (!detect) {
+        std::printf("the program's window did not come up\n");
+        TerminateProcess(process.get(), 1);
+        return 1;
+    }
+    MessageOnlyWindow owner;
+    PutOnClipboard(owner.get(), CF_TEXT, "nothing to save", 16);
+    const std::string unixProcess = UnixProcessOf("yx_detection_bench\\yingxia.exe");
+    if (unixProcess.empty()) std::printf("(the program's Linux process was not found: no idle figures)\n");
+    SetCursorPos(0, 0);  // off the window: a themed button under the pointer costs CPU under Wine
+    PumpFor(1000);
+
+    double cpu = CpuMs(unixProcess);
+    PumpFor(idleSeconds * 1000.0);
+    const double idleOff = CpuMs(unixProcess) - cpu;
+
+    PostMessageA(detect, BM_CLICK, 0, 0);
+    HWND notice = nullptr;
+    WaitFor(10000, 20, [&] { return (notice = WindowOf(info.dwProcessId, "#32770")) != nullptr; });
+    if (notice) PostMessageA(GetDlgItem(notice, IDOK), BM_CLICK, 0, 0);
+    WaitFor(5000, 20, [&] { return WindowOf(info.dwProcessId, "#32770") == nullptr; });
+    PumpFor(1000);
+    cpu = CpuMs(unixProcess);
+    PumpFor(idleSeconds * 1000.0);
+    const double idleOn = CpuMs(unixProcess) - cpu;
+
+    const auto pixels = bench_picture::Desktop(1920, 1080);
+    const std::vector<std::uint8_t> dib = Dib(pixels, 1920, 1080);
+    GdiplusEncoder encoder;
+    Win32ImageFiles files;
+    const ImageBytes bmp = BmpFromPackedDib(dib.data(), dib.size());
+    const std::string path = home + "\\limit.png";
+    std::vector<double> latency, limit;
+    const int before = PngFiles(folder);
+    FolderWatch watch(folder);
+    if (!watch.valid()) {
+        std::printf("cannot watch %s\n", folder.c_str());
+        return 1;
+    }
+    for (int round = 0; round < rounds; ++round) {
+        const int count = PngFiles(folder);
+        if (!PutOnClipboard(owner.get(), CF_DIB, dib.data(), dib.size())) {
+            std::printf("could not put the picture on the clipboard\n");
+            break;
+        }
+        const double put = NowMs();
+        if (!watch.WaitUntil(30000, [&] { return PngFiles(folder) > count; })) {
+            std::printf("round %d: no file within 30 s\n", round);
+            break;
+        }
+        latency.push_back(NowMs() - put);
+        // Let the cycle put its path and the program fall idle before the next picture.
+        WaitFor(5000, 5, [&] { return GetClipboardOwner() != owner.get(); });
+        PumpFor(300);
+        // The limit, measured between the rounds so that both see the same load on the machine.
+        const double start = NowMs();
+        ImageBytes png;
+        DeleteFileA(path.c_str());
+        if (!encoder.Encode(bmp, kFormatPng, png) || !files.WriteNewFile(path, png)) break;
+        limit.push_back(NowMs() - start);
+        PumpFor(100);
+    }
+    const int saved = PngFiles(folder) - before;
+
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    WaitForSingleObject(process.get(), 10000);
+
+    std::printf("idle %d s, nothing copied, pointer off the window:\n", idleSeconds);
+    std::printf("  detection off  %7.1f ms CPU  %6.3f%% of one core\n", idleOff, idleOff / (idleSeconds * 10.0));
+    std::printf("  detection on   %7.1f ms CPU  %6.3f%% of one core  (target < 0.1%%)\n", idleOn,
+                idleOn / (idleSeconds * 10.0));
+    if (latency.empty() || limit.empty()) return 1;
+    const double l = Median(latency), m = Median(limit);
+    std::printf("1920x1080 PNG, %zu rounds, %d files saved:\n", latency.size(), saved);
+    std::printf("  put -> file complete (median)    %7.1f ms   min %.1f  max %.1f\n", l,
+                *std::min_element(latency.begin(), latency.end()), *std::max_element(latency.begin(), latency.end()));
+    std::printf("  encode + write, the limit        %7.1f ms\n", m);
+    std::printf("  ratio %.2f; target 1.2 x limit + 20 ms = %.1f ms: %s\n", l / m, 1.2 * m + 20,
+                l <= 1.2 * m + 20 ? "met" : "NOT met");
+    return 0;
+}

@@ -1,0 +1,157 @@
+"""Clipboard changes in the real yingxia.exe: every picture is saved once and at once, bursts
+included; the path never replaces what the user copied after the picture; a region capture
+whose notice stays open is saved once; a copy made in an X program is saved without waiting
+for the next poll."""
+import os
+import subprocess
+import time
+
+from PIL import Image
+
+import pictures
+from test_overlay import drag, overlay_open, show_pattern, xdo
+from test_save_cycle import NAME, clipboard_text, put_bitmap, put_dib
+from yx import IDOK, gbk, wait_until, windows_path
+
+SECTION = gbk("[系统配置]")
+
+
+def detecting(h, folder, period=None, extra=b""):
+    """The program on `folder` (PNG, the preview cleared when a poll finds no bitmap) with
+    detection switched on; no period in System.ini means the default 2 s."""
+    ini = SECTION + gbk("\r\n保存位置=1\r\n清空预览=1\r\n保存地址=") + windows_path(folder).encode() + extra
+    if period is not None:
+        ini += gbk(f"\r\n检测周期(秒)={period}")
+    app = h.app(ini).start()
+    app.click("按钮_检测")
+    box = app.message_box()
+    assert box.text.startswith(gbk("开启第三方检测成功!")), box.text
+    app.answer(box, IDOK)
+    return app
+
+
+def saved(folder):
+    """The finished image files (a file being written has a temporary name)."""
+    return [n for n in os.listdir(folder) if NAME.match(n)]
+
+
+def files_by_age(folder):
+    names = saved(folder)
+    return sorted(names, key=lambda n: os.stat(os.path.join(folder, n)).st_mtime_ns)
+
+
+def preview_pixel(h, app, near_top=False):
+    """The preview's centre, where every picture shows; or a pixel near its top, which a
+    picture filling the preview covers and a box centred on the screen does not."""
+    left, top, right, bottom, _, _ = app.rect("图片框1")
+    shot = os.path.join(h.work, "preview.png")
+    h.screenshot(shot)
+    with Image.open(shot) as screen:
+        return screen.convert("RGB").getpixel(((left + right) // 2, top + 12 if near_top else (top + bottom) // 2))
+
+
+def preview_cleared(h, app, near_top=False):
+    return preview_pixel(h, app, near_top) == (0, 0, 0)
+
+
+def test_five_pictures_half_a_second_apart_then_text_are_five_files_in_order(h):
+    folder = os.path.join(h.work, "burst")
+    os.makedirs(folder)
+    app = detecting(h, folder)
+    shots = [[[(40 + 40 * i, (x * 7 + y) & 255, 200 - 30 * i) for x in range(60)] for y in range(34)]
+             for i in range(5)]
+    for i, pixels in enumerate(shots):
+        put_bitmap(h, pixels)
+        time.sleep((0.3, 0.5, 0.4, 0.3, 0.5)[i])
+    h.driver.ok("puttext", b"typed after the pictures".hex())  # the fifth picture leaves the clipboard
+    assert wait_until(lambda: len(saved(folder)) >= 5, timeout=15), os.listdir(folder)
+    assert wait_until(lambda: app.caption() == gbk("映匣 V 1.0 第 [ 5 ] 个."))
+    names = files_by_age(folder)
+    assert len(names) == 5, names
+    for name, pixels in zip(names, shots):
+        assert pictures.largest_difference(pictures.rgb_pixels(os.path.join(folder, name)), pixels) == 0, name
+
+
+def big_dib(width, height):
+    """A top-down 32-bit DIB whose rows all differ, and the picture it must decode to."""
+    base = bytes((i * 7 + (i // 3) * 13) & 255 for i in range(width * 3 + 256))
+    rgb = b"".join(base[y % 251:y % 251 + width * 3] for y in range(height))
+    picture = Image.frombytes("RGB", (width, height), rgb)
+    header = pictures._info_header(width, height, 32, 0, True, width * height * 4)
+    return header + picture.tobytes("raw", "BGRX"), picture
+
+
+def test_text_copied_while_a_4k_picture_is_saved_stays_on_the_clipboard(h):
+    folder = os.path.join(h.work, "big")
+    os.makedirs(folder)
+    # A long period: no poll comes during the case, so only the text's own cycle clears the preview.
+    app = detecting(h, folder, period="9.9", extra=gbk("\r\n保存提示=1"))
+    data, picture = big_dib(3840, 2160)
+    put_dib(h, data)
+    time.sleep(0.1)
+    h.driver.ok("puttext", b"copied 0.1 s later".hex())
+    box = app.message_box(30000)
+    assert box is not None and box.text.endswith(gbk(" ] 保存成功!")), box and box.text
+    assert wait_until(lambda: not preview_cleared(h, app)), "the preview shows the picture while its notice is open"
+    app.answer(box, IDOK)
+    # The cycle has ended and the text's own cycle has run once the preview is cleared.
+    assert wait_until(lambda: preview_cleared(h, app), timeout=10)
+    names = os.listdir(folder)
+    assert len(names) == 1, names
+    with Image.open(os.path.join(folder, names[0])) as image:
+        assert image.convert("RGB").tobytes() == picture.tobytes()
+    assert clipboard_text(h) == b"copied 0.1 s later"
+    assert h.driver.ok("boxcount", 0)[0] == "0", "one notice"
+
+
+def test_region_capture_with_its_notice_open_while_polls_come_is_one_file_and_one_notice(h):
+    show_pattern(h)
+    folder = os.path.join(h.work, "region")
+    os.makedirs(folder)
+    app = detecting(h, folder, period="0.5", extra=gbk("\r\n保存提示=1"))
+    app.click("按钮_截图")
+    overlay = h.driver.ok("find", "CaptureOverlay", "-", 10000)[0]
+    drag(100, 100, 700, 500)
+    xdo("mousemove", 400, 300)
+    xdo("click", "--repeat", 2, "--delay", 80, 1)
+    assert wait_until(lambda: not overlay_open(h, overlay)), "a double-click commits"
+    box = app.message_box(10000)
+    assert box is not None and box.text.endswith(gbk(" ] 保存成功!")), box and box.text
+    # The notice left open for six poll periods; a second file or notice fails at once.
+    duplicate = wait_until(lambda: len(saved(folder)) != 1 or h.driver.ok("boxcount", 0)[0] != "1", timeout=3)
+    assert not duplicate, (saved(folder), h.driver.ok("boxcount", 0))
+    # Proof that polls run cycles while this notice is open: text copied now clears the preview
+    # with the notice still there (a change announced during a cycle waits for its end).
+    assert not preview_cleared(h, app, near_top=True), "the preview shows the region"
+    h.driver.ok("puttext", b"copied during the notice".hex())
+    assert wait_until(lambda: preview_cleared(h, app, near_top=True), timeout=5)
+    assert h.driver.ok("state", box.hwnd)[1] == "1", "the notice is still open"
+    # Polls have run: still one file and one notice.
+    assert len(saved(folder)) == 1 and h.driver.ok("boxcount", 0)[0] == "1"
+    app.answer(box, IDOK)
+    assert wait_until(lambda: app.caption() == gbk("映匣 V 1.0 第 [ 1 ] 个."))
+    assert h.driver.ok("boxcount", 0)[0] == "0"
+    assert len(os.listdir(folder)) == 1
+    assert clipboard_text(h) == b"copied during the notice", "the path does not replace the newer text"
+
+
+def test_a_picture_copied_in_x_is_saved_before_the_first_poll(h):
+    folder = os.path.join(h.work, "x11-now")
+    os.makedirs(folder)
+    app = h.app(SECTION + gbk("\r\n保存位置=1\r\n保存地址=") + windows_path(folder).encode()).start()
+    bmp = os.path.join(h.work, "x11-now.bmp")
+    pixels = pictures.pattern(23, 19)
+    pictures.write_bmp(bmp, pixels)
+    switched_on = time.monotonic()
+    app.click("按钮_检测")  # the first poll comes one 2 s period after this
+    notice = app.message_box()  # shown once the program listens for changes
+    xclip = subprocess.Popen(["xclip", "-selection", "clipboard", "-t", "image/bmp", "-i", bmp, "-loops", "10"],
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        names = wait_until(lambda: saved(folder), timeout=max(0.0, switched_on + 2.0 - time.monotonic()), step=0.05)
+        assert names, "not saved before the first poll could have come"
+        assert pictures.largest_difference(pictures.rgb_pixels(os.path.join(folder, names[0])), pixels) == 0
+    finally:
+        xclip.kill()
+        xclip.wait()
+    app.answer(notice, IDOK)

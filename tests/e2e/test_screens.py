@@ -1,0 +1,157 @@
+"""Region capture over two monitors, and the program at 150 % and 200 % display scale. Wine reads
+monitors and scale when its server starts, so each case restarts it once per setting
+(Harness.reconfigure): they are few, and each covers all its checks in one run."""
+import os
+import subprocess
+import tempfile
+
+import pictures
+from test_overlay import SECTION, drag, open_overlay, overlay_open, pattern_pixel, saved_pictures, xdo
+from yx import CONTROL_IDS, gbk, wait_until, windows_path
+
+FRAME = (10, 100, 130)
+
+
+def show_pattern(h, width, height):
+    path = os.path.join(h.work, f"pattern-{width}x{height}.png")
+    if not os.path.exists(path):
+        from PIL import Image
+        image = Image.new("RGB", (width, height))
+        image.putdata([pattern_pixel(x, y) for y in range(height) for x in range(width)])
+        image.save(path)
+    subprocess.run(["display", "-window", "root", path], check=False, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+
+
+def capturing_app(h):
+    folder = tempfile.mkdtemp(prefix="regions-", dir=h.work)
+    app = h.app(SECTION + gbk("\r\n检测周期(秒)=2\r\n保存位置=1\r\n保存地址=") + windows_path(folder).encode()).start()
+    return app, folder
+
+
+def new_file(folder, known):
+    files = wait_until(lambda: sorted(set(saved_pictures(folder)) - known), timeout=10)
+    assert files and len(files) == 1, files
+    return files[0]
+
+
+def test_two_monitors_regions_across_the_border_and_on_the_second_are_saved_exactly(h):
+    # 1920 x 1080 primary and 1280 x 1024 right of it: the virtual screen is 3200 x 1080, and the
+    # 56 rows below the second monitor are shown by no monitor.
+    display = h.start_xephyr("1920x1080", "1280x1024")
+    try:
+        h.reconfigure(display=display)
+        assert h.driver.ok("monitors") == ["0", "0", "3200", "1080", "2"], "Wine sees both monitors"
+        show_pattern(h, 3200, 1080)
+        app, folder = capturing_app(h)
+        monitors = [(0, 0, 1920, 1080), (1920, 0, 3200, 1024)]
+        regions = (("across the border and the gap below the second monitor", (1800, 900, 2100, 1060)),
+                   ("wholly on the second monitor", (2200, 300, 2600, 600)))
+        for name, (x0, y0, x1, y1) in regions:
+            overlay = open_overlay(h, app)
+            assert h.driver.ok("rect", overlay)[:4] == ["0", "0", "3200", "1080"], "the overlay covers both"
+            known = set(saved_pictures(folder))
+            drag(x0, y0, x1, y1)
+            xdo("mousemove", (x0 + x1) // 2, (y0 + y1) // 2)
+            h.screenshot(os.path.join(h.build, f"e2e-two-monitors-{x0}.png"))
+            xdo("click", "--repeat", 2, "--delay", 80, 1)
+            assert wait_until(lambda: not overlay_open(h, overlay)), name
+            assert wait_until(app.visible), name
+            saved = pictures.rgb_pixels(os.path.join(folder, new_file(folder, known)))
+            assert (len(saved[0]), len(saved)) == (x1 - x0 + 1, y1 - y0 + 1), name
+            expected = [[pattern_pixel(x, y) if any(l <= x < r and t <= y < b for l, t, r, b in monitors)
+                         else (0, 0, 0) for x in range(x0, x1 + 1)] for y in range(y0, y1 + 1)]
+            assert pictures.largest_difference(saved, expected) == 0, name
+    finally:
+        h.reconfigure()
+        h.stop_xephyr()
+
+
+def ink_height(shot, left, top, right, bottom):
+    """Rows of dark text pixels inside a light button: how tall its caption is drawn; 0 while the
+    button is not painted yet (mostly dark)."""
+    pixels = pictures.rgb_pixels(shot)
+    quarter = (right - left) // 4  # the middle half of the columns: no border or focus lines
+    inside = [[sum(pixels[y][x]) for x in range(left + quarter, right - quarter)] for y in range(top + 3, bottom - 3)]
+    light = sum(v >= 600 for row in inside for v in row)
+    if light < sum(len(row) for row in inside) * 0.6:
+        return 0
+    rows = [y for y, row in enumerate(inside) if any(v < 450 for v in row)]
+    return rows[-1] - rows[0] + 1 if rows else 0
+
+
+def laid_out_and_painted(h, app, shot):
+    """Waits until the window has laid its controls out for its client area and painted the
+    capture button's caption; returns the caption's height in the screenshot."""
+    width = app.rect()[4]
+    assert wait_until(lambda: app.child_rect("图片框1")[2] == width), "the preview spans the client area"
+    left, top, right, bottom = app.rect("按钮_截图")[:4]
+
+    heights = []
+
+    def caption():  # painted: the same caption height in two screenshots in a row
+        h.screenshot(shot)
+        heights.append(ink_height(shot, left, top, right, bottom))
+        return heights[-1] if len(heights) > 1 and heights[-1] == heights[-2] else 0
+    return wait_until(caption, timeout=10, step=0.3)
+
+
+def test_main_window_and_overlay_grow_with_the_display_scale(h):
+    measured = {}
+    try:
+        for dpi in (96, 144, 192):
+            h.reconfigure(dpi=dpi)
+            xdo("mousemove", 0, 0)  # not resting on a button, which would draw it hot
+            app, _ = capturing_app(h)
+            ink = laid_out_and_painted(h, app, os.path.join(h.build, f"e2e-main-window-{dpi}.png"))
+            client = app.rect()[4:]
+            controls = {name: app.child_rect(name) for name in CONTROL_IDS}
+            measured[dpi] = (client, controls, ink)
+            if dpi == 192:
+                check_overlay_at_200_percent(h, app)
+            app.close()
+            app.wait_exit()
+    finally:
+        h.reconfigure()
+    base_client, base_controls, base_ink = measured[96]
+    assert base_ink >= 8, "the 96-DPI caption is found"
+    for dpi in (144, 192):
+        client, controls, ink = measured[dpi]
+        factor = dpi / 96
+        assert all(abs(v - b * factor) <= 1 for v, b in zip(client, base_client)), (dpi, client, base_client)
+        for name, rect in controls.items():
+            assert all(abs(v - b * factor) <= 1 for v, b in zip(rect, base_controls[name])), (dpi, name, rect)
+        assert ink >= base_ink * factor * 0.8, f"the caption grows with the scale at {dpi} DPI: {ink} vs {base_ink}"
+
+
+def check_overlay_at_200_percent(h, app):
+    show_pattern(h, 1920, 1080)
+    overlay = open_overlay(h, app)
+    panel = h.driver.ok("child", overlay)[0]
+    assert h.driver.ok("crect", panel) == ["20", "20", "344", "292"], "the panel is twice its size"
+    xdo("mousemove", 300, 200)
+    xdo("mousedown", 1)
+    for x, y in ((400, 280), (480, 330), (500, 350)):
+        xdo("mousemove", x, y)
+    shot = os.path.join(h.build, "e2e-overlay-192.png")
+
+    def drawn():  # the last move's frame and coordinate box are on the screen
+        h.screenshot(shot)
+        screen = pictures.rgb_pixels(shot)
+        return screen if screen[200][350] == FRAME and screen[184][560] == (0, 0, 0) else None
+
+    screen = wait_until(drawn, timeout=5, step=0.2)
+    xdo("mouseup", 1)
+    assert screen, "the frame and the coordinate box are drawn"
+    # Frame 2 pixels wide; handles 8 x 8 around each corner, (296, 196) - (303, 203).
+    assert screen[200][350] == FRAME and screen[201][350] == FRAME, "two rows of frame"
+    assert screen[202][350] == pattern_pixel(350, 202), "inside the frame"
+    assert screen[196][296] == FRAME and screen[203][303] == FRAME, "the corner handle spans 8 pixels"
+    assert screen[195][295] == pattern_pixel(295, 195), "and no more"
+    # The coordinate box at (516, 190): its frame from (510, 184), 2 pixels wide, in the label colour.
+    assert screen[184][560] == (0, 0, 0) and screen[185][560] == (0, 0, 0), "the box frame"
+    assert screen[186][560] == pattern_pixel(560, 186), "inside the box frame"
+    xdo("key", "Escape")
+    xdo("key", "Escape")
+    assert wait_until(lambda: not overlay_open(h, overlay))
+    assert wait_until(app.visible)
