@@ -42,7 +42,8 @@ fuzz gb18030_fuzzer "$((seconds / 2))" "$root/tests/fuzz/gb18030-seeds" \
 picture=("$root/capture/DibPicture.cpp" "$root/capture/PictureRows.cpp")
 extra=(-max_len=65536 "$out/png-corpus")
 fuzz png_round_trip_fuzzer "$seconds" "$root/tests/fuzz/picture-seeds" \
-    "$root/tests/fuzz/PngRoundTripFuzzer.cpp" "${picture[@]}" "$root/capture/PngEncoder.cpp" -lpng -lz || exit 1
+    "$root/tests/fuzz/PngRoundTripFuzzer.cpp" "${picture[@]}" "$root/capture/PngEncoder.cpp" \
+    "$root/capture/ScreenDeflate.cpp" -lpng -lz || exit 1
 extra=(-max_len=65536 "$out/jpeg-corpus")
 fuzz jpeg_round_trip_fuzzer "$seconds" "$root/tests/fuzz/picture-seeds" \
     "$root/tests/fuzz/JpegRoundTripFuzzer.cpp" "${picture[@]}" "$root/capture/JpegEncoder.cpp" \

@@ -150,15 +150,6 @@ int Timings() {
             Row(c.name, label, gdiplusEncode, gdiplusEncode);
             std::snprintf(label, sizeof label, "own encode %s", name);
             Row(c.name, label, ownEncode, gdiplusEncode);
-            // The other zlib levels the PNG encoder could use, against the same GDI+ row.
-            for (int level = 1; format == kFormatPng && level <= 9; ++level) {
-                ImageBytes atLevel;
-                const Result r = Best(c.noise ? 2 : runs, [&] {
-                    return EncodePngAtLevel(picture, level, atLevel) == EncodeResult::kEncoded ? atLevel.size() : 0;
-                });
-                std::snprintf(label, sizeof label, "own encode PNG at zlib level %d", level);
-                Row(c.name, label, r, gdiplusEncode);
-            }
             std::snprintf(label, sizeof label, "GDI+ straight to file %s", name);
             Row(c.name, label, gdiplusFile, gdiplusFile);
             std::snprintf(label, sizeof label, "own clipboard-to-file cycle %s", name);

@@ -84,6 +84,7 @@ std::vector<Case> Cases() {
         {"PhotoLike", PhotoLike(80, 60), screen},
         {"Noise", Noise(61, 33), screen},
         {"NoiseStoredAndProbedByBands", Noise(45, 300), screen},
+        {"NoiseOverSeveralChunks", Noise(700, 600), screen},
         // Below the picture chroma must repeat its last row (the mean of the last two pixel rows).
         {"TinyNoiseEvenHeight", Noise(2, 2), screen},
         {"NoiseEvenHeight", Noise(14, 8), screen},

@@ -1,0 +1,59 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// Where compressed bytes go, in order, as they are ready.
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    virtual void Append(const std::uint8_t* data, std::size_t size) = 0;
+};
+
+// A zlib stream (RFC 1950/1951) tuned to screenshots: rows of flat colour, text whose glyphs
+// repeat, runs that repeat the pixel to the left or the row above. A greedy LZ77 with one step
+// of lazy matching tries, at each position, the pixel to the left, the same place a row up, the
+// last place its 8-byte sequence was seen and the last eight places of its 4-byte one (no chain
+// search), then codes every 16K symbols as a block with its own Huffman tables, or stores the
+// block's bytes when that is smaller. Stretches that find no match are searched ever more
+// sparsely, so noise passes at close to copying speed.
+//
+// pixelBytes and rowBytes are the distances of the two repeat candidates (rowBytes includes a
+// PNG row's filter byte); either may be 0 for none. Memory: about 1.2 MB whatever the input.
+class ScreenDeflate {
+public:
+    ScreenDeflate(ByteSink& sink, int pixelBytes, std::size_t rowBytes);
+    ~ScreenDeflate();
+    ScreenDeflate(const ScreenDeflate&) = delete;
+    ScreenDeflate& operator=(const ScreenDeflate&) = delete;
+
+    void Write(const std::uint8_t* data, std::size_t size);
+    // Ends the stream: last block, Adler-32. Nothing may be written after it.
+    void Finish();
+
+private:
+    struct Block;
+    struct Found {
+        std::size_t length = 0;
+        std::size_t distance = 0;
+    };
+    Found FindMatch(std::size_t i, std::size_t end);
+    void InsertShort(std::uint32_t key, std::size_t at);
+    void Compress(bool final);
+    void Slide();
+    void EmitBlock(bool final);
+
+    ByteSink& sink_;
+    std::size_t pixelDistance_;
+    std::size_t rowDistance_;
+    std::vector<std::uint8_t> window_;  // history, then input not yet compressed
+    std::size_t filled_ = 0;            // bytes of window_ in use
+    std::size_t next_ = 0;              // first byte not yet turned into symbols
+    std::size_t blockStart_ = 0;        // first byte of the block being gathered
+    std::size_t sinceMatch_ = 0;        // bytes since the last match: the search thins out
+    std::vector<std::int32_t> shortHash_, longHash_;
+    std::unique_ptr<Block> block_;
+    std::uint32_t adler_ = 1;
+    bool finished_ = false;
+};
