@@ -67,30 +67,50 @@ private:
     bool open_ = false;
 };
 
-// Filter None or Sub for one row, by a rough count of the bits each would cost. Unfiltered,
-// screens compress best: flat colour and text repeat byte for byte, which the compressor finds,
-// and only pixels that repeat neither the one to the left nor the one above are paid for, at
-// about 7 bits a byte as literals. Sub pays for every byte by its magnitude, which wins on
-// photos and gradients, where no pixel repeats but neighbours are close. (GDI+ never filters;
-// Up and Paeth were measured to lose on screens to Sub.)
-bool SubIsCheaper(const std::uint8_t* row, const std::uint8_t* above, bool hasAbove, int width, int bpp) {
-    int fresh = 0;
-    for (int x = 0; x < width; ++x) {
-        const std::uint8_t* p = row + x * bpp;
-        const bool left = x > 0 && std::memcmp(p, p - bpp, std::size_t(bpp)) == 0;
-        const bool up = hasAbove && std::memcmp(p, above + x * bpp, std::size_t(bpp)) == 0;
-        fresh += !(left || up);
+// Filter None or Sub for one row, by a rough count of the bits each would cost (in tenths).
+// Unfiltered, screens compress best: flat colour and text repeat byte for byte, which the
+// compressor finds, and only pixels that repeat neither the one to the left nor the one above
+// are paid for, at about 7 bits a byte as literals. Sub pays for every byte by its magnitude,
+// which wins on photos and gradients, where no pixel repeats but neighbours are close. (GDI+
+// never filters; Up and Paeth were measured to lose on screens to Sub.)
+class FilterChoice {
+public:
+    FilterChoice() {
+        for (int v = 0; v < 256; ++v) {
+            const int d = std::abs(int(std::int8_t(v)));
+            subCost_[v] = std::uint8_t(d == 0 ? 3 : 10 + 10 * std::bit_width(unsigned(d)));
+        }
     }
-    const std::size_t length = std::size_t(width) * std::size_t(bpp);
-    const double noneCost = 7.0 * fresh * bpp;
-    if (noneCost <= 0.3 * double(length)) return false;  // below what Sub costs at best
-    double subCost = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        const int d = std::abs(int(std::int8_t(row[i] - (i >= std::size_t(bpp) ? row[i - bpp] : 0))));
-        subCost += d == 0 ? 0.3 : 1 + std::bit_width(unsigned(d));
+    // bgra and above: the row and the one above as 4 bytes a pixel (above null for the top
+    // row); alphaMask keeps the bytes that are saved. row: the row as saved, bpp bytes a pixel.
+    bool SubIsCheaper(const std::uint8_t* bgra, const std::uint8_t* above, std::uint32_t alphaMask, int width,
+                      const std::uint8_t* row, int bpp) const {
+        const std::uint32_t mask = 0x00FFFFFFu | alphaMask;
+        unsigned fresh = 0;
+        std::uint32_t previous = ~Pixel(bgra) & mask;  // differs from the first pixel
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = Pixel(bgra + 4 * x) & mask;
+            const bool up = above && p == (Pixel(above + 4 * x) & mask);
+            fresh += !((p == previous) | up);
+            previous = p;
+        }
+        const std::size_t length = std::size_t(width) * std::size_t(bpp);
+        const std::size_t noneCost = 70 * std::size_t(fresh) * std::size_t(bpp);
+        if (noneCost <= 3 * length) return false;  // below what Sub costs at best
+        std::size_t subCost = 0;
+        for (std::size_t i = 0; i < std::size_t(bpp); ++i) subCost += subCost_[row[i]];
+        for (std::size_t i = std::size_t(bpp); i < length; ++i) subCost += subCost_[std::uint8_t(row[i] - row[i - bpp])];
+        return subCost < noneCost;
     }
-    return subCost < noneCost;
-}
+
+private:
+    static std::uint32_t Pixel(const std::uint8_t* at) {
+        std::uint32_t v;
+        std::memcpy(&v, at, 4);
+        return v;
+    }
+    std::uint8_t subCost_[256];
+};
 
 }  // namespace
 
@@ -109,15 +129,14 @@ EncodeResult EncodePng(const Picture& picture, ImageBytes& out) {
         const std::uint64_t bound = filtered + filtered / 1024 + (filtered / kChunk + 1) * 12 + 1024;
         if (bound > file.max_size() || filtered > (std::uint64_t(1) << 62)) return EncodeResult::kTooLarge;
         file.reserve(std::size_t(bound));
-        // Two rows of pixels, the Sub row, the picture's row as 4 bytes a pixel.
-        work.reset(new std::uint8_t[length * 3 + std::size_t(picture.width) * 4]);
+        // The row as saved, its Sub filtering, two rows as 4 bytes a pixel (this one, the one above).
+        work.reset(new std::uint8_t[length * 2 + std::size_t(picture.width) * 8]);
     } catch (const std::bad_alloc&) {
         return EncodeResult::kTooLarge;
     }
     std::uint8_t* current = work.get();
-    std::uint8_t* above = current + length;
-    std::uint8_t* sub = above + length;
-    std::uint8_t* scratch = sub + length;
+    std::uint8_t* sub = current + length;
+    std::uint8_t* scratch[2] = {sub + length, sub + length + std::size_t(picture.width) * 4};
 
     static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     file.insert(file.end(), kSignature, kSignature + 8);
@@ -132,14 +151,18 @@ EncodeResult EncodePng(const Picture& picture, ImageBytes& out) {
     try {
         IdatChunks chunks(file);
         ScreenDeflate deflate(chunks, bpp, length + 1);
+        const FilterChoice filters;
+        const std::uint8_t* above = nullptr;
         for (int y = 0; y < picture.height; ++y) {
-            const std::uint8_t* bgra = BgraRow(picture, y, scratch);
+            // Rows converted into scratch alternate between two, so the one above stays intact.
+            const std::uint8_t* bgra = BgraRow(picture, y, scratch[y & 1]);
+            const std::uint8_t* from = bgra;
             std::uint8_t* to = current;
-            for (int x = 0; x < picture.width; ++x, bgra += 4, to += bpp) {
-                to[0] = bgra[2], to[1] = bgra[1], to[2] = bgra[0];
-                if (alpha) to[3] = bgra[3];
+            for (int x = 0; x < picture.width; ++x, from += 4, to += bpp) {
+                to[0] = from[2], to[1] = from[1], to[2] = from[0];
+                if (alpha) to[3] = from[3];
             }
-            if (SubIsCheaper(current, above, y > 0, picture.width, bpp)) {
+            if (filters.SubIsCheaper(bgra, above, alpha ? 0xFF000000u : 0, picture.width, current, bpp)) {
                 for (std::size_t i = 0; i < length; ++i)
                     sub[i] = std::uint8_t(current[i] - (i >= std::size_t(bpp) ? current[i - bpp] : 0));
                 static const std::uint8_t kSub = 1;
@@ -150,7 +173,7 @@ EncodeResult EncodePng(const Picture& picture, ImageBytes& out) {
                 deflate.Write(&kNone, 1);
                 deflate.Write(current, length);
             }
-            std::swap(current, above);
+            above = bgra;
         }
         deflate.Finish();
         chunks.Close();

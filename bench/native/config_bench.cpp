@@ -43,6 +43,8 @@ public:
         return std::rename(temporary.c_str(), PosixPath(path).c_str()) == 0;
     }
 
+    bool KeepCopy(const std::u16string&, const std::u16string&) override { return true; }  // the bench's files are valid
+
     void ShowWriteFailure(const std::u16string&, const std::u16string&) override {
         std::fprintf(stderr, "write failure\n");
         std::exit(1);
