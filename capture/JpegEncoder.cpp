@@ -121,21 +121,24 @@ void EncodeBlock(BitWriter& bits, const std::int16_t zigzagged[64], int& lastDc,
     int size = Category(diff);
     bits.Put(dc.code[size], dc.length[size]);
     if (size) bits.Put(unsigned(diff < 0 ? diff - 1 : diff), size);
-    int run = 0;
-    for (int k = 1; k < 64; ++k) {
+    // The non-zero coefficients by a bit mask: screens leave most of them zero, and walking the
+    // mask skips them without a branch each.
+    std::uint64_t nonzero = 0;
+    for (int k = 1; k < 64; ++k) nonzero |= std::uint64_t(zigzagged[k] != 0) << k;
+    int last = 0;
+    while (nonzero) {
+        const int k = std::countr_zero(nonzero);
+        nonzero &= nonzero - 1;
         const int v = zigzagged[k];
-        if (v == 0) {
-            ++run;
-            continue;
-        }
+        int run = k - last - 1;
         for (; run > 15; run -= 16) bits.Put(ac.code[0xF0], ac.length[0xF0]);
         size = Category(v);
         const int symbol = run << 4 | size;
         bits.Put(ac.code[symbol], ac.length[symbol]);
         bits.Put(unsigned(v < 0 ? v - 1 : v), size);
-        run = 0;
+        last = k;
     }
-    if (run) bits.Put(ac.code[0], ac.length[0]);
+    if (last != 63) bits.Put(ac.code[0], ac.length[0]);  // end of block
 }
 
 void PutU16(ImageBytes& out, unsigned v) {

@@ -199,6 +199,19 @@ def test_undecodable_clipboard_data_shows_the_conversion_failure(h):
     assert os.listdir(folder) == []
 
 
+def test_a_picture_too_wide_for_jpeg_is_refused_with_its_size(h):
+    folder = os.path.join(h.work, "wide")
+    os.makedirs(folder)
+    app = detecting(h, windows_path(folder).encode(), png=False)
+    width = 70000  # JPEG holds at most 65535
+    put_dib(h, pictures._info_header(width, 1, 32, 0, False, width * 4) + b"\x80" * (width * 4))
+    box = app.message_box()
+    assert (box.title, box.text, box.icon) == (gbk("系统提示!!"), gbk("截图过大 [ 70000 x 1 ],无法保存为 jpg!"), "error")
+    app.click("按钮_检测")
+    app.answer(box, IDOK)
+    assert os.listdir(folder) == []
+
+
 def test_notice_confirms_each_save_titled_with_the_folder_as_typed(h):
     folder = os.path.join(h.work, "noticed")
     os.makedirs(folder)
