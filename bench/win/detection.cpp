@@ -20,9 +20,9 @@
 
 #include "bench/BestOf.h"
 #include "bench/native/save_picture.h"
-#include "capture/BmpFromDib.h"
+#include "capture/DibPicture.h"
+#include "capture/PictureEncoder.h"
 #include "platform/ClipboardPut.h"
-#include "platform/GdiplusEncoder.h"
 #include "platform/MessageOnlyWindow.h"
 #include "platform/ScopedHandle.h"
 #include "platform/Win32ImageFiles.h"
@@ -184,8 +184,11 @@ double Median(std::vector<double> values) {
 
 std::string Directory(const std::string& path) { return path.substr(0, path.find_last_of('\\')); }
 
+// The bench's paths are ASCII.
+std::u16string Utf16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+
 bool WriteText(const std::string& path, const std::string& text) {
-    return Win32ImageFiles().WriteNewFile(path, ImageBytes(text.begin(), text.end()));
+    return Win32ImageFiles().WriteNewFile(Utf16(path), ImageBytes(text.begin(), text.end()));
 }
 
 }  // namespace
@@ -250,9 +253,9 @@ int main(int argc, char** argv) {
 
     const auto pixels = bench_picture::Desktop(1920, 1080);
     const std::vector<std::uint8_t> dib = Dib(pixels, 1920, 1080);
-    GdiplusEncoder encoder;
+    PictureEncoder encoder;
     Win32ImageFiles files;
-    const ImageBytes bmp = BmpFromPackedDib(dib.data(), dib.size());
+    const Picture picture = *ReadPackedDib(dib.data(), dib.size());
     const std::string path = home + "\\limit.png";
     std::vector<double> latency, limit;
     const int before = PngFiles(folder);
@@ -280,7 +283,7 @@ int main(int argc, char** argv) {
         const double start = NowMs();
         ImageBytes png;
         DeleteFileA(path.c_str());
-        if (!encoder.Encode(bmp, kFormatPng, png) || !files.WriteNewFile(path, png)) break;
+        if (encoder.Encode(picture, kFormatPng, png) != EncodeResult::kEncoded || !files.WriteNewFile(Utf16(path), png)) break;
         limit.push_back(NowMs() - start);
         PumpFor(100);
     }
