@@ -12,72 +12,22 @@
 #include <vector>
 
 #include "bench/BestOf.h"
+#include "bench/native/reference_encoders.h"
 #include "bench/native/save_picture.h"
 
 namespace {
 
 using bench_timing::Best;
 using bench_timing::Result;
-using Bytes = std::vector<unsigned char>;
+using bench_reference::Bytes;
+using bench_reference::LibJpeg;
+using bench_reference::LibPng;
 
 bool WriteFile(const std::string& path, const unsigned char* data, std::size_t size) {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
     const bool ok = std::fwrite(data, 1, size, file) == size;
     return std::fclose(file) == 0 && ok;
-}
-
-Bytes EncodePng(const std::vector<std::uint32_t>& pixels, int width, int height) {
-    Bytes out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return {};
-    }
-    png_set_write_fn(
-        png, &out,
-        [](png_structp p, png_bytep data, png_size_t size) {
-            auto* o = static_cast<Bytes*>(png_get_io_ptr(p));
-            o->insert(o->end(), data, data + size);
-        },
-        nullptr);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    png_set_bgr(png);
-    png_set_filler(png, 0, PNG_FILLER_AFTER);
-    for (int y = 0; y < height; ++y)
-        png_write_row(png, reinterpret_cast<png_const_bytep>(pixels.data() + std::size_t(y) * width));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
-}
-
-Bytes EncodeJpeg(const std::vector<std::uint32_t>& pixels, int width, int height) {
-    jpeg_compress_struct jpeg;
-    jpeg_error_mgr errors;
-    jpeg.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&jpeg);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&jpeg, &buffer, &size);
-    jpeg.image_width = JDIMENSION(width);
-    jpeg.image_height = JDIMENSION(height);
-    jpeg.input_components = 4;
-    jpeg.in_color_space = JCS_EXT_BGRX;
-    jpeg_set_defaults(&jpeg);
-    jpeg_start_compress(&jpeg, TRUE);
-    while (jpeg.next_scanline < jpeg.image_height) {
-        JSAMPROW row = reinterpret_cast<JSAMPROW>(const_cast<std::uint32_t*>(pixels.data()) +
-                                                  std::size_t(jpeg.next_scanline) * width);
-        jpeg_write_scanlines(&jpeg, &row, 1);
-    }
-    jpeg_finish_compress(&jpeg);
-    Bytes out(buffer, buffer + size);
-    jpeg_destroy_compress(&jpeg);
-    std::free(buffer);
-    return out;
 }
 
 }  // namespace
@@ -101,11 +51,11 @@ int main(int argc, char** argv) {
             return WriteFile(scratch, copy.data(), copy.size()) ? raw : 0;
         });
         const Result png = Best(runs, [&] {
-            const Bytes file = EncodePng(pixels, c.width, c.height);
+            const Bytes file = LibPng(pixels, c.width, c.height, -1);
             return WriteFile(scratch, file.data(), file.size()) ? file.size() : 0;
         });
         const Result jpeg = Best(runs, [&] {
-            const Bytes file = EncodeJpeg(pixels, c.width, c.height);
+            const Bytes file = LibJpeg(pixels, c.width, c.height);
             return WriteFile(scratch, file.data(), file.size()) ? file.size() : 0;
         });
         for (const auto& [what, r] : {std::pair{"memcpy + write (raw)", plain}, std::pair{"libpng + write", png},
@@ -113,7 +63,7 @@ int main(int argc, char** argv) {
             std::printf("%-18s %-22s %9.1f %11zu %9.2f\n", c.name, what, r.ms, r.size, r.ms / plain.ms);
 
         if (!dump.empty()) {
-            const Bytes file = EncodePng(pixels, c.width, c.height);
+            const Bytes file = LibPng(pixels, c.width, c.height, -1);
             WriteFile(dump + "/" + (c.noise ? "noise" : "desktop") + std::to_string(c.width) + ".png", file.data(),
                       file.size());
         }
