@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "tests/capture/ReferenceCodecs.h"
+
 namespace bench_reference {
 
 using Bytes = std::vector<unsigned char>;
@@ -41,30 +43,10 @@ inline Bytes LibPng(const std::vector<std::uint32_t>& pixels, int width, int hei
     return out;
 }
 
+// libjpeg-turbo at its defaults (the settings GDI+ uses), the test suite's yardstick.
 inline Bytes LibJpeg(const std::vector<std::uint32_t>& pixels, int width, int height) {
-    jpeg_compress_struct jpeg;
-    jpeg_error_mgr errors;
-    jpeg.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&jpeg);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&jpeg, &buffer, &size);
-    jpeg.image_width = JDIMENSION(width);
-    jpeg.image_height = JDIMENSION(height);
-    jpeg.input_components = 4;
-    jpeg.in_color_space = JCS_EXT_BGRX;
-    jpeg_set_defaults(&jpeg);
-    jpeg_start_compress(&jpeg, TRUE);
-    while (jpeg.next_scanline < jpeg.image_height) {
-        JSAMPROW row = reinterpret_cast<JSAMPROW>(const_cast<std::uint32_t*>(pixels.data()) +
-                                                  std::size_t(jpeg.next_scanline) * width);
-        jpeg_write_scanlines(&jpeg, &row, 1);
-    }
-    jpeg_finish_compress(&jpeg);
-    Bytes out(buffer, buffer + size);
-    jpeg_destroy_compress(&jpeg);
-    std::free(buffer);
-    return out;
+    return reference::EncodeJpegDefault(reinterpret_cast<const std::uint8_t*>(pixels.data()), width, height, 4,
+                                        JCS_EXT_BGRX);
 }
 
 }  // namespace bench_reference

@@ -73,8 +73,10 @@ inline Image DecodeJpeg(const std::vector<std::uint8_t>& file) {
     return result;
 }
 
-// libjpeg's defaults: quality 75, 4:2:0, standard tables, the accurate integer DCT.
-inline std::vector<std::uint8_t> EncodeJpegDefault(const std::vector<std::uint8_t>& rgb, int width, int height) {
+// libjpeg's defaults: quality 75, 4:2:0, standard tables, the accurate integer DCT. Rows of
+// `components` bytes a pixel in `space` (JCS_RGB, or JCS_EXT_BGRX for screen pixels), top first.
+inline std::vector<std::uint8_t> EncodeJpegDefault(const std::uint8_t* rows, int width, int height, int components,
+                                                   J_COLOR_SPACE space) {
     jpeg_compress_struct jpeg;
     jpeg_error_mgr errors;
     jpeg.err = jpeg_std_error(&errors);
@@ -84,12 +86,13 @@ inline std::vector<std::uint8_t> EncodeJpegDefault(const std::vector<std::uint8_
     jpeg_mem_dest(&jpeg, &buffer, &size);
     jpeg.image_width = JDIMENSION(width);
     jpeg.image_height = JDIMENSION(height);
-    jpeg.input_components = 3;
-    jpeg.in_color_space = JCS_RGB;
+    jpeg.input_components = components;
+    jpeg.in_color_space = space;
     jpeg_set_defaults(&jpeg);
     jpeg_start_compress(&jpeg, TRUE);
+    const std::size_t stride = std::size_t(width) * std::size_t(components);
     while (jpeg.next_scanline < jpeg.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(rgb.data() + std::size_t(jpeg.next_scanline) * std::size_t(width) * 3);
+        JSAMPROW row = const_cast<JSAMPROW>(rows + std::size_t(jpeg.next_scanline) * stride);
         jpeg_write_scanlines(&jpeg, &row, 1);
     }
     jpeg_finish_compress(&jpeg);
@@ -97,6 +100,10 @@ inline std::vector<std::uint8_t> EncodeJpegDefault(const std::vector<std::uint8_
     jpeg_destroy_compress(&jpeg);
     std::free(buffer);
     return out;
+}
+
+inline std::vector<std::uint8_t> EncodeJpegDefault(const std::vector<std::uint8_t>& rgb, int width, int height) {
+    return EncodeJpegDefault(rgb.data(), width, height, 3, JCS_RGB);
 }
 
 // Mean absolute difference of two RGB pictures of the same size, over every channel.
