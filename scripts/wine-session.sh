@@ -31,11 +31,12 @@ yx_display() {
   local fifo; fifo=$(mktemp -u); mkfifo "$fifo"
   Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   YX_XVFB_PID=$!
-  # An Xvfb that fails or hangs must not hang the caller: wait for its display number 30 s.
+  # An Xvfb that fails or hangs must not hang the caller; a busy machine only makes it slower:
+  # wait for its display number 120 s.
   local fd number=""; exec {fd}<>"$fifo"; rm -f "$fifo"
-  read -r -t 30 -u "$fd" number; exec {fd}<&-
+  read -r -t 120 -u "$fd" number; exec {fd}<&-
   if [ -z "$number" ]; then
-    echo "wine-session: Xvfb gave no display number within 30 s" >&2
+    echo "wine-session: Xvfb gave no display number within 120 s" >&2
     kill "$YX_XVFB_PID" 2>/dev/null; wait "$YX_XVFB_PID" 2>/dev/null; YX_XVFB_PID=""
     return 1
   fi

@@ -35,7 +35,8 @@ def main():
 
     harness = yx.Harness(os.path.abspath(args.build))
     try:
-        passed, failed = yx.run_cases(cases(args.only), harness, "e2e", args.build, harness.end_case)
+        passed, failed = yx.run_cases(cases(args.only), harness, "e2e", args.build, harness.end_case,
+                                       harness.begin_case)
     finally:
         harness.close()
     print(f"e2e: {passed} passed, {failed} failed", flush=True)

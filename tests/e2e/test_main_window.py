@@ -65,8 +65,7 @@ def test_escape_closes_the_window_and_saves(h):
 
 def test_period_of_ten_seconds_shows_the_notice_and_less_does_not(h):
     app = h.app(SECTION + gbk("\r\n检测周期(秒)=10")).start(wait_window=False)
-    box = app.message_box(15000)
-    assert box is not None
+    box = app.message_box()
     assert (box.title, box.text, box.buttons, box.icon) == (gbk("系统提示!!"), gbk("检测周期大于10秒"), [IDOK],
                                                             "information")
     app.answer(box, IDOK)
@@ -78,7 +77,7 @@ def test_period_of_ten_seconds_shows_the_notice_and_less_does_not(h):
     # The notice would come while the window is created; a round trip through its queue shows
     # that creation is over.
     assert calm.caption() == gbk("映匣 V 1.0")
-    assert calm.message_box(0) is None
+    assert calm.box_shown_now() is None
     calm.close()
     assert calm.wait_exit() == 0
 

@@ -6,7 +6,7 @@ import tempfile
 import time
 
 import pictures
-from yx import gbk, unhex, wait_until, windows_path
+from yx import gbk, unhex, wait_for, wait_until, windows_path
 
 SECTION = gbk("[系统配置]")
 
@@ -16,16 +16,14 @@ def pattern_pixel(x, y):
     return (x & 255, y & 255, ((x >> 8) << 4 | (y >> 8)) & 255)
 
 
-def show_pattern(h):
-    path = os.path.join(h.work, "pattern.png")
+def show_pattern(h, width=1920, height=1080):
+    path = os.path.join(h.work, f"pattern-{width}x{height}.png")
     if not os.path.exists(path):
         from PIL import Image
-        image = Image.new("RGB", (1920, 1080))
-        image.putdata([pattern_pixel(x, y) for y in range(1080) for x in range(1920)])
+        image = Image.new("RGB", (width, height))
+        image.putdata([pattern_pixel(x, y) for y in range(height) for x in range(width)])
         image.save(path)
-    # display exits with 1 even when the background was set.
-    subprocess.run(["display", "-window", "root", path], check=False, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL)
+    h.show_on_root(path)
 
 
 def xdo(*words):
@@ -42,9 +40,12 @@ def drag(x0, y0, x1, y1, steps=6):
 
 
 def open_overlay(h, app):
+    """Opens the overlay and waits until it has painted, so that the input that follows reaches
+    it and not what was on the screen before."""
     app.click("按钮_截图")
-    overlay = h.driver.ok("find", "CaptureOverlay", "-", 10000)[0]
+    overlay = h.driver.ok("find", "CaptureOverlay", "-", 30000)[0]
     assert not app.visible(), "the main window is hidden while the overlay is open"
+    assert h.driver("painted", overlay, 60000) == "ok", "the overlay never painted"
     return overlay
 
 
@@ -64,7 +65,8 @@ def screen_pixels(h, name):
 def wait_for_frame(h, x, y):
     """Waits until the screen shows the selection frame at (x, y): proof that the overlay is open
     and has handled every input sent before."""
-    return wait_until(lambda: screen_pixels(h, "e2e-overlay-wait.png")[y][x] == FRAME, timeout=10, step=0.2)
+    wait_for(lambda: h.screen("e2e-overlay-wait.png").getpixel((x, y)) == FRAME,
+             f"the selection frame never showed at ({x}, {y})", timeout=60, step=0.2)
 
 
 def saved_pictures(folder):
@@ -92,8 +94,8 @@ def test_draw_resize_move_and_double_click_saves_the_region(h):
     xdo("click", "--repeat", 2, "--delay", 80, 1)
     assert wait_until(lambda: not overlay_open(h, overlay)), "a double-click inside commits and closes"
     assert wait_until(app.visible), "the main window comes back"
-    files = wait_until(lambda: saved_pictures(folder), timeout=10)
-    assert files and len(files) == 1, files
+    files = wait_for(lambda: saved_pictures(folder), "the region was never saved")
+    assert len(files) == 1, files
     saved = pictures.rgb_pixels(os.path.join(folder, files[0]))
     assert (len(saved[0]), len(saved)) == (351, 221)
     expected = [[pattern_pixel(x, y) for x in range(300, 651)] for y in range(230, 451)]
@@ -123,7 +125,7 @@ def test_right_click_in_selected_clears_and_a_second_one_closes(h):
     xdo("mousemove", 200, 180)
     xdo("click", "--repeat", 2, "--delay", 80, 1)   # nothing selected any more: no commit
     drag(400, 300, 500, 400)
-    assert wait_for_frame(h, 450, 300), "the overlay stayed open through both clicks and draws a new selection"
+    wait_for_frame(h, 450, 300)  # the overlay stayed open through both clicks and draws a new selection
     screen = screen_pixels(h, "e2e-overlay-cleared.png")
     assert screen[100][200] == pattern_pixel(200, 100), "the first selection's frame is gone"
     xdo("click", 3)
@@ -140,7 +142,7 @@ def test_overlay_while_drawing_shows_frame_handles_box_and_panel(h):
     xdo("mousedown", 1)
     for x, y in ((750, 450), (850, 520), (900, 560)):
         xdo("mousemove", x, y)
-    assert wait_for_frame(h, 800, 560), "the frame follows the last move"
+    wait_for_frame(h, 800, 560)  # the frame follows the last move
     screen = screen_pixels(h, "e2e-overlay-drawing.png")
     xdo("mouseup", 1)
     frame = FRAME
@@ -169,7 +171,7 @@ def test_escape_with_shift_or_alt_leaves_the_overlay_open(h):
     xdo("key", "shift+Escape")
     xdo("key", "alt+Escape")
     drag(400, 300, 500, 400)
-    assert wait_for_frame(h, 450, 300), "the overlay stayed open and draws a selection after the keys"
+    wait_for_frame(h, 450, 300)  # the overlay stayed open and draws a selection after the keys
     xdo("key", "Escape")                      # clears the selection
     xdo("key", "Escape")                      # closes
     assert wait_until(lambda: not overlay_open(h, overlay))
@@ -187,8 +189,8 @@ def test_a_region_where_the_main_window_stood_shows_the_screen_behind_it(h):
     xdo("mousemove", (x0 + x1) // 2, (y0 + y1) // 2)
     xdo("click", "--repeat", 2, "--delay", 80, 1)
     assert wait_until(lambda: not overlay_open(h, overlay)), "a double-click inside commits and closes"
-    files = wait_until(lambda: saved_pictures(folder), timeout=10)
-    assert files and len(files) == 1, files
+    files = wait_for(lambda: saved_pictures(folder), "the region was never saved")
+    assert len(files) == 1, files
     saved = pictures.rgb_pixels(os.path.join(folder, files[0]))
     assert (len(saved[0]), len(saved)) == (x1 - x0 + 1, y1 - y0 + 1)
     expected = [[pattern_pixel(x, y) for x in range(x0, x1 + 1)] for y in range(y0, y1 + 1)]

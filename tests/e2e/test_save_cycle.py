@@ -7,7 +7,7 @@ import time
 
 import pictures
 from PIL import Image
-from yx import IDNO, IDOK, IDYES, gbk, unhex, wait_until, windows_path
+from yx import IDNO, IDOK, IDYES, gbk, unhex, wait_for, wait_until, windows_path
 
 SECTION = gbk("[系统配置]")
 NAME = re.compile(r"^\d{9,14}(_\d+)?\.(png|jpg)$")
@@ -55,11 +55,12 @@ def new_files(folder, known):
 def wait_saved(h, folder, known, count=1, prefix=None):
     """Waits for `count` new files in `folder` and for the last one's path on the clipboard:
     `prefix` (by default the folder's Windows path and a backslash) and its name."""
-    files = wait_until(lambda: len(new_files(folder, known)) >= count and new_files(folder, known), timeout=15)
-    assert files and len(files) == count, f"expected {count} new file(s), found {files}"
+    files = wait_for(lambda: len(new_files(folder, known)) >= count and new_files(folder, known),
+                     f"{count} new file(s) never arrived in {folder}: {new_files(folder, known)}", timeout=60)
+    assert len(files) == count, f"expected {count} new file(s), found {files}"
     # The path replaces the bitmap as the cycle's last step.
     path = (windows_path(folder).encode() + b"\\" if prefix is None else prefix) + files[-1].encode()
-    assert wait_until(lambda: clipboard_text(h) == path, timeout=5), (clipboard_text(h), path)
+    assert wait_until(lambda: clipboard_text(h) == path), (clipboard_text(h), path)
     return files
 
 
@@ -122,8 +123,8 @@ def test_a_12000_by_8000_save_peaks_below_twice_and_a_bit_its_raw_bytes(h):
     before = vm_hwm_bytes(app)
     assert before is not None and before < raw / 2, before
     put_dib(h, pictures.banded_dib(width, height))
-    files = wait_until(lambda: new_files(folder, []), timeout=180)
-    assert files and wait_until(lambda: (clipboard_text(h) or b"").endswith(files[0].encode()), timeout=60)
+    files = wait_for(lambda: new_files(folder, []), "the large picture was never saved", timeout=180)
+    assert wait_until(lambda: (clipboard_text(h) or b"").endswith(files[0].encode()), timeout=60)
     Image.MAX_IMAGE_PIXELS = None  # a picture this large is what the case is about
     with Image.open(os.path.join(folder, files[0])) as image:
         assert image.size == (width, height)
@@ -145,12 +146,13 @@ def test_a_screen_bitmap_is_saved_as_jpeg_and_shown_in_the_preview(h):
     assert clipboard_text(h) == windows_path(folder).encode() + b"\\" + name.encode()
     # The preview shows the picture (it is smaller than the preview, so at its own size).
     left, top, right, bottom, _, _ = app.rect("图片框1")
-    shot = os.path.join(h.work, "preview.png")
-    h.screenshot(shot)
-    screen = pictures.rgb_pixels(shot)
-    centre = screen[(top + bottom) // 2][(left + right) // 2]
-    assert max(abs(a - b) for a, b in zip(centre, (30, 200, 60))) <= 8, centre
-    assert screen[top + 3][left + 3] == (0, 0, 0), "the preview is black around the picture"
+    centre = ((left + right) // 2, (top + bottom) // 2)
+
+    def shown():
+        screen = h.screen("e2e-preview-jpeg.png")
+        return screen if max(abs(a - b) for a, b in zip(screen.getpixel(centre), (30, 200, 60))) <= 8 else None
+    screen = wait_for(shown, "the preview never showed the picture")
+    assert screen.getpixel((left + 3, top + 3)) == (0, 0, 0), "the preview is black around the picture"
 
 
 def test_missing_folder_is_created_on_yes_and_asked_again_after_no(h):
@@ -162,8 +164,8 @@ def test_missing_folder_is_created_on_yes_and_asked_again_after_no(h):
     assert (box.title, box.text, box.buttons, box.icon) == (gbk("系统提示!!"), b"[ " + typed + gbk(" ] 不存在,是否创建？"),
                                                             [IDYES, IDNO], "question")
     app.answer(box, IDNO)
-    box = app.message_box(5000)
-    assert box is not None and box.text.endswith(gbk(" ] 不存在,是否创建？")), "asked again one period later"
+    box = app.message_box()
+    assert box.text.endswith(gbk(" ] 不存在,是否创建？")), "asked again one period later"
     assert not os.path.exists(folder)
     app.answer(box, IDYES)
     name = wait_saved(h, folder, [])[0]
@@ -255,12 +257,8 @@ def test_switching_detection_off_stops_saving_and_text_clears_the_preview(h):
     wait_saved(h, folder, [])
     # The path text is on the clipboard now: the next poll finds no bitmap and clears the preview.
     left, top, right, bottom, _, _ = app.rect("图片框1")
-    shot = os.path.join(h.work, "cleared.png")
-
-    def preview_centre():
-        h.screenshot(shot)
-        return pictures.rgb_pixels(shot)[(top + bottom) // 2][(left + right) // 2]
-    assert wait_until(lambda: preview_centre() == (0, 0, 0), timeout=5), "the preview was not cleared"
+    centre = ((left + right) // 2, (top + bottom) // 2)
+    wait_for(lambda: h.screen("e2e-preview-cleared.png").getpixel(centre) == (0, 0, 0), "the preview was never cleared")
 
     app.click("按钮_检测")
     assert wait_until(lambda: app.text("按钮_检测") == gbk("检测"))
@@ -269,6 +267,11 @@ def test_switching_detection_off_stops_saving_and_text_clears_the_preview(h):
     assert not wait_until(lambda: len(os.listdir(folder)) > 1, timeout=1.5), "no save while detection is off"
     assert app.caption() == gbk("映匣 V 1.0 第 [ 1 ] 个."), "the program still answers and counted one save"
     assert clipboard_text(h) is None, "the bitmap stays on the clipboard"
+    # The same bitmap is saved once detection is on again: it was one the program saves.
+    app.click("按钮_检测")
+    app.answer(app.message_box(), IDOK)
+    assert len(wait_saved(h, folder, [name for name in os.listdir(folder)])) == 1
+    assert app.caption() == gbk("映匣 V 1.0 第 [ 2 ] 个.")
 
 
 def test_a_bitmap_copied_by_an_x11_program_is_saved(h):

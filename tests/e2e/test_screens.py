@@ -6,21 +6,10 @@ import subprocess
 import tempfile
 
 import pictures
-from test_overlay import SECTION, drag, open_overlay, overlay_open, pattern_pixel, saved_pictures, xdo
-from yx import CONTROL_IDS, gbk, wait_until, windows_path
+from test_overlay import SECTION, drag, open_overlay, overlay_open, pattern_pixel, saved_pictures, show_pattern, xdo
+from yx import CONTROL_IDS, gbk, wait_for, wait_until, windows_path
 
 FRAME = (10, 100, 130)
-
-
-def show_pattern(h, width, height):
-    path = os.path.join(h.work, f"pattern-{width}x{height}.png")
-    if not os.path.exists(path):
-        from PIL import Image
-        image = Image.new("RGB", (width, height))
-        image.putdata([pattern_pixel(x, y) for y in range(height) for x in range(width)])
-        image.save(path)
-    subprocess.run(["display", "-window", "root", path], check=False, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL)
 
 
 def capturing_app(h):
@@ -30,8 +19,8 @@ def capturing_app(h):
 
 
 def new_file(folder, known):
-    files = wait_until(lambda: sorted(set(saved_pictures(folder)) - known), timeout=10)
-    assert files and len(files) == 1, files
+    files = wait_for(lambda: sorted(set(saved_pictures(folder)) - known), "the region was never saved")
+    assert len(files) == 1, files
     return files[0]
 
 
@@ -67,33 +56,34 @@ def test_two_monitors_regions_across_the_border_and_on_the_second_are_saved_exac
         h.stop_xephyr()
 
 
-def ink_height(shot, left, top, right, bottom):
-    """Rows of dark text pixels inside a light button: how tall its caption is drawn; 0 while the
-    button is not painted yet (mostly dark)."""
-    pixels = pictures.rgb_pixels(shot)
-    quarter = (right - left) // 4  # the middle half of the columns: no border or focus lines
-    inside = [[sum(pixels[y][x]) for x in range(left + quarter, right - quarter)] for y in range(top + 3, bottom - 3)]
-    light = sum(v >= 600 for row in inside for v in row)
-    if light < sum(len(row) for row in inside) * 0.6:
-        return 0
-    rows = [y for y, row in enumerate(inside) if any(v < 450 for v in row)]
-    return rows[-1] - rows[0] + 1 if rows else 0
+def ink_height(screen, left, top, right, bottom):
+    """Rows of dark text pixels inside a light button: how tall its caption is drawn; None while
+    the button is not painted yet (mostly dark)."""
+    # The middle half of the columns, three rows in from the edges: no border or focus lines.
+    quarter = (right - left) // 4
+    inside = screen.crop((left + quarter, top + 3, right - quarter, bottom - 3))
+    width, height = inside.size
+    sums = [sum(p) for p in inside.getdata()]
+    if sum(v >= 600 for v in sums) < len(sums) * 0.6:
+        return None
+    rows = [y for y in range(height) if any(v < 450 for v in sums[y * width:(y + 1) * width])]
+    return rows[-1] - rows[0] + 1 if rows else None
 
 
-def laid_out_and_painted(h, app, shot):
+def laid_out_and_painted(h, app, dpi):
     """Waits until the window has laid its controls out for its client area and painted the
-    capture button's caption; returns the caption's height in the screenshot."""
+    capture button's caption; returns the caption's height on the screen."""
     width = app.rect()[4]
-    assert wait_until(lambda: app.child_rect("图片框1")[2] == width), "the preview spans the client area"
+    wait_for(lambda: app.child_rect("图片框1")[2] == width, f"the preview never spanned the client area at {dpi} DPI")
+    app.wait_painted(f"the main window at {dpi} DPI")
     left, top, right, bottom = app.rect("按钮_截图")[:4]
-
     heights = []
 
-    def caption():  # painted: the same caption height in two screenshots in a row
-        h.screenshot(shot)
-        heights.append(ink_height(shot, left, top, right, bottom))
-        return heights[-1] if len(heights) > 1 and heights[-1] == heights[-2] else 0
-    return wait_until(caption, timeout=10, step=0.3)
+    def caption():  # on the screen: the same caption height in two screenshots in a row
+        heights.append(ink_height(h.screen(f"e2e-main-window-{dpi}.png"), left, top, right, bottom))
+        return len(heights) > 1 and heights[-1] is not None and heights[-1] == heights[-2] and heights[-1]
+    return wait_for(caption, f"the capture button's caption never showed on the screen at {dpi} DPI",
+                    timeout=60, step=0.3)
 
 
 def test_main_window_and_overlay_grow_with_the_display_scale(h):
@@ -103,7 +93,7 @@ def test_main_window_and_overlay_grow_with_the_display_scale(h):
             h.reconfigure(dpi=dpi)
             xdo("mousemove", 0, 0)  # not resting on a button, which would draw it hot
             app, _ = capturing_app(h)
-            ink = laid_out_and_painted(h, app, os.path.join(h.build, f"e2e-main-window-{dpi}.png"))
+            ink = laid_out_and_painted(h, app, dpi)
             client = app.rect()[4:]
             controls = {name: app.child_rect(name) for name in CONTROL_IDS}
             measured[dpi] = (client, controls, ink)
@@ -133,16 +123,14 @@ def check_overlay_at_200_percent(h, app):
     xdo("mousedown", 1)
     for x, y in ((400, 280), (480, 330), (500, 350)):
         xdo("mousemove", x, y)
-    shot = os.path.join(h.build, "e2e-overlay-192.png")
 
     def drawn():  # the last move's frame and coordinate box are on the screen
-        h.screenshot(shot)
-        screen = pictures.rgb_pixels(shot)
-        return screen if screen[200][350] == FRAME and screen[184][560] == (0, 0, 0) else None
+        screen = h.screen("e2e-overlay-192.png")
+        return screen if screen.getpixel((350, 200)) == FRAME and screen.getpixel((560, 184)) == (0, 0, 0) else None
 
-    screen = wait_until(drawn, timeout=5, step=0.2)
+    image = wait_for(drawn, "the frame and the coordinate box never showed at 200 %", timeout=60, step=0.2)
     xdo("mouseup", 1)
-    assert screen, "the frame and the coordinate box are drawn"
+    screen = [[image.getpixel((x, y)) for x in range(image.width)] for y in range(300)]
     # Frame 2 pixels wide; handles 8 x 8 around each corner, (296, 196) - (303, 203).
     assert screen[200][350] == FRAME and screen[201][350] == FRAME, "two rows of frame"
     assert screen[202][350] == pattern_pixel(350, 202), "inside the frame"

@@ -24,12 +24,11 @@ def save_into(h, app, folder, count):
     assert app.wide_text("编辑框_保存地址") == windows_path(folder) + "\\"
     app.click("按钮_检测")
     box = app.message_box()
-    assert box is not None, "detection did not start"
     app.answer(box, IDOK)
     put_dib(h, pictures.dib(pictures.LAYOUTS[0])[0])
-    assert wait_until(lambda: len(os.listdir(folder)) == 1, timeout=15), f"nothing saved in {folder}"
+    assert wait_until(lambda: len(os.listdir(folder)) == 1, timeout=60), f"nothing saved in {folder}"
     path = windows_path(folder) + "\\" + os.listdir(folder)[0]
-    assert wait_until(lambda: unicode_clipboard(h) == path, timeout=10), unicode_clipboard(h)
+    assert wait_until(lambda: unicode_clipboard(h) == path, timeout=30), unicode_clipboard(h)
     assert wait_until(lambda: app.wide_text() == f"映匣 V 1.0 第 [ {count} ] 个.")
     app.click("按钮_检测")
     assert wait_until(lambda: app.wide_text("按钮_检测") == "检测")

@@ -12,6 +12,8 @@ import tempfile
 import time
 import traceback
 
+from PIL import Image
+
 # Control ids of the main window, as the program creates them.
 CONTROL_IDS = {
     "图片框1": 1001, "按钮_截图": 1002, "选择框_清空预览": 1003, "选择框_保存提示": 1004,
@@ -151,20 +153,35 @@ class App:
     def visible(self):
         return self.h.driver.ok("state", self.hwnd)[1] == "1"
 
-    def message_box(self, timeout_ms=5000):
+    def wait_painted(self, what="the main window", timeout=60):
+        """Waits until the window is shown and has painted itself and its controls; a window that
+        never does fails the case here, with its screenshot."""
+        if self.h.driver("painted", self.hwnd, int(timeout * 1000)) != "ok":
+            raise AssertionError(f"{what} never painted within {timeout} s")
+
+    def message_box(self, timeout_ms=30000):
+        """The box that appears within the time; a case whose box never comes fails here."""
         answer = self.h.driver("findbox", 0, timeout_ms)
+        if not answer.startswith("ok"):
+            raise AssertionError(f"no message box appeared within {timeout_ms / 1000:g} s")
+        return MessageBox(answer[3:].split())
+
+    def box_shown_now(self):
+        """The box shown at this moment, or None: for a case that has proved first that the
+        program is past the point where it would show one."""
+        answer = self.h.driver("findbox", 0, 0)
         return MessageBox(answer[3:].split()) if answer.startswith("ok") else None
 
     def answer(self, box, button):
         """Presses a box's button and waits until the box is gone, so the next search cannot
         find it again while it closes."""
         self.h.driver.ok("boxclick", box.hwnd, button)
-        assert wait_until(lambda: self.h.driver.ok("state", box.hwnd)[0] == "0", timeout=5), "the box did not close"
+        wait_for(lambda: self.h.driver.ok("state", box.hwnd)[0] == "0", "the box never closed")
 
     def close(self):
         self.h.driver.ok("close", self.hwnd)
 
-    def wait_exit(self, timeout=15):
+    def wait_exit(self, timeout=60):
         return self.proc.wait(timeout=timeout)
 
     def kill(self):
@@ -278,17 +295,54 @@ class Harness:
         subprocess.run(["import", "-window", "root", path], check=False,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
+    def screen(self, name):
+        """The whole display as an RGB image; the screenshot stays in the build folder as `name`
+        for a person to look at."""
+        path = os.path.join(self.build, name)
+        self.screenshot(path)
+        with Image.open(path) as image:
+            return image.convert("RGB")
+
+    def show_on_root(self, picture):
+        """Shows a picture file (or an ImageMagick colour like "xc:black") as the desktop."""
+        # display exits with 1 even when the background was set.
+        subprocess.run(["display", "-window", "root", picture], check=False, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        self.root_shown = picture != "xc:black"
+
+    root_shown = False
+
+    def begin_case(self):
+        """Every case starts from the same display: the default scale, monitors and code page, no
+        window of an earlier case, a plain desktop, the pointer parked in the bottom-right corner.
+        A case that changed any of it and did not put it back fails the next one here."""
+        assert not self.reconfigured and os.environ.get("DISPLAY") == self.display, \
+            "an earlier case left the display reconfigured"
+        assert self.driver.ok("dpi") == ["96"], f"the display scale is {self.driver.ok('dpi')[0]} DPI, not 96"
+        assert self.driver.ok("acp") == ["936"], f"the ANSI code page is {self.driver.ok('acp')[0]}, not 936"
+        width, height = (int(v) for v in self.driver.ok("screen"))
+        assert self.driver.ok("monitors") == ["0", "0", str(width), str(height), "1"], \
+            f"the monitors are {self.driver.ok('monitors')}, not one screen"
+        ours = {"YxMainWindow", "CaptureOverlay", "#32770"}
+        left = [unhex(word.split(":")[0]).decode(errors="replace") for word in self.driver.ok("toplevels")]
+        assert not ours.intersection(left), f"windows of an earlier case are still shown: {left}"
+        if self.root_shown:
+            self.show_on_root("xc:black")
+        subprocess.run(["xdotool", "mousemove", str(width - 1), str(height - 1)], check=True)
+
     def end_case(self):
         """Leaves no program or box of a case behind for the next one."""
         for app in self.apps:
             app.kill()
         self.apps = []
-        while True:
+        # Boxes of a killed program go with it; one of another process is closed.
+        def no_box_left():
             answer = self.driver("findbox", 0, 0)
             if not answer.startswith("ok"):
-                break
+                return True
             self.driver("close", answer.split()[1])
-            time.sleep(0.2)
+            return False
+        wait_for(no_box_left, "a message box left by the case would not close", timeout=30, step=0.2)
         # A bitmap a case leaves on the clipboard would be saved by the next case's first poll.
         self.driver("empty")
 
@@ -301,7 +355,9 @@ class Harness:
         shutil.rmtree(self.work, ignore_errors=True)
 
 
-def wait_until(predicate, timeout=10.0, step=0.1):
+def wait_until(predicate, timeout=30.0, step=0.1):
+    """The predicate's first true value, or its last false one when the time is up: for
+    `assert wait_until(...)`, where a timeout fails at once."""
     end = time.monotonic() + timeout
     while True:
         value = predicate()
@@ -310,13 +366,24 @@ def wait_until(predicate, timeout=10.0, step=0.1):
         time.sleep(step)
 
 
-def run_cases(cases, fixture, label, shot_folder, after_each=None):
+def wait_for(predicate, failure, timeout=30.0, step=0.1):
+    """The predicate's first true value; when the time is up the case fails with `failure`
+    (what never happened), so no caller can take a timeout for a result."""
+    value = wait_until(predicate, timeout, step)
+    if not value:
+        raise AssertionError(f"{failure} (waited {timeout:g} s)")
+    return value
+
+
+def run_cases(cases, fixture, label, shot_folder, after_each=None, before_each=None):
     """Runs (name, case) pairs on `fixture`, printing one line per case; a failure also prints
     its traceback and a screenshot of the display. Returns (passed, failed)."""
     passed = failed = 0
     for name, case in cases:
         start = time.monotonic()
         try:
+            if before_each:
+                before_each()
             case(fixture)
             passed += 1
             print(f"PASS {name} ({time.monotonic() - start:.1f} s)", flush=True)

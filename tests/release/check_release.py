@@ -20,7 +20,7 @@ from PIL import Image
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-from yx import Driver, gbk, hexs, run_cases, unhex, wait_until  # noqa: E402
+from yx import Driver, gbk, hexs, run_cases, unhex, wait_for, wait_until  # noqa: E402
 
 NAME = "映匣"
 UNINSTALL_KEY = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\yingxia"
@@ -193,10 +193,15 @@ def test_silent_install_first_start_reinstall_and_silent_uninstall(r):
     window = r.driver.ok("find", "YxMainWindow", "-", 15000)[0]
     process = r.driver.ok("state", window)[3]
     left, top, right, _, _, _ = (int(v) for v in r.driver.ok("rect", window))
+    # A first start in a fresh prefix paints late: wait for the paint, then for the screen.
+    assert r.driver("painted", window, 60000) == "ok", "the installed program's window never painted"
     shot_path = os.path.join(r.work, "window.png")
-    r.screenshot(shot_path)
-    caption = Image.open(shot_path).convert("RGB").crop((left, top, right, top + 40))
-    assert find_icon_in(caption, 16), "the window's caption does not show the 16 px icon"
+
+    def caption_shows_icon():
+        r.screenshot(shot_path)
+        with Image.open(shot_path) as shot:
+            return find_icon_in(shot.convert("RGB").crop((left, top, right, top + 40)), 16)
+    wait_for(caption_shows_icon, "the window's caption never showed the 16 px icon", timeout=60, step=0.5)
     # Installing over a running copy is refused (its exe is open, and it writes System.ini on close).
     assert r.wine(r.setup, "/S") == 2
     assert not os.path.exists(ini)

@@ -42,6 +42,7 @@ void ClearClipboard(HWND owner) {
 
 // The pattern window owns the clipboard checks; it is a top-level window of this thread too.
 struct OverlayRunTest : ::testing::Test {
+    void SetUp() override { ASSERT_TRUE(pattern.shown()) << "the screen never showed the test pattern"; }
     PatternWindow pattern;
 };
 
@@ -106,7 +107,7 @@ TEST_F(OverlayRunTest, CommitPutsTheClampedSnapshotRegionOnTheClipboard) {
     };
     for (const Case& c : cases) {
         ClearClipboard(pattern.get());
-        PatternWindow::WaitUntilShown();
+        ASSERT_TRUE(PatternWindow::WaitUntilShown()) << c.name << ": the overlay never gave the screen back";
         OverlayScript script(c.steps);
         EXPECT_TRUE(RunCaptureOverlay()) << c.name;
         EXPECT_FALSE(script.hung()) << c.name;
@@ -217,7 +218,7 @@ TEST_F(OverlayRunTest, DrawsThePointerIntoTheSnapshotWhenAsked) {
     ASSERT_TRUE(black);
     SetCursorPos(600, 400);
     SetCursor(black);
-    PatternWindow::WaitUntilShown();
+    ASSERT_TRUE(PatternWindow::WaitUntilShown());
 
     ClearClipboard(pattern.get());
     OverlayScript script({Press(550, 350), Move(700, 500), Release(700, 500), Move(650, 450, false),

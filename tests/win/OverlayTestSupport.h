@@ -66,17 +66,24 @@ public:
         window_ = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 0, 0, w, h, nullptr, nullptr,
                                   wc.hInstance, this);
         UpdateWindow(window_);
-        WaitUntilShown();
+        shown_ = WaitUntilShown();
     }
     ~PatternWindow() { DestroyWindow(window_); }
     PatternWindow(const PatternWindow&) = delete;
     PatternWindow& operator=(const PatternWindow&) = delete;
 
     HWND get() const { return window_; }
+    bool shown() const { return shown_; }
 
-    // Until the screen shows the pattern again (an overlay that just closed may still be visible).
-    static void WaitUntilShown() {
-        for (int i = 0; i < 100 && !ShowsPattern(); ++i) Pump(20);
+    // Until the screen shows the pattern again (an overlay that just closed may still be visible);
+    // false when it has not within a minute, which a test asserts on.
+    [[nodiscard]] static bool WaitUntilShown() {
+        const DWORD start = GetTickCount();
+        while (!ShowsPattern()) {
+            if (GetTickCount() - start > 60000) return false;
+            Pump(20);
+        }
+        return true;
     }
 
     static void Pump(DWORD milliseconds) {
@@ -123,6 +130,7 @@ private:
     }
 
     HWND window_ = nullptr;
+    bool shown_ = false;
     std::vector<std::uint32_t> pixels_;
 };
 

@@ -60,9 +60,29 @@ std::string Find(const std::vector<std::string>& args) {
     return found ? "ok " + WindowWord(found) : "err timeout";
 }
 
+// True when the window and every window inside it have painted all they were asked to: no
+// update region is left. The program's own paint clears it; the screen shows the result once
+// Wine has flushed the window's surface, so a screen check still polls after this.
+bool PaintedThrough(HWND window) {
+    if (GetUpdateRect(window, nullptr, FALSE)) return false;
+    bool painted = true;
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM param) -> BOOL {
+            if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE)) {
+                *reinterpret_cast<bool*>(param) = false;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&painted));
+    return painted;
+}
+
 // Which system icon a message box shows: its pixels on the screen are compared with each
 // candidate drawn at the same size; only pixels the icon covers fully (the same on black and on
-// white) count. Waits up to a second for the box to be painted.
+// white) count. Waits for the box to paint, then for the screen to show it: a busy machine is
+// slower, never a different answer.
 std::string IconKind(HWND icon) {
     if (!icon || !IsWindowVisible(icon)) return "none";
     RECT client{};
@@ -89,7 +109,9 @@ std::string IconKind(HWND icon) {
                 c.opaque.push_back(black == GetPixel(onWhite.dc(), x, y));
             }
     }
-    for (int attempt = 0; attempt < 50; ++attempt) {
+    const DWORD start = GetTickCount();
+    while (!PaintedThrough(GetAncestor(icon, GA_ROOT)) && GetTickCount() - start < 10000) Sleep(20);
+    for (int attempt = 0; attempt == 0 || GetTickCount() - start < 10000; ++attempt) {
         if (attempt > 0) Sleep(20);
         std::vector<COLORREF> shown;
         for (int y = 0; y < h; ++y)
@@ -327,13 +349,49 @@ std::string Monitors(const std::vector<std::string>&) {
            std::to_string(GetSystemMetrics(SM_CYVIRTUALSCREEN)) + " " + std::to_string(GetSystemMetrics(SM_CMONITORS));
 }
 
+// painted <window> <timeout-ms>: waits until the window is visible, answers messages and has
+// painted everything; "err timeout" when it has not by then.
+std::string Painted(const std::vector<std::string>& args) {
+    if (args.size() != 2) return "err usage";
+    HWND window = ParseWindow(args[0]);
+    HWND done = WaitFor(std::stoi(args[1]), [&]() -> HWND {
+        if (!IsWindow(window) || !IsWindowVisible(window)) return nullptr;
+        DWORD_PTR ignored = 0;
+        if (!SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &ignored)) return nullptr;
+        return PaintedThrough(window) ? window : nullptr;
+    });
+    return done ? "ok" : "err timeout";
+}
+
+// toplevels: the classes of every visible top-level window, with the process that owns each, so
+// a case can tell that no window of an earlier one is left.
+std::string TopLevels(const std::vector<std::string>&) {
+    std::string listed;
+    EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+            if (!IsWindowVisible(window)) return TRUE;
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            *reinterpret_cast<std::string*>(param) += " " + ToHex(ClassOf(window)) + ":" + std::to_string(process);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&listed));
+    return "ok" + listed;
+}
+
+// dpi: the system's display scale as a program sees it, in dots per inch.
+std::string Dpi(const std::vector<std::string>&) {
+    ScopedWindowDC screen(nullptr);
+    return "ok " + std::to_string(GetDeviceCaps(screen.get(), LOGPIXELSX));
+}
+
 const CommandRegistration registrations[] = {
     {"acp", AnsiCodePage}, {"wtext", WideText}, {"wsettext", WideSetText},
     {"find", Find},   {"findbox", FindBox}, {"boxcount", BoxCount}, {"control", ControlById}, {"text", Text},       {"settext", SetText},
     {"check", Check}, {"rect", Rect}, {"crect", ChildRect},       {"state", State},         {"click", Click},     {"close", Close},
     {"boxclick", BoxClick}, {"resize", Resize}, {"key", Key},         {"screen", Screen},
     {"focus", Focus},
-    {"child", Child}, {"monitors", Monitors},
+    {"child", Child}, {"monitors", Monitors}, {"painted", Painted}, {"toplevels", TopLevels}, {"dpi", Dpi},
 };
 
 }  // namespace
