@@ -28,20 +28,22 @@ yx_display() {
   if [ -n "${DISPLAY:-}" ] && [ -z "$force_private" ] && xdpyinfo >/dev/null 2>&1; then
     return 0
   fi
-  # An Xvfb that exits at once lost a race for a display number with another X server starting
-  # or ending on this machine: start another. One that hangs must not hang the caller, and a
-  # busy machine only makes it slower: wait for its number 120 s.
+  # Xvfb writes its display number into a FIFO that is opened for reading first and removed only
+  # after the number came: removed earlier, a slow start would create a plain file of that name
+  # and write the number there. An Xvfb that exits at once lost a race for a number with another
+  # X server on this machine: start another. One that hangs must not hang the caller, and a busy
+  # machine only makes it slower: wait for its number 120 s.
   local attempt fifo fd number="" waited log; log=$(mktemp)
   for attempt in 1 2 3 4 5; do
     fifo=$(mktemp -u); mkfifo "$fifo"
+    exec {fd}<>"$fifo"
     Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$fifo" >/dev/null 2>"$log" &
     YX_XVFB_PID=$!
-    exec {fd}<>"$fifo"; rm -f "$fifo"
     for ((waited = 0; waited < 120; waited++)); do
       read -r -t 1 -u "$fd" number && break
       kill -0 "$YX_XVFB_PID" 2>/dev/null || break
     done
-    exec {fd}<&-
+    exec {fd}<&-; rm -f "$fifo"
     [ -n "$number" ] && break
     kill "$YX_XVFB_PID" 2>/dev/null; wait "$YX_XVFB_PID" 2>/dev/null; YX_XVFB_PID=""
     echo "wine-session: Xvfb gave no display number (attempt $attempt): $(tail -2 "$log" | tr '\n' ' ')" >&2
