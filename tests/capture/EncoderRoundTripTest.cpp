@@ -178,15 +178,29 @@ TEST(Encoders, PictureWithoutPixelsFailsAndLeavesTheOutputAlone) {
     }
 }
 
-TEST(Encoders, JpegRefusesWhatTheFormatCannotHold) {
-    std::vector<std::uint8_t> row(65536 * 4, 0x80);
-    Picture wide;
-    wide.width = 65536, wide.height = 1, wide.top = row.data(), wide.stride = std::ptrdiff_t(row.size());
-    ImageBytes out = {'k'};
-    EXPECT_EQ(EncodeJpeg(wide, out), EncodeResult::kTooLarge);
-    EXPECT_EQ(out, ImageBytes({'k'}));
-    ImageBytes png;
-    EXPECT_EQ(EncodePng(wide, png), EncodeResult::kEncoded) << "PNG has room for it";
+// libjpeg refuses more than 65500 pixels a side: JPEG stops there, PNG goes on.
+TEST(Encoders, JpegRefusesWhatLibjpegCannotRead) {
+    struct Case { int width; int height; bool jpeg; };
+    const Case cases[] = {{65500, 1, true}, {1, 65500, true}, {65501, 1, false}, {1, 65501, false},
+                          {65535, 1, false}, {65536, 1, false}};
+    std::vector<std::uint8_t> pixels(65536 * 4, 0x80);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        Picture picture;
+        picture.width = c.width, picture.height = c.height, picture.top = pixels.data();
+        picture.stride = std::ptrdiff_t(std::size_t(c.width) * 4);
+        ImageBytes out = {'k'};
+        if (c.jpeg) {
+            ASSERT_EQ(EncodeJpeg(picture, out), EncodeResult::kEncoded);
+            const reference::Image decoded = reference::DecodeJpeg(out);
+            EXPECT_TRUE(decoded.ok && decoded.width == c.width && decoded.height == c.height) << "libjpeg reads it";
+        } else {
+            EXPECT_EQ(EncodeJpeg(picture, out), EncodeResult::kTooLarge);
+            EXPECT_EQ(out, ImageBytes({'k'}));
+            ImageBytes png;
+            EXPECT_EQ(EncodePng(picture, png), EncodeResult::kEncoded) << "PNG has room for it";
+        }
+    }
 }
 
 }  // namespace
