@@ -11,7 +11,7 @@ from PIL import Image
 import pictures
 from test_overlay import drag, overlay_open, show_pattern, xdo
 from test_save_cycle import NAME, clipboard_text, put_bitmap, put_dib
-from yx import IDOK, gbk, wait_until, windows_path
+from yx import IDOK, IDYES, gbk, wait_until, windows_path
 
 SECTION = gbk("[系统配置]")
 
