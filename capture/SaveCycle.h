@@ -5,12 +5,12 @@
 
 #include "capture/CaptureClipboard.h"
 #include "capture/Clock.h"
+#include "capture/CountedPrompts.h"
 #include "capture/FileHelper.h"
 #include "capture/ImageEncoder.h"
 #include "capture/ImageFiles.h"
 #include "capture/SaveFolder.h"
 #include "capture/SaveWindow.h"
-#include "capture/CountedPrompts.h"
 #include "capture/WindowState.h"
 
 // A picture's identity for "the same pixels again": its size and a hash of its rows and colours.
