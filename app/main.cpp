@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 #include "app/PollTimerControl.h"
 #include "app/ProcessObjects.h"
+#include "capture/CountedPrompts.h"
 #include "capture/PictureEncoder.h"
 #include "platform/CaptureOverlayWindow.h"
 #include "platform/LocalClock.h"
@@ -35,7 +36,8 @@ int main() {
 
     Win32Shell shell;
     Win32MainWindow window;
-    Win32Prompts prompts(window);
+    Win32Prompts messageBoxes(window);
+    CountedPrompts prompts(messageBoxes);
     PollTimerControl pollTimer(window);
     WindowState state;
     MainWindowClipboard clipboard(window);

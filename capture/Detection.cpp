@@ -26,12 +26,13 @@ void Detection::OnDetectionButton() {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.13g", state_.pollPeriodMs / 1000.0);
     prompts_.ShowNotice(u"开启第三方检测成功! 检测周期 [ " + TextFromAscii(seconds) + u" 秒 ]", u"系统提示!!");
+    if (!Busy()) RunChangesAnnouncedMeanwhile();
 }
 
 void Detection::OnClipboardUpdate() {
     // Notifications already queued when detection was switched off start nothing.
     if (!state_.detectionOn) return;
-    if (capturing_ || cycle_.Running()) {
+    if (Busy()) {
         changedMeanwhile_ = true;
         return;
     }
@@ -43,13 +44,14 @@ void Detection::OnCaptureStarted() { capturing_ = true; }
 void Detection::OnCaptureFinished(bool regionTaken) {
     if (regionTaken) cycle_.Run();
     capturing_ = false;
-    if (!cycle_.Running()) RunChangesAnnouncedMeanwhile();
+    if (!Busy()) RunChangesAnnouncedMeanwhile();
 }
 
 void Detection::RunCycle() {
     cycle_.Run();
-    // Only the outermost cycle takes up what was announced while it ran.
-    if (!capturing_ && !cycle_.Running()) RunChangesAnnouncedMeanwhile();
+    if (prompts_.AnyOpen() && cycle_.ClipboardChanged()) changedMeanwhile_ = true;
+    // Only the outermost cycle, with no box open, takes up what was announced while it ran.
+    if (!Busy()) RunChangesAnnouncedMeanwhile();
 }
 
 // Several changes announced during one cycle need one cycle: only the latest content is left.

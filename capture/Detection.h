@@ -3,7 +3,7 @@
 #include "capture/PollTimer.h"
 #include "capture/SaveCycle.h"
 #include "capture/SaveWindow.h"
-#include "capture/UserPrompts.h"
+#include "capture/CountedPrompts.h"
 #include "capture/WindowState.h"
 
 // The detection button 按钮_检测, the poll timer's tick and the clipboard's change notifications:
@@ -12,7 +12,7 @@
 class Detection {
 public:
     Detection(SaveCycle& cycle, PollTimer& timer, ClipboardNotifications& notifications, SaveWindow& window,
-              UserPrompts& prompts, WindowState& state)
+              CountedPrompts& prompts, WindowState& state)
         : cycle_(cycle), timer_(timer), notifications_(notifications), window_(window), prompts_(prompts),
           state_(state) {}
 
@@ -20,12 +20,13 @@ public:
     void OnTimerTick();
 
     // Switches detection on (button "停止", timer started, notifications wanted, then the
-    // notice) or off (button "检测", timer stopped, notifications no longer wanted).
+    // notice) or off (button "检测", timer stopped, notifications no longer wanted). A picture
+    // copied while the notice is open is saved once it is closed.
     void OnDetectionButton();
 
     // The clipboard changed: a cycle at once, unless the change is the cycle's own path. While
-    // a cycle (or a region capture) is under way, for instance with its box open, the change
-    // waits for it to finish, so one picture never has two cycles and its box stays its own.
+    // a cycle (or a region capture) is under way, or a box of ours is open, the change waits
+    // for it to finish, so one picture never has two cycles and one box is open at a time.
     void OnClipboardUpdate();
 
     // The region capture of the capture button: changes announced while the overlay is open
@@ -34,15 +35,17 @@ public:
     void OnCaptureFinished(bool regionTaken);
 
 private:
-    // One cycle, then the changes announced while it ran.
+    // One cycle, then the changes announced while it ran; inside a box, a picture it leaves
+    // for later counts as such a change.
     void RunCycle();
+    bool Busy() const { return capturing_ || cycle_.Running() || prompts_.AnyOpen(); }
     void RunChangesAnnouncedMeanwhile();
 
     SaveCycle& cycle_;
     PollTimer& timer_;
     ClipboardNotifications& notifications_;
     SaveWindow& window_;
-    UserPrompts& prompts_;
+    CountedPrompts& prompts_;
     WindowState& state_;
     bool capturing_ = false;
     bool changedMeanwhile_ = false;

@@ -34,6 +34,7 @@ struct Header {
     std::uint32_t coloursUsed = 0;
     std::uint32_t masks[4] = {0, 0, 0, 0};  // red, green, blue, alpha
     std::uint64_t maskBytes = 0;            // masks stored after a 40-byte header
+    bool masksCutShort = false;             // the data ends inside those masks
     int paletteEntryBytes = 4;
 };
 
@@ -59,7 +60,8 @@ bool ReadHeader(const std::uint8_t* dib, std::size_t size, Header& h) {
         const std::uint8_t* at = dib + kInfoHeaderSize;
         if (h.size == kInfoHeaderSize) {
             h.maskBytes = count * 4;
-            if (size < kInfoHeaderSize + h.maskBytes) return false;
+            h.masksCutShort = size < kInfoHeaderSize + h.maskBytes;
+            if (h.masksCutShort) return true;
         } else if (h.size < kInfoHeaderSize + count * 4) {
             return false;
         }
@@ -86,7 +88,7 @@ std::optional<Picture> ReadPackedDib(const std::uint8_t* dib, std::size_t size) 
     if (tableEntries == 0 && IsPaletteBitCount(h.bitCount)) tableEntries = std::uint64_t(1) << h.bitCount;
     if (h.size == kCoreHeaderSize && !IsPaletteBitCount(h.bitCount)) tableEntries = 0;
     const std::uint64_t beforePixels = h.size + h.maskBytes + tableEntries * std::uint64_t(h.paletteEntryBytes);
-    if (beforePixels > size) return std::nullopt;
+    const bool tablesCutShort = h.masksCutShort || beforePixels > size;
 
     bool decodable = true;
     if (IsPaletteBitCount(h.bitCount) && h.compression == kRgb) {
@@ -123,10 +125,17 @@ std::optional<Picture> ReadPackedDib(const std::uint8_t* dib, std::size_t size) 
         picture.alpha = MaskOf(h.masks[3]);
     }
 
+    if (tablesCutShort) {
+        // A bitmap cut short in its masks or colour table: none of its colours can be known.
+        picture.palette = nullptr;
+        picture.paletteSize = 0;
+        return picture;
+    }
+
     const std::uint64_t stride = (std::uint64_t(h.width) * h.bitCount + 31) / 32 * 4;
     const std::uint64_t available = size - beforePixels;
-    if (available == 0 || !decodable) return picture;  // a bitmap, but no pixels to read
-    if (stride * std::uint64_t(picture.height) > available) return std::nullopt;
+    // A bitmap, but no pixels to read; rows cut short are not made up either.
+    if (available == 0 || !decodable || stride * std::uint64_t(picture.height) > available) return picture;
 
     const std::uint8_t* pixels = dib + beforePixels;
     if (h.height < 0) {

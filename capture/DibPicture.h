@@ -15,10 +15,10 @@
 // an alpha mask is declared; BI_RGB's fourth byte is ignored, as screen bitmaps leave it zero.
 //
 // Result:
-//  - no value: not a bitmap: shorter than its header, masks or colour table, a header of no known
-//    shape, or fewer pixel bytes than the rows it declares (a short picture is refused, not
-//    passed on with made-up rows);
-//  - a picture without pixels (HasPixels() false): the header is sound but nothing follows it,
-//    or its pixels are compressed (RLE, JPEG, PNG); the save cycle reports it as undecodable;
+//  - no value: not a bitmap: shorter than its header, or a header of no known shape;
+//  - a picture without pixels (HasPixels() false): the header is sound but its masks or colour
+//    table are cut short, nothing follows it, it holds fewer pixel bytes than the rows it
+//    declares (no row is made up), or its pixels are compressed (RLE, JPEG, PNG); the save
+//    cycle reports it as undecodable;
 //  - a picture whose every declared row lies inside the data.
 std::optional<Picture> ReadPackedDib(const std::uint8_t* dib, std::size_t size);

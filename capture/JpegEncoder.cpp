@@ -185,7 +185,7 @@ void AppendHeaders(ImageBytes& out, int width, int height) {
 
 EncodeResult EncodeJpeg(const Picture& picture, ImageBytes& out) {
     if (!picture.HasPixels() || picture.width <= 0 || picture.height <= 0) return EncodeResult::kFailed;
-    if (picture.width > 65535 || picture.height > 65535) return EncodeResult::kTooLarge;
+    if (picture.width > kLargestJpegSide || picture.height > kLargestJpegSide) return EncodeResult::kTooLarge;
 
     // Sixteen rows of Y, Cb and Cr at full width (padded to whole 16 x 16 units), then the
     // eight subsampled rows of each chroma plane.

@@ -6,6 +6,10 @@
 // Encodes a picture as a baseline JFIF file with the settings GDI+ uses by default, so a saved
 // JPEG looks the same as before: its quantisation tables (libjpeg's quality 75, measured from
 // GDI+'s own files), 4:2:0 chroma subsampling and the standard Huffman tables. Alpha is
-// dropped. Pictures wider or taller than 65535 pixels give kTooLarge.
+// dropped. Pictures wider or taller than kLargestJpegSide give kTooLarge.
 // On any outcome but kEncoded, `out` is left as it was.
 EncodeResult EncodeJpeg(const Picture& picture, ImageBytes& out);
+
+// The format holds 65535 pixels a side, but libjpeg, and so most viewers, refuse a file of more
+// than 65500: no file is better than one that no reader opens.
+constexpr int kLargestJpegSide = 65500;

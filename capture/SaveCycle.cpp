@@ -66,7 +66,7 @@ PictureKey KeyOf(const Picture& picture) {
 }
 
 bool SaveCycle::Handled(std::uint32_t sequence) const {
-    return sequence == taken_ || std::find(inProgress_.begin(), inProgress_.end(), sequence) != inProgress_.end();
+    return sequence == settled_ || std::find(inProgress_.begin(), inProgress_.end(), sequence) != inProgress_.end();
 }
 
 bool SaveCycle::ClipboardChanged() { return clipboard_.SequenceNumber() != seen_; }
@@ -86,6 +86,10 @@ bool SaveCycle::Run() {
     std::uint32_t sequence = clipboard_.SequenceNumber();
     if (Handled(sequence)) return false;
 
+    std::optional<TakenPicture> taken = takenPicture_;
+    if (takenPicture_ && takenPicture_->cycleEnded) takenPicture_.reset();
+    if (taken && !files_.Exists(taken->path)) taken.reset();
+
     // The picture lives in the clipboard's own block, valid only while the clipboard is open:
     // it is previewed and encoded in that time, and every box comes after it is closed again,
     // so no other program waits on the clipboard while the user decides.
@@ -94,13 +98,20 @@ bool SaveCycle::Run() {
     EncodeResult result = EncodeResult::kFailed;
     std::optional<PictureKey> key;
     bool sameAsTaken = false;
+    bool waits = false;
+    bool readable = false;
     const bool found = clipboard_.ReadBitmap(sequence, [&](const Picture& picture) {
         key = KeyOf(picture);
-        sameAsTaken = key == takenPicture_;
+        sameAsTaken = taken && *key == taken->key;
         if (sameAsTaken) return;
+        // Inside another box's message loop: this picture's preview and boxes come after it.
+        waits = prompts_.AnyOpen();
+        if (waits) return;
         window_.ShowPreview(picture);
+        readable = picture.HasPixels();
         result = encoder_.Encode(picture, jpg ? kFormatJpeg : kFormatPng, encoded);
     });
+    if (waits) return false;  // still news for the cycle after the box
     seen_ = sequence;
     if (!found) {
         if (window_.ClearPreviewChecked()) window_.ClearPreview();
@@ -109,8 +120,8 @@ bool SaveCycle::Run() {
     if (sameAsTaken) {
         // The picture of the last file again under a new counter: the same content, so no box,
         // no file; the path goes back unless something newer was copied since.
-        taken_ = sequence;
-        if (const std::optional<std::uint32_t> written = clipboard_.PutText(takenPath_, sequence)) {
+        settled_ = sequence;
+        if (const std::optional<std::uint32_t> written = clipboard_.PutText(taken->path, sequence)) {
             seen_ = *written;
             takenPicture_.reset();
         }
@@ -139,6 +150,8 @@ bool SaveCycle::Run() {
         return false;
     }
     if (result != EncodeResult::kEncoded) {
+        // Damaged or compressed data stays so: said once for this content, not at every poll.
+        if (!readable) settled_ = sequence;
         prompts_.ShowError(jpg ? u"截图转换为 jpg 失败!" : u"截图转换为 png 失败!", kPromptTitle);
         return false;
     }
@@ -150,9 +163,8 @@ bool SaveCycle::Run() {
         return false;
     }
     // Before the notice: a cycle nested in it must not save this content again.
-    taken_ = sequence;
-    takenPicture_ = key;
-    takenPath_ = fullPath;
+    settled_ = sequence;
+    takenPicture_ = TakenPicture{*key, fullPath};
 
     ++state_.saveCount;
     window_.SetCaption(u"映匣 V 1.0 第 [ " + TextFromAscii(std::to_string(state_.saveCount)) + u" ] 个.");
@@ -171,5 +183,6 @@ bool SaveCycle::Run() {
         // Once its path replaced it, the same picture copied again is the user's new copy.
         takenPicture_.reset();
     }
+    if (takenPicture_) takenPicture_->cycleEnded = true;
     return true;
 }

@@ -5,12 +5,12 @@
 
 #include "capture/CaptureClipboard.h"
 #include "capture/Clock.h"
+#include "capture/CountedPrompts.h"
 #include "capture/FileHelper.h"
 #include "capture/ImageEncoder.h"
 #include "capture/ImageFiles.h"
 #include "capture/SaveFolder.h"
 #include "capture/SaveWindow.h"
-#include "capture/UserPrompts.h"
 #include "capture/WindowState.h"
 
 // A picture's identity for "the same pixels again": its size and a hash of its rows and colours.
@@ -26,11 +26,12 @@ PictureKey KeyOf(const Picture& picture);
 // under a date-time name in the save folder (always as a full path), counted in the caption,
 // optionally confirmed, and replaced on the clipboard by the new file's full path, unless
 // something newer was copied meanwhile. Each clipboard content is saved at most once, whatever
-// starts the cycle.
+// starts the cycle; a content that is no readable picture is reported once. A new picture met
+// while one of the program's boxes is open is left for a cycle after the box.
 class SaveCycle {
 public:
     // folderBases: where an empty or relative save folder text leads (capture/SaveFolder.h).
-    SaveCycle(CaptureClipboard& clipboard, ImageFiles& files, ImageEncoder& encoder, UserPrompts& prompts,
+    SaveCycle(CaptureClipboard& clipboard, ImageFiles& files, ImageEncoder& encoder, CountedPrompts& prompts,
               SaveWindow& window, const FileHelper& fileHelper, Clock& clock, WindowState& state,
               SaveFolderBases folderBases)
         : clipboard_(clipboard), files_(files), encoder_(encoder), prompts_(prompts), window_(window),
@@ -53,20 +54,27 @@ private:
     CaptureClipboard& clipboard_;
     ImageFiles& files_;
     ImageEncoder& encoder_;
-    UserPrompts& prompts_;
+    CountedPrompts& prompts_;
     SaveWindow& window_;
     const FileHelper& fileHelper_;
     Clock& clock_;
     WindowState& state_;
     SaveFolderBases folderBases_;
 
+    // The picture last written to a file, by size and hash, and that file's path. Wine
+    // re-imports a copy made in X under a new counter while the cycle that saves it runs, or
+    // just after: the same picture then is the same content. Only the saving cycle, the cycles
+    // nested in it and the first read after it may take it so, and only while its file is there
+    // and its path has not been put; a copy the user makes later is always saved.
+    struct TakenPicture {
+        PictureKey key;
+        std::u16string path;
+        bool cycleEnded = false;  // the next read is the last that may take a copy for it
+    };
+
     int depth_ = 0;
-    std::optional<std::uint32_t> taken_;      // the content last written to a file
+    std::optional<std::uint32_t> settled_;    // the content last written to a file, or reported as no readable picture
     std::vector<std::uint32_t> inProgress_;  // the contents of the running cycles, outermost first
     std::optional<std::uint32_t> seen_;       // the change counter as the last cycle left it
-    // The picture last written to a file, by size and hash, and that file's path, kept until
-    // the path is put: the same picture under a new counter before that (Wine re-imports a copy
-    // made in X while the cycle runs) is not saved again.
-    std::optional<PictureKey> takenPicture_;
-    std::u16string takenPath_;
+    std::optional<TakenPicture> takenPicture_;
 };

@@ -82,66 +82,6 @@ std::size_t MatchLength(const std::uint8_t* a, const std::uint8_t* b, std::size_
     return n;
 }
 
-// Huffman code lengths of at most maxBits for the symbols' frequencies. At least two symbols
-// get a code, so the code is complete and every decoder takes it.
-void BuildLengths(const std::uint32_t* freq, int count, int maxBits, std::uint8_t* lengths) {
-    std::fill(lengths, lengths + count, 0);
-    struct Leaf {
-        std::uint32_t freq;
-        int symbol;
-    };
-    Leaf leaves[kLitLenSymbols];
-    int used = 0;
-    for (int s = 0; s < count; ++s)
-        if (freq[s]) leaves[used++] = {freq[s], s};
-    for (int s = 0; used < 2; ++s)
-        if (!freq[s]) leaves[used++] = {0, s};
-    std::sort(leaves, leaves + used, [](const Leaf& a, const Leaf& b) { return a.freq < b.freq; });
-
-    // Two queues: the sorted leaves, and the internal nodes in the order they are made (their
-    // weights never fall). Depths are counted from the parents afterwards.
-    std::uint64_t weight[2 * kLitLenSymbols];
-    int parent[2 * kLitLenSymbols];
-    for (int i = 0; i < used; ++i) weight[i] = leaves[i].freq;
-    int nextLeaf = 0, nextNode = used, made = used;
-    auto take = [&] {
-        if (nextLeaf < used && (nextNode >= made || weight[nextLeaf] <= weight[nextNode])) return nextLeaf++;
-        return nextNode++;
-    };
-    while (made < 2 * used - 1) {
-        const int a = take(), b = take();
-        weight[made] = weight[a] + weight[b];
-        parent[a] = parent[b] = made;
-        ++made;
-    }
-    int depth[2 * kLitLenSymbols];
-    depth[made - 1] = 0;
-    int lengthCount[64] = {};
-    for (int node = made - 2; node >= 0; --node) {
-        depth[node] = depth[parent[node]] + 1;
-        if (node < used) ++lengthCount[std::min(depth[node], 63)];
-    }
-
-    // Too long codes are cut to maxBits and the Kraft sum restored by lengthening shorter ones.
-    for (int len = maxBits + 1; len < 64; ++len) lengthCount[maxBits] += lengthCount[len], lengthCount[len] = 0;
-    std::uint64_t kraft = 0;
-    for (int len = 1; len <= maxBits; ++len) kraft += std::uint64_t(lengthCount[len]) << (maxBits - len);
-    while (kraft > (std::uint64_t(1) << maxBits)) {
-        --lengthCount[maxBits];
-        for (int len = maxBits - 1; len > 0; --len)
-            if (lengthCount[len]) {
-                --lengthCount[len];
-                lengthCount[len + 1] += 2;
-                break;
-            }
-        --kraft;
-    }
-    // The most frequent symbols take the shortest codes.
-    int leaf = used - 1;
-    for (int len = 1; len <= maxBits; ++len)
-        for (int k = 0; k < lengthCount[len]; ++k) lengths[leaves[leaf--].symbol] = std::uint8_t(len);
-}
-
 // Canonical codes for the lengths, bit-reversed because deflate sends codes from their top bit
 // into a stream filled from the low bit.
 void BuildCodes(const std::uint8_t* lengths, int count, std::uint16_t* codes) {
@@ -203,6 +143,64 @@ int CodeLengthItems(const std::uint8_t* lengths, int count, CodeLengthItem* item
 constexpr std::uint8_t kCodeLengthExtraBits[3] = {2, 3, 7};
 
 }  // namespace
+
+void HuffmanCodeLengths(const std::uint32_t* freq, int count, int maxBits, std::uint8_t* lengths) {
+    std::fill(lengths, lengths + count, 0);
+    struct Leaf {
+        std::uint32_t freq;
+        int symbol;
+    };
+    Leaf leaves[kLitLenSymbols];
+    int used = 0;
+    for (int s = 0; s < count; ++s)
+        if (freq[s]) leaves[used++] = {freq[s], s};
+    for (int s = 0; used < 2; ++s)
+        if (!freq[s]) leaves[used++] = {0, s};
+    std::sort(leaves, leaves + used, [](const Leaf& a, const Leaf& b) { return a.freq < b.freq; });
+
+    // Two queues: the sorted leaves, and the internal nodes in the order they are made (their
+    // weights never fall). Depths are counted from the parents afterwards.
+    std::uint64_t weight[2 * kLitLenSymbols];
+    int parent[2 * kLitLenSymbols];
+    for (int i = 0; i < used; ++i) weight[i] = leaves[i].freq;
+    int nextLeaf = 0, nextNode = used, made = used;
+    auto take = [&] {
+        if (nextLeaf < used && (nextNode >= made || weight[nextLeaf] <= weight[nextNode])) return nextLeaf++;
+        return nextNode++;
+    };
+    while (made < 2 * used - 1) {
+        const int a = take(), b = take();
+        weight[made] = weight[a] + weight[b];
+        parent[a] = parent[b] = made;
+        ++made;
+    }
+    int depth[2 * kLitLenSymbols];
+    depth[made - 1] = 0;
+    int lengthCount[64] = {};
+    for (int node = made - 2; node >= 0; --node) {
+        depth[node] = depth[parent[node]] + 1;
+        if (node < used) ++lengthCount[std::min(depth[node], 63)];
+    }
+
+    // Too long codes are cut to maxBits and the Kraft sum restored by lengthening shorter ones.
+    for (int len = maxBits + 1; len < 64; ++len) lengthCount[maxBits] += lengthCount[len], lengthCount[len] = 0;
+    std::uint64_t kraft = 0;
+    for (int len = 1; len <= maxBits; ++len) kraft += std::uint64_t(lengthCount[len]) << (maxBits - len);
+    while (kraft > (std::uint64_t(1) << maxBits)) {
+        --lengthCount[maxBits];
+        for (int len = maxBits - 1; len > 0; --len)
+            if (lengthCount[len]) {
+                --lengthCount[len];
+                lengthCount[len + 1] += 2;
+                break;
+            }
+        --kraft;
+    }
+    // The most frequent symbols take the shortest codes.
+    int leaf = used - 1;
+    for (int len = 1; len <= maxBits; ++len)
+        for (int k = 0; k < lengthCount[len]; ++k) lengths[leaves[leaf--].symbol] = std::uint8_t(len);
+}
 
 // The symbols of one block and the bit writer they go out through.
 struct ScreenDeflate::Block {
@@ -412,8 +410,8 @@ void ScreenDeflate::EmitBlock(bool final) {
     Block& b = *block_;
     b.litLenFreq[kEndOfBlock] = 1;
     std::uint8_t litLenLengths[kLitLenSymbols], distLengths[kDistSymbols];
-    BuildLengths(b.litLenFreq, kLitLenSymbols, 15, litLenLengths);
-    BuildLengths(b.distFreq, kDistSymbols, 15, distLengths);
+    HuffmanCodeLengths(b.litLenFreq, kLitLenSymbols, 15, litLenLengths);
+    HuffmanCodeLengths(b.distFreq, kDistSymbols, 15, distLengths);
     int litLenCount = kLitLenSymbols, distCount = kDistSymbols;
     while (litLenCount > 257 && litLenLengths[litLenCount - 1] == 0) --litLenCount;
     while (distCount > 1 && distLengths[distCount - 1] == 0) --distCount;
@@ -426,7 +424,7 @@ void ScreenDeflate::EmitBlock(bool final) {
     std::uint32_t codeLengthFreq[kCodeLengthSymbols] = {};
     for (int k = 0; k < itemCount; ++k) ++codeLengthFreq[items[k].symbol];
     std::uint8_t codeLengthLengths[kCodeLengthSymbols];
-    BuildLengths(codeLengthFreq, kCodeLengthSymbols, 7, codeLengthLengths);
+    HuffmanCodeLengths(codeLengthFreq, kCodeLengthSymbols, 7, codeLengthLengths);
     int codeLengthCount = kCodeLengthSymbols;
     while (codeLengthCount > 4 && codeLengthLengths[kCodeLengthOrder[codeLengthCount - 1]] == 0) --codeLengthCount;
 

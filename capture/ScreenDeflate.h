@@ -57,3 +57,9 @@ private:
     std::uint32_t adler_ = 1;
     bool finished_ = false;
 };
+
+// Huffman code lengths of at most maxBits (count at most 286 symbols) for the symbols'
+// frequencies: a symbol never seen gets none. Lengths a tree would make longer are cut to maxBits
+// and the code kept complete by lengthening others. At least two symbols get a code, so the code
+// is complete and every decoder takes it.
+void HuffmanCodeLengths(const std::uint32_t* freq, int count, int maxBits, std::uint8_t* lengths);

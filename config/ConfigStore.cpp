@@ -1,7 +1,9 @@
 #include "config/ConfigStore.h"
 #include "config/ConfigFileText.h"
 #include "config/ConfigFormat.h"
+#include "text/ProgramText.h"
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -11,6 +13,19 @@ constexpr const char16_t* kWriteFailureText = u"写到配置文件出时错: ";
 constexpr const char16_t* kWriteFailureTitle = u"信息：";
 
 constexpr const char16_t* kBackupSuffix = u".bak";
+constexpr int kMaxBackupNumber = 9999;
+
+// Where the copy of a damaged file goes: path + ".bak", else path + ".1.bak", ".2.bak", ...,
+// the first name nothing is at, so the copy of an earlier damaged file is never replaced.
+// Empty when every name is taken.
+std::u16string FreeBackupPath(ConfigStorage& storage, const std::u16string& path) {
+    std::u16string candidate = path + kBackupSuffix;
+    for (int number = 1; storage.Exists(candidate); ++number) {
+        if (number > kMaxBackupNumber) return {};
+        candidate = path + u"." + TextFromAscii(std::to_string(number)) + kBackupSuffix;
+    }
+    return candidate;
+}
 
 }  // namespace
 
@@ -42,7 +57,8 @@ void ConfigStore::Save(const std::u16string& path) {
     // A file the reader could not take as plain text is kept before it is first replaced; if
     // that copy cannot be made, the file stays as it is.
     if (backupPending_ && path == filePath_ && !path.empty()) {
-        if (!storage_->KeepCopy(path, path + kBackupSuffix)) {
+        const std::u16string backupPath = FreeBackupPath(*storage_, path);
+        if (backupPath.empty() || !storage_->KeepCopy(path, backupPath)) {
             storage_->ShowWriteFailure(kWriteFailureText, kWriteFailureTitle);
             return;
         }

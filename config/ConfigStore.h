@@ -19,8 +19,8 @@ public:
     // Writes every entry to filePath() / to path, as GBK with CR LF line ends. With no entries
     // nothing is written at all. A failed write shows the failure box and leaves the store as it
     // was. Before the first save replaces a loaded file that was not plainly text, that file is
-    // copied to its path + ".bak" (an older copy there is kept); without that copy nothing is
-    // written and the failure box is shown.
+    // copied to its path + ".bak", or + ".1.bak", ".2.bak", ... when older copies are there (each
+    // is kept); without that copy nothing is written and the failure box is shown.
     void Save();
     void Save(const std::u16string& path);
 

@@ -263,7 +263,8 @@ int Idle(int seconds) {
     FileHelper fileHelper(creator);
     LocalClock clock;
     NoWindow view;
-    NoPrompts prompts;
+    NoPrompts noPrompts;
+    CountedPrompts prompts(noPrompts);
     WindowState state;
     SaveCycle cycle(clipboard, files, encoder, prompts, view, fileHelper, clock, state, {u"C:\\shots", u""});
 

@@ -129,6 +129,7 @@ protected:
     FakeView view;
     FakeShell shell;
     FakePrompts prompts;
+    CountedPrompts countedPrompts{prompts};
     WindowState state;
     IdleClipboard clipboard;
     IdleFiles files;
@@ -138,8 +139,8 @@ protected:
     FixedClock clock;
     IdleTimer timer;
     IdleNotifications notifications;
-    SaveCycle saveCycle{clipboard, files, encoder, prompts, view, fileHelper, clock, state, {u"C:\\yx", u""}};
-    Detection detection{saveCycle, timer, notifications, view, prompts, state};
+    SaveCycle saveCycle{clipboard, files, encoder, countedPrompts, view, fileHelper, clock, state, {u"C:\\yx", u""}};
+    Detection detection{saveCycle, timer, notifications, view, countedPrompts, state};
     FakeRegionCapture regionCapture;
     MainWindow window{{settings, view, shell, prompts, state, detection, regionCapture}, u"C:\\yx"};
 };

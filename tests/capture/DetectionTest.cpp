@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 
 #include "tests/capture/SaveFakes.h"
 
@@ -66,17 +68,25 @@ TEST(Detection, TickStopsTheTimerForTheWholeCycle) {
     EXPECT_EQ(w.log, fakes::Log({u"timer 0", u"timer 2000"})) << "the path replaced the bitmap: nothing to save";
 }
 
-TEST(Detection, TickWhileTheNoticeIsOpenRunsACycle) {
+// The detection notice is a box of ours: a picture a tick finds while it is open (the timer
+// runs already) is saved once it is closed, and its own notice is not shown on top of it.
+TEST(Detection, PictureATickFindsWhileTheDetectionNoticeIsOpenIsSavedOnceItCloses) {
     fakes::World w;
     w.state.pollPeriodMs = 2000;
+    w.window.notice = true;
     Detection& detection = w.detection;
+    int savedWhileOpen = -1;
     w.prompts.onNotice = [&] {
         w.prompts.onNotice = nullptr;
         detection.OnTimerTick();
+        savedWhileOpen = w.state.saveCount;
     };
     detection.OnDetectionButton();
+    EXPECT_EQ(savedWhileOpen, 0);
     EXPECT_EQ(w.state.saveCount, 1);
-    EXPECT_EQ(w.log.back(), u"timer 2000");
+    EXPECT_EQ(w.prompts.mostOpen, 1);
+    EXPECT_EQ(w.log.end()[-2], u"notice  [ 2022111123.png ] 保存成功! | D:\\shots");
+    EXPECT_EQ(w.log.back(), u"put D:\\shots\\2022111123.png");
 }
 
 TEST(Detection, LateTickAfterSwitchingOffDoesNotRestartPolling) {
@@ -154,6 +164,7 @@ TEST_P(PictureCopiedWhileABoxIsOpen, IsSavedWhenTheBoxCloses) {
         w.clipboard.CopyBitmap({'B', 'M', 2, 2, 2, 2, 2, 2});
         w.detection.OnClipboardUpdate();
         w.detection.OnClipboardUpdate();  // several announcements of one change
+        w.detection.OnTimerTick();        // and a poll: the timer runs during a cycle a change started
     };
     w.clipboard.CopyBitmap({'B', 'M', 1, 1});
     w.detection.OnClipboardUpdate();
@@ -161,7 +172,13 @@ TEST_P(PictureCopiedWhileABoxIsOpen, IsSavedWhenTheBoxCloses) {
     Log expected = GetParam().firstCycle;
     for (const std::u16string& e : {std::u16string(u"clipboard opened"), std::u16string(u"preview 2x1"), std::u16string(u"encode 5"), std::u16string(u"clipboard closed"), u"write " + second})
         expected.push_back(e);
-    EXPECT_EQ(Log(w.log.begin(), w.log.begin() + std::min(w.log.size(), expected.size())), expected);
+    Log withoutThePoll;
+    std::copy_if(w.log.begin(), w.log.end(), std::back_inserter(withoutThePoll),
+                 [](const std::u16string& e) { return e.rfind(u"timer", 0) != 0 && e.rfind(u"clipboard", 0) != 0; });
+    std::erase_if(expected, [](const std::u16string& e) { return e.rfind(u"clipboard", 0) == 0; });
+    EXPECT_EQ(Log(withoutThePoll.begin(), withoutThePoll.begin() + std::min(withoutThePoll.size(), expected.size())),
+              expected);
+    EXPECT_EQ(w.prompts.mostOpen, 1) << "the second picture's box waits for the first one";
     EXPECT_EQ(w.clipboard.text, second);
     w.log.clear();
     w.detection.OnTimerTick();
@@ -179,6 +196,53 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"Error", [](fakes::World& w) { w.encoder.result = EncodeResult::kFailed; },
                 {u"clipboard opened", u"preview 1x1", u"encode 5", u"clipboard closed", u"error 截图转换为 png 失败! | 系统提示!!"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A second picture copied while the folder question is open, polls coming meanwhile: one
+// question at a time, and both pictures saved once it is answered, each once.
+TEST(Detection, SecondPictureWaitsForTheFolderQuestionAndIsSavedAfterIt) {
+    fakes::World w;
+    w.state.pollPeriodMs = 500;
+    w.detection.OnDetectionButton();
+    w.window.folderText = u"D:\\new";
+    w.prompts.answerYes = true;
+    w.prompts.onBox = [&] {
+        w.clipboard.CopyBitmap({'B', 'M', 2, 2});
+        w.detection.OnClipboardUpdate();
+        for (int i = 0; i < 3; ++i) w.detection.OnTimerTick();
+    };
+    w.log.clear();
+    w.clipboard.CopyBitmap({'B', 'M', 1, 1});
+    w.detection.OnClipboardUpdate();
+    EXPECT_EQ(std::count_if(w.log.begin(), w.log.end(), [](const std::u16string& e) { return e.rfind(u"ask", 0) == 0; }), 1);
+    EXPECT_EQ(w.prompts.mostOpen, 1);
+    EXPECT_EQ(w.files.written, (std::map<std::u16string, ImageBytes>{{u"D:\\new\\2022111123.png", {5, 'B', 'M', 1, 1}},
+                                                                     {u"D:\\new\\2022111123_2.png", {5, 'B', 'M', 2, 2}}}));
+    EXPECT_EQ(w.clipboard.text, u"D:\\new\\2022111123_2.png");
+    w.log.clear();
+    w.detection.OnTimerTick();
+    w.detection.OnClipboardUpdate();
+    EXPECT_EQ(w.log, Log({u"timer 0", u"timer 500"})) << "nothing is saved twice";
+}
+
+// Each picture's notice copies the next picture: the changes announced meanwhile are taken up
+// until the clipboard is quiet, not once.
+TEST(Detection, ChangesAnnouncedWhileAChangeAnnouncedMeanwhileIsSavedAreSavedToo) {
+    fakes::World w;
+    DetectingWithNotice(w);
+    std::uint8_t next = 2;
+    w.prompts.onNotice = [&] {
+        if (next > 3) return;
+        w.clipboard.CopyBitmap({'B', 'M', next, next});
+        ++next;
+        w.detection.OnClipboardUpdate();
+    };
+    w.clipboard.CopyBitmap({'B', 'M', 1, 1});
+    w.detection.OnClipboardUpdate();
+    EXPECT_EQ(w.files.written, (std::map<std::u16string, ImageBytes>{{u"D:\\shots\\2022111123.png", {5, 'B', 'M', 1, 1}},
+                                                                     {u"D:\\shots\\2022111123_2.png", {5, 'B', 'M', 2, 2}},
+                                                                     {u"D:\\shots\\2022111123_3.png", {5, 'B', 'M', 3, 3}}}));
+    EXPECT_EQ(w.clipboard.text, u"D:\\shots\\2022111123_3.png");
+}
 
 TEST(Detection, TheCyclesOwnPathStartsNothing) {
     fakes::World w;
@@ -239,8 +303,9 @@ struct ReimportCase {
     const char* name;
     std::function<void(fakes::World&)> during;  // set up before the picture {'B', 'M', 1} is copied
     std::function<void(fakes::World&)> after;   // once its first cycle has ended
-    std::size_t files;
+    std::size_t files;                          // on the disk at the end
     std::u16string clipboardText;
+    int saves = int(files);                     // files written, each with its notice
 };
 
 void PrintTo(const ReimportCase& c, std::ostream* os) { *os << c.name; }
@@ -265,8 +330,8 @@ TEST_P(PictureCopiedAgain, IsSavedOnceWithItsPathOnTheClipboard) {
     w.detection.OnTimerTick();
     EXPECT_EQ(w.files.written.size(), GetParam().files);
     EXPECT_EQ(std::count_if(w.log.begin(), w.log.end(), [](const std::u16string& e) { return e.rfind(u"notice", 0) == 0; }),
-              static_cast<long>(GetParam().files));
-    EXPECT_EQ(w.state.saveCount, static_cast<int>(GetParam().files));
+              static_cast<long>(GetParam().saves));
+    EXPECT_EQ(w.state.saveCount, GetParam().saves);
     EXPECT_EQ(w.clipboard.text, GetParam().clipboardText);
 }
 
@@ -285,7 +350,41 @@ INSTANTIATE_TEST_SUITE_P(
                      [](fakes::World& w) { w.clipboard.afterRead = [&w] { w.clipboard.CopyBitmap({'B', 'M', 2, 2}); }; },
                      Nothing, 2, u"D:\\shots\\2022111123_2.png"},
         ReimportCase{"ADifferentPictureAfterThePathWasPut", Nothing,
-                     [](fakes::World& w) { CopyAndAnnounce(w, {'B', 'M', 2}); }, 2, u"D:\\shots\\2022111123_2.png"}),
+                     [](fakes::World& w) { CopyAndAnnounce(w, {'B', 'M', 2}); }, 2, u"D:\\shots\\2022111123_2.png"},
+        // The re-import merged and its path put back: the same picture copied after that is new.
+        ReimportCase{"CopiedAgainAfterTheReimportsPathWasPut",
+                     [](fakes::World& w) { w.clipboard.afterRead = [&w] { w.clipboard.CopyBitmap(kXPicture); }; },
+                     [](fakes::World& w) {
+                         w.detection.OnTimerTick();
+                         CopyAndAnnounce(w, kXPicture);
+                     },
+                     2, u"D:\\shots\\2022111123_2.png"},
+        ReimportCase{"CopiedAgainAfterTheReimportsPathWasPutWhileTheNoticeIsOpen",
+                     [](fakes::World& w) {
+                         w.prompts.onBox = [&w] {
+                             CopyAndAnnounce(w, kXPicture);
+                             w.detection.OnTimerTick();
+                             CopyAndAnnounce(w, kXPicture);
+                         };
+                     },
+                     Nothing, 2, u"D:\\shots\\2022111123_2.png"},
+        // Text copied during the save kept its place, so the path was never put: the picture
+        // copied again later is still the user's new copy.
+        ReimportCase{"CopiedAgainAfterANewerCopyKeptThePathOff",
+                     [](fakes::World& w) {
+                         w.clipboard.afterRead = [&w] {
+                             w.clipboard.CopyText(u"newer");
+                             w.detection.OnClipboardUpdate();
+                         };
+                     },
+                     [](fakes::World& w) { CopyAndAnnounce(w, kXPicture); }, 2, u"D:\\shots\\2022111123_2.png"},
+        ReimportCase{"CopiedAgainAfterItsFileWasDeleted",
+                     [](fakes::World& w) { w.clipboard.afterRead = [&w] { w.clipboard.CopyText(u"newer"); }; },
+                     [](fakes::World& w) {
+                         w.files.written.clear();
+                         CopyAndAnnounce(w, kXPicture);
+                     },
+                     1, u"D:\\shots\\2022111123.png", 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -54,6 +54,14 @@ inline void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int s = 0; s < 32; s += 8) out.push_back(std::uint8_t(v >> s));
 }
 
+// An 8-bit colour value cut to the width of a contiguous mask and moved into it.
+inline std::uint32_t Channel(std::uint8_t value, std::uint32_t mask) {
+    int shift = 0, bits = 0;
+    while (!(mask >> shift & 1)) ++shift;
+    while (mask >> (shift + bits) & 1) ++bits;
+    return std::uint32_t(value >> (8 - bits)) << shift;
+}
+
 inline std::size_t Stride(int width, int bitCount) { return std::size_t((width * bitCount + 31) / 32) * 4; }
 
 inline std::vector<std::uint8_t> Row(const Picture& picture, const Layout& layout, int y) {
@@ -73,8 +81,10 @@ inline std::vector<std::uint8_t> Row(const Picture& picture, const Layout& layou
             row[std::size_t(x) * 3 + 1] = g;
             row[std::size_t(x) * 3 + 2] = r;
             break;
-        case 16: {  // 5-6-5
-            const std::uint32_t v = std::uint32_t(r >> 3) << 11 | std::uint32_t(g >> 2) << 5 | std::uint32_t(b >> 3);
+        case 16: {  // by the masks given, else 5-5-5 as BI_RGB means
+            const std::vector<std::uint32_t> masks =
+                layout.masks.empty() ? std::vector<std::uint32_t>{0x7C00, 0x03E0, 0x001F} : layout.masks;
+            const std::uint32_t v = Channel(r, masks[0]) | Channel(g, masks[1]) | Channel(b, masks[2]);
             row[std::size_t(x) * 2 + 0] = std::uint8_t(v);
             row[std::size_t(x) * 2 + 1] = std::uint8_t(v >> 8);
             break;
@@ -138,7 +148,8 @@ inline std::vector<std::uint8_t> Pack(const Picture& picture, const Layout& layo
     return out;
 }
 
-// 3 x 2: an odd width, so 24-, 8- and 1-bit rows carry padding. Colours that 5-6-5 keeps.
+// 3 x 2: an odd width, so 24-, 16-, 8- and 1-bit rows carry padding. Colours that 5-5-5 and
+// 5-6-5 keep.
 inline Picture SmallPicture() {
     return {3, 2, {0xFF0000, 0x00FF00, 0x0000FF,
                    0xFFFFFF, 0x000000, 0xFF00FF}};

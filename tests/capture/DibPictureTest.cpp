@@ -60,6 +60,8 @@ std::vector<LayoutCase> LayoutCases() {
         {"Rgb24TopDown", small, dib::Bits(24).TopDown()},
         {"Standard32Bitfields", small, dib::Bits(32).Compression(dib::kBitfields, dib::kStandardMasks)},
         {"Bitfields565", small, dib::Bits(16).Compression(dib::kBitfields, dib::k565Masks)},
+        // 16-bit BI_RGB is 5-5-5; read as 5-6-5 every colour but black and white changes.
+        {"Rgb16Is555", {3, 2, {0x08FF10, 0xFF0808, 0x0808FF, 0xFFFFFF, 0x000000, 0x840084}}, dib::Bits(16)},
         // The fixture stores B, G, R bytes; these masks read the first byte as red.
         {"Bitfields32OtherMasks", small, dib::Bits(32).Compression(dib::kBitfields, {0xFF, 0xFF00, 0xFF0000}),
          {0x0000FF, 0x00FF00, 0xFF0000, 0xFFFFFF, 0x000000, 0xFF00FF}},
@@ -137,27 +139,70 @@ TEST(ReadPackedDib, AlphaCountsOnlyWhenDeclaredAndNeitherAllOpaqueNorAllZero) {
     }
 }
 
-// A sound header with nothing after it, or compressed pixels, is a bitmap the cycle cannot
-// decode: it reports the conversion failure rather than nothing.
-TEST(ReadPackedDib, HeaderWithoutPixelsOrCompressedPixelsIsABitmapWithoutPixels) {
-    const Bytes rgb24 = dib::Pack(dib::SmallPicture(), dib::Bits(24));
-    const Bytes standard =
-        dib::Pack(dib::SmallPicture(), dib::Bits(32).Compression(dib::kBitfields, dib::kStandardMasks));
-    Bytes rle8 = dib::Pack(dib::SmallPicture(), dib::Bits(8).Palette({0xFF0000, 0x00FF00}, 2));
+// A sound header with nothing readable after it - cut short in its masks, colour table or
+// rows, or compressed - is a bitmap the cycle cannot decode: it reports the conversion failure
+// rather than nothing, and never reads past the end.
+struct WithoutPixelsCase {
+    const char* name;
+    Bytes dib;
+    int width = 3;
+    int height = 2;
+};
+
+void PrintTo(const WithoutPixelsCase& c, std::ostream* os) { *os << c.name; }
+
+Bytes Cut(Bytes b, std::size_t size) {
+    b.resize(size);
+    return b;
+}
+
+Bytes WithU32(Bytes b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
+    return b;
+}
+
+std::vector<WithoutPixelsCase> WithoutPixelsCases() {
+    const dib::Picture small = dib::SmallPicture();
+    const Bytes rgb24 = dib::Pack(small, dib::Bits(24));
+    const Bytes bitfields = dib::Pack(small, dib::Bits(32).Compression(dib::kBitfields, dib::kStandardMasks));
+    Bytes rle8 = dib::Pack(small, dib::Bits(8).Palette({0xFF0000, 0x00FF00}, 2));
     rle8[16] = 1;  // BI_RLE8
-    for (const Bytes& dib : {Bytes(rgb24.begin(), rgb24.begin() + 40), Bytes(standard.begin(), standard.begin() + 52),
-                             rle8}) {
-        const ExactCopy copy(dib);
-        const std::optional<Picture> read = ReadPackedDib(copy.data.get(), copy.size);
-        ASSERT_TRUE(read.has_value()) << dib.size();
-        EXPECT_FALSE(read->HasPixels()) << dib.size();
-        EXPECT_EQ(read->width, 3);
-        EXPECT_EQ(read->height, 2);
+    return {
+        {"HeaderAlone", Cut(rgb24, 40)},
+        {"HeaderAndMasksAlone", Cut(bitfields, 52)},
+        {"Rle8", rle8},
+        {"MasksCutShort", Cut(bitfields, 46)},
+        {"PaletteCutShort", Cut(dib::Pack(small, dib::Bits(8).Palette(std::vector<std::uint32_t>(256, 0))), 54 + 500)},
+        {"ColoursUsedHuge", WithU32(rgb24, 32, 0xFFFFFFFF)},
+        {"OneRowMissing", Cut(rgb24, rgb24.size() - 12)},
+        {"LastByteMissing", Cut(bitfields, bitfields.size() - 1)},
+        {"MoreRowsDeclaredThanHeld", WithU32(rgb24, 8, 3), 3, 3},
+        {"MoreRowsDeclaredTopDown", WithU32(rgb24, 8, std::uint32_t(-3)), 3, 3},
+        {"WidthHuge", WithU32(rgb24, 4, 0x7FFFFFFF), 0x7FFFFFFF, 2},
+    };
+}
+
+class DibWithoutPixels : public testing::TestWithParam<WithoutPixelsCase> {};
+
+TEST_P(DibWithoutPixels, IsABitmapWithoutPixels) {
+    const WithoutPixelsCase& c = GetParam();
+    const ExactCopy copy(c.dib);
+    const std::optional<Picture> read = ReadPackedDib(copy.data.get(), copy.size);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_FALSE(read->HasPixels());
+    EXPECT_EQ(read->width, c.width);
+    EXPECT_EQ(read->height, c.height);
+    if (read->palette) {
+        EXPECT_LE(read->palette + std::size_t(read->paletteSize) * std::size_t(read->paletteEntryBytes),
+                  copy.data.get() + copy.size) << "the colour table lies inside the data";
     }
 }
 
-// Data that ends inside the header, masks or colour table it declares, holds fewer rows than
-// it declares, or has a header of no known shape, is no bitmap - and is never read past its end.
+INSTANTIATE_TEST_SUITE_P(Damaged, DibWithoutPixels, testing::ValuesIn(WithoutPixelsCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Data that ends inside the header it declares, or has a header of no known shape, is no
+// bitmap - and is never read past its end.
 struct BrokenCase {
     const char* name;
     Bytes dib;
@@ -167,37 +212,23 @@ void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<BrokenCase> BrokenCases() {
     const dib::Picture small = dib::SmallPicture();
-    auto cut = [](Bytes b, std::size_t size) { b.resize(size); return b; };
-    auto withU32 = [](Bytes b, std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
-        return b;
-    };
     const Bytes rgb24 = dib::Pack(small, dib::Bits(24));
-    const Bytes bitfields = dib::Pack(small, dib::Bits(32).Compression(dib::kBitfields, dib::kStandardMasks));
-    std::vector<std::uint32_t> grey256(256, 0);
     return {
         {"Empty", {}},
-        {"ShorterThanTheSizeField", cut(rgb24, 3)},
-        {"InfoHeaderCutShort", cut(rgb24, 39)},
-        {"MasksCutShort", cut(bitfields, 46)},
+        {"ShorterThanTheSizeField", Cut(rgb24, 3)},
+        {"InfoHeaderCutShort", Cut(rgb24, 39)},
         {"V5HeaderCutShort",
-         cut(dib::Pack(small, dib::Bits(32).Header(124).Compression(dib::kBitfields, {0xFF0000, 0xFF00, 0xFF, 0})), 100)},
-        {"PaletteCutShort", cut(dib::Pack(small, dib::Bits(8).Palette(grey256)), 54 + 500)},
-        {"ColoursUsedHuge", withU32(rgb24, 32, 0xFFFFFFFF)},
-        {"HeaderSizeZero", withU32(rgb24, 0, 0)},
-        {"HeaderSizeBetweenCoreAndInfo", withU32(rgb24, 0, 20)},
-        {"HeaderSizeHuge", withU32(rgb24, 0, 0xFFFFFFF0)},
-        {"HeaderLargerThanData", withU32(rgb24, 0, std::uint32_t(rgb24.size() + 1))},
-        {"OneRowMissing", cut(rgb24, rgb24.size() - 12)},
-        {"LastByteMissing", cut(bitfields, bitfields.size() - 1)},
-        {"MoreRowsDeclaredThanHeld", withU32(rgb24, 8, 3)},
-        {"MoreRowsDeclaredTopDown", withU32(rgb24, 8, std::uint32_t(-3))},
-        {"WidthZero", withU32(rgb24, 4, 0)},
-        {"WidthNegative", withU32(rgb24, 4, std::uint32_t(-3))},
-        {"HeightZero", withU32(rgb24, 8, 0)},
-        {"HeightMostNegative", withU32(rgb24, 8, 0x80000000u)},
-        {"WidthHuge", withU32(rgb24, 4, 0x7FFFFFFF)},
+         Cut(dib::Pack(small, dib::Bits(32).Header(124).Compression(dib::kBitfields, {0xFF0000, 0xFF00, 0xFF, 0})), 100)},
+        {"HeaderSizeZero", WithU32(rgb24, 0, 0)},
+        {"HeaderSizeBetweenCoreAndInfo", WithU32(rgb24, 0, 20)},
+        {"HeaderSizeHuge", WithU32(rgb24, 0, 0xFFFFFFF0)},
+        {"HeaderLargerThanData", WithU32(rgb24, 0, std::uint32_t(rgb24.size() + 1))},
+        {"WidthZero", WithU32(rgb24, 4, 0)},
+        {"WidthNegative", WithU32(rgb24, 4, std::uint32_t(-3))},
+        {"HeightZero", WithU32(rgb24, 8, 0)},
+        {"HeightMostNegative", WithU32(rgb24, 8, 0x80000000u)},
         {"BitCountUnknown", [&] { Bytes b = rgb24; b[14] = 7; return b; }()},
+        {"BitCountUnknownColourTableCutShort", [&] { Bytes b = WithU32(rgb24, 32, 0xFFFF); b[14] = 7; return b; }()},
     };
 }
 

@@ -168,6 +168,46 @@ TEST_P(EncoderRoundTrip, JpegIsAsCloseAndAsSmallAsLibjpegAtTheSameSettings) {
 INSTANTIATE_TEST_SUITE_P(Pictures, EncoderRoundTrip, testing::ValuesIn(Cases()),
                          [](const auto& info) { return info.param.name; });
 
+// PNG size against libpng's own file (adaptive filters, zlib's default level, which searches
+// far harder than our fast deflate: about 1.65 times smaller on these): on a screen, where rows
+// left unfiltered repeat byte for byte, and on a gradient with grain, where only Sub finds
+// anything to shrink (left unfiltered it grows some fifty times).
+TEST(Encoders, PngIsAboutAsSmallAsLibpngsOnScreensAndGradients) {
+    struct Case { const char* name; std::function<std::uint32_t(int, int)> pixel; double bound; };
+    const Case cases[] = {
+        {"screen: flat colour, repeated glyphs",
+         [](int x, int y) -> std::uint32_t {
+             if (y % 40 < 8) return 0x202020;  // a title bar
+             const int glyph = (x / 9 * 7 + y / 16 * 3) % 11, gx = x % 9, gy = y % 16;
+             return (gy > 3 && gy < 13 && ((gx * 5 + gy * 3 + glyph) % 7 < 2)) ? 0x000000 : 0xF0F0F0;
+         },
+         2.0},
+        {"gradient with grain",
+         [](int x, int y) -> std::uint32_t {
+             const int grain = (x * 7 + y * 13) % 3;
+             return std::uint32_t((x / 3 + grain) & 255) << 16 | std::uint32_t((y / 2 + grain) & 255) << 8 |
+                    std::uint32_t((x + y) / 5 & 255);
+         },
+         2.0},
+    };
+    const int width = 640, height = 400;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) pixels.push_back(c.pixel(x, y));
+        Picture picture;
+        picture.width = width, picture.height = height;
+        picture.top = reinterpret_cast<const std::uint8_t*>(pixels.data());
+        picture.stride = std::ptrdiff_t(width) * 4;
+        ImageBytes png;
+        ASSERT_EQ(EncodePng(picture, png), EncodeResult::kEncoded);
+        const std::vector<std::uint8_t> yardstick = reference::EncodePngBgrx(pixels, width, height);
+        ASSERT_FALSE(yardstick.empty());
+        EXPECT_LE(double(png.size()), c.bound * double(yardstick.size())) << png.size() << " against " << yardstick.size();
+    }
+}
+
 TEST(Encoders, PictureWithoutPixelsFailsAndLeavesTheOutputAlone) {
     Picture empty;
     empty.width = 3, empty.height = 2;
@@ -178,15 +218,29 @@ TEST(Encoders, PictureWithoutPixelsFailsAndLeavesTheOutputAlone) {
     }
 }
 
-TEST(Encoders, JpegRefusesWhatTheFormatCannotHold) {
-    std::vector<std::uint8_t> row(65536 * 4, 0x80);
-    Picture wide;
-    wide.width = 65536, wide.height = 1, wide.top = row.data(), wide.stride = std::ptrdiff_t(row.size());
-    ImageBytes out = {'k'};
-    EXPECT_EQ(EncodeJpeg(wide, out), EncodeResult::kTooLarge);
-    EXPECT_EQ(out, ImageBytes({'k'}));
-    ImageBytes png;
-    EXPECT_EQ(EncodePng(wide, png), EncodeResult::kEncoded) << "PNG has room for it";
+// libjpeg refuses more than 65500 pixels a side: JPEG stops there, PNG goes on.
+TEST(Encoders, JpegRefusesWhatLibjpegCannotRead) {
+    struct Case { int width; int height; bool jpeg; };
+    const Case cases[] = {{65500, 1, true}, {1, 65500, true}, {65501, 1, false}, {1, 65501, false},
+                          {65535, 1, false}, {65536, 1, false}};
+    std::vector<std::uint8_t> pixels(65536 * 4, 0x80);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        Picture picture;
+        picture.width = c.width, picture.height = c.height, picture.top = pixels.data();
+        picture.stride = std::ptrdiff_t(std::size_t(c.width) * 4);
+        ImageBytes out = {'k'};
+        if (c.jpeg) {
+            ASSERT_EQ(EncodeJpeg(picture, out), EncodeResult::kEncoded);
+            const reference::Image decoded = reference::DecodeJpeg(out);
+            EXPECT_TRUE(decoded.ok && decoded.width == c.width && decoded.height == c.height) << "libjpeg reads it";
+        } else {
+            EXPECT_EQ(EncodeJpeg(picture, out), EncodeResult::kTooLarge);
+            EXPECT_EQ(out, ImageBytes({'k'}));
+            ImageBytes png;
+            EXPECT_EQ(EncodePng(picture, png), EncodeResult::kEncoded) << "PNG has room for it";
+        }
+    }
 }
 
 }  // namespace

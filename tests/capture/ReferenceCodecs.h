@@ -106,6 +106,37 @@ inline std::vector<std::uint8_t> EncodeJpegDefault(const std::vector<std::uint8_
     return EncodeJpegDefault(rgb.data(), width, height, 3, JCS_RGB);
 }
 
+// libpng with its adaptive filters, as RGB, from screen pixels (B, G, R, unused byte), top row
+// first; level -1: zlib's default.
+inline std::vector<std::uint8_t> EncodePngBgrx(const std::vector<std::uint32_t>& pixels, int width, int height,
+                                               int level = -1) {
+    std::vector<std::uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t size) {
+            auto* o = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(p));
+            o->insert(o->end(), data, data + size);
+        },
+        nullptr);
+    if (level >= 0) png_set_compression_level(png, level);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_set_bgr(png);
+    png_set_filler(png, 0, PNG_FILLER_AFTER);
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, reinterpret_cast<png_const_bytep>(pixels.data() + std::size_t(y) * std::size_t(width)));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
 // Mean absolute difference of two RGB pictures of the same size, over every channel.
 inline double MeanDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
     if (a.size() != b.size() || a.empty()) return 1e9;

@@ -1,6 +1,7 @@
 #pragma once
 // In-memory stand-ins for the ports of the save cycle. Every visible effect is written to one
 // shared event log, so a test states what the user and the system saw, in order.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -12,6 +13,7 @@
 
 #include "capture/CaptureClipboard.h"
 #include "capture/ClipboardNotifications.h"
+#include "capture/CountedPrompts.h"
 #include "capture/Clock.h"
 #include "capture/Detection.h"
 #include "capture/FileHelper.h"
@@ -42,7 +44,7 @@ public:
             Picture picture;
             picture.width = int(bitmap.size() / 4);
             picture.height = 1;
-            picture.top = bitmap.data();
+            picture.top = readable ? bitmap.data() : nullptr;
             picture.stride = std::ptrdiff_t(bitmap.size());
             log_.push_back(u"clipboard opened");
             held = true;
@@ -74,6 +76,7 @@ public:
     std::u16string text;
     std::uint32_t sequence = 1;
     bool putSucceeds = true;
+    bool readable = true;              // false: a bitmap whose pixels cannot be read (cut short, compressed)
     bool held = false;                 // open for the cycle's reading
     std::function<void()> afterRead;  // once, as the cycle has just read: a copy while it works
 
@@ -112,6 +115,7 @@ public:
     // The "file" is the format code followed by the picture's bytes.
     EncodeResult Encode(const Picture& picture, int formatCode, ImageBytes& out) override {
         log_.push_back(u"encode " + TextFromAscii(std::to_string(formatCode)));
+        if (!picture.HasPixels()) return EncodeResult::kFailed;
         if (result != EncodeResult::kEncoded) return result;
         out.assign(1, std::uint8_t(formatCode));
         for (int y = 0; y < picture.height; ++y)
@@ -131,27 +135,32 @@ public:
     explicit Prompts(Log& log, const Clipboard* clipboard = nullptr) : log_(log), clipboard_(clipboard) {}
     bool AskYesNo(const std::u16string& text, const std::u16string& title) override {
         log_.push_back(u"ask " + text + u" | " + title + Held());
-        WhileOpen();
+        WhileOpen(nullptr);
         return answerYes;
     }
     void ShowError(const std::u16string& text, const std::u16string& title) override {
         log_.push_back(u"error " + text + u" | " + title + Held());
-        WhileOpen();
+        WhileOpen(nullptr);
     }
     void ShowNotice(const std::u16string& text, const std::u16string& title) override {
         log_.push_back(u"notice " + text + u" | " + title + Held());
-        if (onNotice) onNotice();
-        WhileOpen();
+        WhileOpen(onNotice);
     }
     bool answerYes = false;
     std::function<void()> onNotice;  // what happens while a notice is open
     std::function<void()> onBox;     // once, while the next box of any kind is open
+    int mostOpen = 0;                // the most boxes open at once, one on top of another
 
 private:
     std::u16string Held() const { return clipboard_ && clipboard_->held ? u" while the clipboard is held" : u""; }
-    void WhileOpen() {
+    void WhileOpen(const std::function<void()>& whileThisOne) {
+        mostOpen = std::max(mostOpen, ++open_);
+        // A copy: what runs may replace the hook it came from.
+        if (const std::function<void()> run = whileThisOne) run();
         if (onBox) std::exchange(onBox, nullptr)();
+        --open_;
     }
+    int open_ = 0;
     Log& log_;
     const Clipboard* clipboard_;
 };
@@ -161,7 +170,8 @@ public:
     explicit Window(Log& log) : log_(log) {}
     void ShowPreview(const Picture& picture) override {
         log_.push_back(u"preview " + TextFromAscii(std::to_string(picture.width)) + u"x" + TextFromAscii(std::to_string(picture.height)));
-        preview.assign(picture.top, picture.top + std::size_t(picture.width) * 4);
+        if (picture.HasPixels()) preview.assign(picture.top, picture.top + std::size_t(picture.width) * 4);
+        else preview.clear();
     }
     void ClearPreview() override {
         log_.push_back(u"preview cleared");
@@ -214,15 +224,16 @@ struct World {
     Files files{log};
     Encoder encoder{log};
     Prompts prompts{log, &clipboard};
+    CountedPrompts countedPrompts{prompts};
     Window window{log};
     FixedClock clock;
     Timer timer{log};
     Notifications notifications{log};
     FileHelper fileHelper{files};
     WindowState state;
-    SaveCycle cycle{clipboard, files, encoder, prompts, window, fileHelper, clock, state,
+    SaveCycle cycle{clipboard, files, encoder, countedPrompts, window, fileHelper, clock, state,
                     SaveFolderBases{u"C:\\yx", u"C:\\Users\\me\\Documents\\"}};
-    Detection detection{cycle, timer, notifications, window, prompts, state};
+    Detection detection{cycle, timer, notifications, window, countedPrompts, state};
 
     World() {
         clipboard.bitmap = {'B', 'M', 1, 2, 3, 4, 5, 6};

@@ -1,6 +1,7 @@
 // Whatever starts the save cycle (the poll timer, a clipboard notification, a tick inside an
-// open box, the capture button), a picture is saved at most once, failures mark nothing, and
-// the path never replaces something copied after the picture.
+// open box, the capture button), a picture is saved at most once, a picture that cannot be read
+// is reported once, other failures mark nothing, and the path never replaces something copied
+// after the picture.
 #include <gtest/gtest.h>
 
 #include "tests/capture/SaveFakes.h"
@@ -11,7 +12,7 @@ using fakes::Log;
 
 enum class Trigger { Tick, Notification, TickInsideABox, CaptureButton };
 enum class Content { New, AlreadyTaken, ChangedDuringTheCycle };
-enum class Outcome { Saved, FolderDeclined, EncodeFailed, WriteFailed };
+enum class Outcome { Saved, FolderDeclined, EncodeFailed, Unreadable, WriteFailed };
 
 const ImageBytes kPicture = {'B', 'M', 7, 7};
 const std::u16string kPath = u"D:\\shots\\2022111123.png";
@@ -26,7 +27,7 @@ struct TriggerCase {
 std::string Name(const TriggerCase& c) {
     const char* triggers[] = {"Tick", "Notification", "TickInsideABox", "CaptureButton"};
     const char* contents[] = {"New", "AlreadyTaken", "ChangedDuringTheCycle"};
-    const char* outcomes[] = {"Saved", "FolderDeclined", "EncodeFailed", "WriteFailed"};
+    const char* outcomes[] = {"Saved", "FolderDeclined", "EncodeFailed", "Unreadable", "WriteFailed"};
     return std::string(triggers[int(c.trigger)]) + "_" + contents[int(c.content)] + "_" + outcomes[int(c.outcome)];
 }
 
@@ -45,7 +46,8 @@ Log CycleOnThePicture(Outcome outcome) {
     switch (outcome) {
     case Outcome::Saved: return Concat(read, {u"write " + kPath, u"caption 映匣 V 1.0 第 [ 1 ] 个."});
     case Outcome::FolderDeclined: return Concat(read, {u"ask [ D:\\new\\ ] 不存在,是否创建？" + title});
-    case Outcome::EncodeFailed: return Concat(read, {u"error 截图转换为 png 失败!" + title});
+    case Outcome::EncodeFailed:
+    case Outcome::Unreadable: return Concat(read, {u"error 截图转换为 png 失败!" + title});
     case Outcome::WriteFailed:
         return Concat(read, {u"write " + kPath, u"error 截图保存为 [ 2022111123.png ] 失败!" + title});
     }
@@ -74,6 +76,10 @@ protected:
             w.clipboard.putSucceeds = true;
             ASSERT_EQ(w.files.written.size(), 1u);
         }
+    }
+
+    // For ChangedDuringTheCycle, a newer copy is made as the picture's cycle has just read it.
+    void ChangeDuringTheCycle() {
         if (GetParam().content == Content::ChangedDuringTheCycle)
             w.clipboard.afterRead = [this] { w.clipboard.CopyText(kNewer); };
     }
@@ -83,22 +89,27 @@ protected:
         case Outcome::Saved: break;
         case Outcome::FolderDeclined: w.window.folderText = u"D:\\new"; break;
         case Outcome::EncodeFailed: w.encoder.result = EncodeResult::kFailed; break;
+        case Outcome::Unreadable: w.clipboard.readable = false; break;
         case Outcome::WriteFailed: w.files.writeSucceeds = false; break;
         }
     }
 
     void Fire() {
         switch (GetParam().trigger) {
-        case Trigger::Tick: w.detection.OnTimerTick(); break;
-        case Trigger::Notification: w.detection.OnClipboardUpdate(); break;
+        case Trigger::Tick: ChangeDuringTheCycle(); w.detection.OnTimerTick(); break;
+        case Trigger::Notification: ChangeDuringTheCycle(); w.detection.OnClipboardUpdate(); break;
         case Trigger::TickInsideABox:
+            // The tick finds the picture while the box is open: it waits for the box, and its
+            // cycle comes once the box is closed.
             w.prompts.onNotice = [this] {
                 w.prompts.onNotice = nullptr;
                 w.detection.OnTimerTick();
+                ChangeDuringTheCycle();
             };
             w.detection.OnDetectionButton();  // on: its notice is the box
             break;
         case Trigger::CaptureButton:
+            ChangeDuringTheCycle();
             if (GetParam().content != Content::AlreadyTaken) {
                 w.detection.OnCaptureStarted();
                 w.detection.OnClipboardUpdate();  // the region's own copy, announced while the overlay is open
@@ -115,11 +126,14 @@ protected:
         if (c.content == Content::New && c.outcome == Outcome::Saved) cycle.push_back(u"put " + kPath);
         switch (c.trigger) {
         case Trigger::Tick: return Concat(Concat({u"timer 0"}, cycle), {u"timer 2000"});
-        case Trigger::TickInsideABox:
+        case Trigger::TickInsideABox: {
+            Log tick = {u"timer 0", u"timer 2000"};
+            if (c.content != Content::AlreadyTaken) tick = {u"timer 0", u"clipboard opened", u"clipboard closed", u"timer 2000"};
             return Concat(Concat({u"button 停止", u"timer 2000", u"listen on",
-                                  u"notice 开启第三方检测成功! 检测周期 [ 2 秒 ] | 系统提示!!", u"timer 0"},
-                                 cycle),
-                          {u"timer 2000"});
+                                  u"notice 开启第三方检测成功! 检测周期 [ 2 秒 ] | 系统提示!!"},
+                                 tick),
+                          cycle);
+        }
         case Trigger::Notification:
         case Trigger::CaptureButton: return cycle;
         }
@@ -145,7 +159,8 @@ TEST_P(SaveTriggers, SavesOnceAndLeavesNewerCopiesAlone) {
     if (saves) {
         EXPECT_EQ(w.files.written.at(kPath), ImageBytes({5, 'B', 'M', 7, 7})) << "the picture's own bytes, encoded";
     }
-    EXPECT_EQ(w.window.preview, c.content == Content::AlreadyTaken ? previewBefore : kPicture);
+    const ImageBytes preview = c.outcome == Outcome::Unreadable ? ImageBytes{} : kPicture;
+    EXPECT_EQ(w.window.preview, c.content == Content::AlreadyTaken ? previewBefore : preview);
     if (c.content == Content::ChangedDuringTheCycle) {
         EXPECT_EQ(w.clipboard.text, kNewer) << "the newer copy stays";
     } else if (saves) {
@@ -155,10 +170,10 @@ TEST_P(SaveTriggers, SavesOnceAndLeavesNewerCopiesAlone) {
     }
 
     // The next poll: a failure on a picture still there is asked or reported again; a saved
-    // picture, one taken before, or what replaced it is not.
+    // picture, one taken before, one that cannot be read, or what replaced it is not.
     w.log.clear();
     w.detection.OnTimerTick();
-    const bool again = c.content == Content::New && c.outcome != Outcome::Saved;
+    const bool again = c.content == Content::New && c.outcome != Outcome::Saved && c.outcome != Outcome::Unreadable;
     EXPECT_EQ(w.log, again ? Concat(Concat({u"timer 0"}, CycleOnThePicture(c.outcome)), {u"timer 2000"})
                            : Log({u"timer 0", u"timer 2000"}));
 }
@@ -167,7 +182,8 @@ std::vector<TriggerCase> AllCases() {
     std::vector<TriggerCase> cases;
     for (Trigger t : {Trigger::Tick, Trigger::Notification, Trigger::TickInsideABox, Trigger::CaptureButton})
         for (Content c : {Content::New, Content::AlreadyTaken, Content::ChangedDuringTheCycle})
-            for (Outcome o : {Outcome::Saved, Outcome::FolderDeclined, Outcome::EncodeFailed, Outcome::WriteFailed})
+            for (Outcome o : {Outcome::Saved, Outcome::FolderDeclined, Outcome::EncodeFailed, Outcome::Unreadable,
+                              Outcome::WriteFailed})
                 cases.push_back({t, c, o});
     return cases;
 }

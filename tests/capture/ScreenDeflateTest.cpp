@@ -137,4 +137,44 @@ TEST(ScreenDeflate, NoiseIsStoredNotExpanded) {
     EXPECT_TRUE(Inflate(stream, input.size()) == input);
 }
 
+// Frequencies in Fibonacci proportion make the deepest Huffman trees: n symbols, a code of
+// n - 1 bits. Those past the limit are cut to it, and the code must stay complete (a Kraft sum
+// of exactly 1) with no rarer symbol on a shorter code than a more frequent one; otherwise the
+// stream, and the PNG around it, is corrupt.
+TEST(HuffmanCodeLengths, FibonacciFrequenciesAreCutToTheLimitAndStayAComplete) {
+    struct Case { const char* name; int count; int used; int maxBits; };
+    const Case cases[] = {
+        {"literals and lengths, 24 used", 286, 24, 15},
+        {"distances, all 30", 30, 30, 15},
+        {"code lengths, all 19", 19, 19, 7},
+        {"just past the limit", 286, 17, 15},
+        {"at the limit", 286, 16, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint32_t> freq(std::size_t(c.count), 0);
+        std::uint32_t a = 1, b = 1;
+        for (int k = 0; k < c.used; ++k) {
+            freq[std::size_t(k * c.count / c.used)] = a;  // spread over the alphabet
+            const std::uint32_t next = a + b;
+            a = b, b = next;
+        }
+        std::vector<std::uint8_t> lengths(std::size_t(c.count), 99);
+        HuffmanCodeLengths(freq.data(), c.count, c.maxBits, lengths.data());
+        std::uint64_t kraft = 0;
+        for (int s = 0; s < c.count; ++s) {
+            if (freq[std::size_t(s)] == 0) {
+                EXPECT_EQ(lengths[std::size_t(s)], 0) << s;
+                continue;
+            }
+            ASSERT_GE(lengths[std::size_t(s)], 1) << s;
+            ASSERT_LE(lengths[std::size_t(s)], c.maxBits) << s;
+            kraft += std::uint64_t(1) << (c.maxBits - lengths[std::size_t(s)]);
+            for (int t = 0; t < c.count; ++t)
+                if (freq[std::size_t(t)] > freq[std::size_t(s)]) EXPECT_LE(lengths[std::size_t(t)], lengths[std::size_t(s)]);
+        }
+        EXPECT_EQ(kraft, std::uint64_t(1) << c.maxBits) << "a complete code";
+    }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "config/ConfigStore.h"
 #include "tests/config/FakeConfigStorage.h"
 #include "tests/config/PrintConfigEntry.h"
+#include "text/ProgramText.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -232,16 +233,65 @@ TEST(ConfigStoreHandEdited, FileThatIsNotTextIsCopiedBeforeTheFirstSave) {
     EXPECT_TRUE(storage.boxes.empty());
 }
 
-TEST(ConfigStoreHandEdited, AnOlderCopyIsKept) {
+// Copies of earlier damaged files stay as they are; this one goes to the first free name.
+TEST(ConfigStoreHandEdited, OlderCopiesAreKeptAndThisOneGoesBesideThem) {
+    struct Case {
+        const char* name;
+        std::vector<std::u16string> older;
+        std::u16string copy;
+    };
+    const Case cases[] = {
+        {"no older copy", {}, kBackupPath},
+        {"one older copy", {kBackupPath}, kPath + u".1.bak"},
+        {"two older copies", {kBackupPath, kPath + u".1.bak"}, kPath + u".2.bak"},
+        {"a gap is filled", {kBackupPath, kPath + u".2.bak"}, kPath + u".1.bak"},
+        {"only a numbered one", {kPath + u".1.bak"}, kBackupPath},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeConfigStorage storage;
+        storage.files[kPath] = kNotText;
+        for (const std::u16string& older : c.older) storage.files[older] = "older";
+        ConfigStore store(storage);
+        store.Load(kPath);
+
+        store.Save();
+        EXPECT_EQ(storage.files[c.copy], kNotText);
+        for (const std::u16string& older : c.older) EXPECT_EQ(storage.files[older], "older");
+        EXPECT_EQ(storage.files.size(), c.older.size() + 2) << "the file and one copy more";
+        EXPECT_EQ(storage.files[kPath], "[A]\r\nk=\xFF");
+    }
+}
+
+// A damaged file, saved over, then damaged again: both damaged files are kept.
+TEST(ConfigStoreHandEdited, EachDamagedFileKeepsItsCopy) {
+    FakeConfigStorage storage;
+    const std::string secondDamage = "[A]\r\nk=\xFE\xFF";
+    storage.files[kPath] = kNotText;
+    ConfigStore store(storage);
+    store.Load(kPath);
+    store.Save();
+    storage.files[kPath] = secondDamage;
+    store.Load(kPath);
+    store.Save();
+    EXPECT_EQ(storage.files[kBackupPath], kNotText);
+    EXPECT_EQ(storage.files[kPath + u".1.bak"], secondDamage);
+    EXPECT_TRUE(storage.boxes.empty());
+}
+
+TEST(ConfigStoreHandEdited, WithEveryCopyNameTakenTheFileIsNotReplaced) {
     FakeConfigStorage storage;
     storage.files[kPath] = kNotText;
-    storage.files[kBackupPath] = "the user's first file";
+    storage.files[kBackupPath] = "older";
+    for (int n = 1; n <= 9999; ++n) storage.files[kPath + u"." + TextFromAscii(std::to_string(n)) + u".bak"] = "older";
     ConfigStore store(storage);
     store.Load(kPath);
 
     store.Save();
-    EXPECT_EQ(storage.files[kBackupPath], "the user's first file");
-    EXPECT_EQ(storage.files[kPath], "[A]\r\nk=\xFF");
+    EXPECT_EQ(storage.files[kPath], kNotText);
+    EXPECT_EQ(storage.writes, 0);
+    ASSERT_EQ(storage.boxes.size(), 1u);
+    EXPECT_EQ(storage.boxes[0].text, kWriteFailureText);
 }
 
 TEST(ConfigStoreHandEdited, WithoutItsCopyTheFileIsNotReplaced) {

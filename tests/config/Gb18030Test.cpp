@@ -59,10 +59,20 @@ TEST(Gb18030, EveryTwoByteCodeIsOneCharacterAndComesBack) {
             ASSERT_TRUE(decoded.exact) << std::hex << lead << trail;
             ASSERT_EQ(decoded.text.size(), 1u) << std::hex << lead << trail;
             ASSERT_EQ(EncodeGb18030(decoded.text).bytes, bytes) << std::hex << lead << trail;
-            ++codes;
         }
     }
-    EXPECT_EQ(codes, 23940) << "code page 936 fills every two-byte code";
+}
+
+// From the other side: as many characters encode to two bytes as there are two-byte codes
+// (126 leads x 190 trails), so no character outside them takes one of their codes too.
+TEST(Gb18030, ExactlyAsManyCharactersEncodeToTwoBytesAsThereAreCodes) {
+    int twoByteCharacters = 0;
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        const Gb18030Encoded encoded = EncodeGb18030(std::u16string(1, char16_t(c)));
+        if (encoded.exact && encoded.bytes.size() == 2) ++twoByteCharacters;
+    }
+    EXPECT_EQ(twoByteCharacters, 126 * 190);
 }
 
 // Bytes that are no character keep their value in the text and come back unchanged.

@@ -11,7 +11,7 @@ from PIL import Image
 import pictures
 from test_overlay import drag, overlay_open, show_pattern, xdo
 from test_save_cycle import NAME, clipboard_text, put_bitmap, put_dib
-from yx import IDOK, gbk, wait_until, windows_path
+from yx import IDOK, IDYES, gbk, wait_until, windows_path
 
 SECTION = gbk("[系统配置]")
 
@@ -81,27 +81,43 @@ def big_dib(width, height):
     return header + picture.tobytes("raw", "BGRX"), picture
 
 
-def test_text_copied_while_a_4k_picture_is_saved_stays_on_the_clipboard(h):
+def test_text_copied_while_a_4k_picture_is_saved_stays_on_the_clipboard_and_the_picture_copied_again_is_saved(h):
     folder = os.path.join(h.work, "big")
     os.makedirs(folder)
     # A long period: no poll comes during the case, so only the text's own cycle clears the preview.
     app = detecting(h, folder, period="9.9", extra=gbk("\r\n保存提示=1"))
     data, picture = big_dib(3840, 2160)
     put_dib(h, data)
-    time.sleep(0.1)
-    h.driver.ok("puttext", b"copied 0.1 s later".hex())
+    # The notice opens once the cycle has read, encoded and written the picture; its path is put
+    # only after the notice, so text copied now is newer than the path.
     box = app.message_box(30000)
     assert box is not None and box.text.endswith(gbk(" ] 保存成功!")), box and box.text
+    h.driver.ok("puttext", b"copied during the save".hex())
     assert wait_until(lambda: not preview_cleared(h, app)), "the preview shows the picture while its notice is open"
     app.answer(box, IDOK)
     # The cycle has ended and the text's own cycle has run once the preview is cleared.
-    assert wait_until(lambda: preview_cleared(h, app), timeout=10)
+    assert wait_until(lambda: preview_cleared(h, app), timeout=10), "the text's own cycle did not run"
     names = os.listdir(folder)
     assert len(names) == 1, names
     with Image.open(os.path.join(folder, names[0])) as image:
         assert image.convert("RGB").tobytes() == picture.tobytes()
-    assert clipboard_text(h) == b"copied 0.1 s later"
+    assert clipboard_text(h) == b"copied during the save"
     assert h.driver.ok("boxcount", 0)[0] == "0", "one notice"
+
+    # The user deletes the file and copies the same picture again later: a copy of its own,
+    # saved again, with its own path on the clipboard (not the path of the deleted file).
+    os.remove(os.path.join(folder, names[0]))
+    put_dib(h, data)
+    box = app.message_box(30000)
+    assert box is not None and box.text.endswith(gbk(" ] 保存成功!")), "the picture copied again was not saved"
+    app.answer(box, IDOK)
+    again = wait_until(lambda: saved(folder), timeout=10)
+    assert again and len(again) == 1, os.listdir(folder)
+    with Image.open(os.path.join(folder, again[0])) as image:
+        assert image.convert("RGB").tobytes() == picture.tobytes()
+    path = windows_path(os.path.join(folder, again[0])).encode()
+    assert wait_until(lambda: clipboard_text(h) == path, timeout=5), (clipboard_text(h), path)
+    assert wait_until(lambda: app.caption() == gbk("映匣 V 1.0 第 [ 2 ] 个."), timeout=5), app.caption()
 
 
 def test_region_capture_with_its_notice_open_while_polls_come_is_one_file_and_one_notice(h):
@@ -138,20 +154,53 @@ def test_region_capture_with_its_notice_open_while_polls_come_is_one_file_and_on
 def test_a_picture_copied_in_x_is_saved_before_the_first_poll(h):
     folder = os.path.join(h.work, "x11-now")
     os.makedirs(folder)
-    app = h.app(SECTION + gbk("\r\n保存位置=1\r\n保存地址=") + windows_path(folder).encode()).start()
+    period = 9.9
+    app = h.app(SECTION + gbk(f"\r\n保存位置=1\r\n检测周期(秒)={period}\r\n保存地址=") +
+                windows_path(folder).encode()).start()
     bmp = os.path.join(h.work, "x11-now.bmp")
     pixels = pictures.pattern(23, 19)
     pictures.write_bmp(bmp, pixels)
     switched_on = time.monotonic()
-    app.click("按钮_检测")  # the first poll comes one 2 s period after this
+    app.click("按钮_检测")  # the first poll comes one period after this
     notice = app.message_box()  # shown once the program listens for changes
+    assert notice is not None, "no detection notice"
+    app.answer(notice, IDOK)  # a picture copied while a box of ours is open waits for it
+    # Well before the first poll: a save by then came from the change notification.
+    deadline = switched_on + period - 3.0
+    assert time.monotonic() < deadline - 3.0, "the notice took too long to leave time for the case"
     xclip = subprocess.Popen(["xclip", "-selection", "clipboard", "-t", "image/bmp", "-i", bmp, "-loops", "10"],
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        names = wait_until(lambda: saved(folder), timeout=max(0.0, switched_on + 2.0 - time.monotonic()), step=0.05)
-        assert names, "not saved before the first poll could have come"
+        names = wait_until(lambda: saved(folder), timeout=max(0.0, deadline - time.monotonic()), step=0.05)
+        assert names, f"not saved within {period - 3.0} s of switching on, before the first poll at {period} s"
         assert pictures.largest_difference(pictures.rgb_pixels(os.path.join(folder, names[0])), pixels) == 0
     finally:
         xclip.kill()
         xclip.wait()
-    app.answer(notice, IDOK)
+
+
+def test_a_picture_copied_while_the_folder_question_is_open_waits_for_the_answer(h):
+    parent = os.path.join(h.work, "asked")
+    os.makedirs(parent)
+    folder = os.path.join(parent, "new")
+    app = detecting(h, folder, period="0.5")
+    first = pictures.pattern(7, 5)
+    second = [[(250 - 20 * x, 30 * y, 90) for x in range(9)] for y in range(4)]
+    put_bitmap(h, first)
+    box = app.message_box()
+    assert box is not None and box.text == gbk("[ ") + windows_path(folder).encode() + gbk("\\ ] 不存在,是否创建？"), \
+        box and box.text
+    put_bitmap(h, second)
+    # Four polls while the question is open: no second question on top of it.
+    duplicate = wait_until(lambda: h.driver.ok("boxcount", 0)[0] != "1", timeout=2)
+    assert not duplicate, h.driver.ok("boxcount", 0)
+    app.answer(box, IDYES)
+    # The first picture is saved on the answer, the second one after it, each once.
+    assert wait_until(lambda: app.caption() == gbk("映匣 V 1.0 第 [ 2 ] 个."), timeout=10), app.caption()
+    names = files_by_age(folder)
+    assert len(names) == 2, names
+    for name, pixels in zip(names, (first, second)):
+        assert pictures.largest_difference(pictures.rgb_pixels(os.path.join(folder, name)), pixels) == 0, name
+    path = windows_path(os.path.join(folder, names[1])).encode()
+    assert wait_until(lambda: clipboard_text(h) == path, timeout=5), (clipboard_text(h), path)
+    assert h.driver.ok("boxcount", 0)[0] == "0", "no question after the answer"

@@ -189,29 +189,45 @@ def test_unwritable_folder_shows_the_write_failure_and_keeps_the_bitmap(h):
     assert app.caption() == gbk("映匣 V 1.0")
 
 
-def test_undecodable_clipboard_data_shows_the_conversion_failure(h):
+def test_undecodable_clipboard_data_shows_the_conversion_failure_once(h):
     folder = os.path.join(h.work, "bad")
     os.makedirs(folder)
     app = detecting(h, windows_path(folder).encode(), png=False)
-    put_dib(h, pictures.dib("rgb24")[0][:40])  # a header without pixels
-    box = app.message_box()
-    assert (box.title, box.text, box.icon) == (gbk("系统提示!!"), gbk("截图转换为 jpg 失败!"), "error")
-    app.click("按钮_检测")
-    app.answer(box, IDOK)
-    assert os.listdir(folder) == []
+    rgb24 = pictures.dib("rgb24")[0]
+    palette8 = pictures.dib("palette8")[0]
+    damaged = [("a header without pixels", rgb24[:40]),
+               ("a row cut short", rgb24[:-5]),
+               ("a colour table cut short", palette8[:40 + 4 * 20])]
+    for what, data in damaged:
+        put_dib(h, data)
+        box = app.message_box()
+        assert box is not None, f"no box for {what}"
+        assert (box.title, box.text, box.icon) == (gbk("系统提示!!"), gbk("截图转换为 jpg 失败!"), "error"), what
+        app.answer(box, IDOK)
+        # Four polls of 0.5 s on the same content: the box is not shown again. The next
+        # content's own box proves that detection still runs.
+        again = app.message_box(2000)
+        assert again is None, f"the box came back for {what}"
+    put_bitmap(h, pictures.pattern(5, 5))
+    wait_saved(h, folder, [])
 
 
 def test_a_picture_too_wide_for_jpeg_is_refused_with_its_size(h):
-    folder = os.path.join(h.work, "wide")
-    os.makedirs(folder)
-    app = detecting(h, windows_path(folder).encode(), png=False)
-    width = 70000  # JPEG holds at most 65535
-    put_dib(h, pictures._info_header(width, 1, 32, 0, False, width * 4) + b"\x80" * (width * 4))
-    box = app.message_box()
-    assert (box.title, box.text, box.icon) == (gbk("系统提示!!"), gbk("截图过大 [ 70000 x 1 ],无法保存为 jpg!"), "error")
-    app.click("按钮_检测")
-    app.answer(box, IDOK)
-    assert os.listdir(folder) == []
+    # JPEG holds at most 65535 a side, and libjpeg-based readers open at most 65500.
+    for width in (70000, 65501):
+        folder = os.path.join(h.work, f"wide-{width}")
+        os.makedirs(folder)
+        app = detecting(h, windows_path(folder).encode(), png=False)
+        put_dib(h, pictures._info_header(width, 1, 32, 0, False, width * 4) + b"\x80" * (width * 4))
+        box = app.message_box()
+        assert box is not None, f"no box for a picture {width} wide"
+        assert (box.title, box.text, box.icon) == (gbk("系统提示!!"), gbk(f"截图过大 [ {width} x 1 ],无法保存为 jpg!"),
+                                                   "error")
+        app.click("按钮_检测")
+        app.answer(box, IDOK)
+        assert os.listdir(folder) == []
+        app.close()
+        app.wait_exit()
 
 
 def test_notice_confirms_each_save_titled_with_the_folder_as_typed(h):

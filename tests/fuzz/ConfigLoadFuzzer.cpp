@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace {
 
@@ -15,6 +16,15 @@ void Require(bool condition, const char* what) {
     if (condition) return;
     std::fprintf(stderr, "config fuzz: %s\n", what);
     std::abort();
+}
+
+// Whether the file holds any text, judged from its bytes alone: a first character, after the
+// byte-order mark if there is one, that is not the zero that ends the text.
+bool HoldsText(std::string_view bytes) {
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
+        return bytes.size() >= 4 && (bytes[2] != '\0' || bytes[3] != '\0');
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    return !bytes.empty() && bytes[0] != '\0';
 }
 
 }  // namespace
@@ -28,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ConfigFileText decoded = DecodeConfigFile(bytes);
     Require(decoded.text.find('\0') == std::string::npos, "decoded text holds a zero byte");
     const bool loaded = store.Load(u"in.ini");
-    Require(loaded == !decoded.text.empty(), "Load result does not match the content");
+    Require(loaded == HoldsText(bytes), "Load result does not match the content");
+    Require(decoded.text.empty() == !HoldsText(bytes), "text decoded from nothing, or nothing from text");
     const std::vector<ConfigEntry> entries = store.entries();
 
     store.Save(u"out.ini");

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!picture || !picture->HasPixels() || picture->RawBytes() > (1u << 24)) return 0;
         ImageBytes jpeg;
         const EncodeResult result = EncodeJpeg(*picture, jpeg);
-        if (picture->width > 65535 || picture->height > 65535) {
+        if (picture->width > 65500 || picture->height > 65500) {
             Require(result == EncodeResult::kTooLarge, "too large for JPEG but encoded");
             return 0;
         }

@@ -9,6 +9,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 int main(int argc, char** argv) {
+    // No seed at all is an empty or misnamed seed folder, not a pass.
+    if (argc < 2) {
+        std::fprintf(stderr, "no seed inputs given\n");
+        return 1;
+    }
     for (int i = 1; i < argc; ++i) {
         std::ifstream in(argv[i], std::ios::binary);
         if (!in) {

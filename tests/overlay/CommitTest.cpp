@@ -7,16 +7,25 @@
 namespace {
 
 TEST(ClampToScreen, CutsEachEdgeToTheScreen) {
-    struct Case { const char* name; Rect selection; Rect clamped; };
+    constexpr Screen kOne{0, 0, 1920, 1080};
+    // A monitor left of and one above the primary: the right and bottom edges are the origin
+    // plus the size, not the size alone.
+    constexpr Screen kLeftOfPrimary{-1280, 0, 3200, 1080};
+    constexpr Screen kAbovePrimary{0, -1024, 1920, 2104};
+    struct Case { const char* name; Screen screen; Rect selection; Rect clamped; };
     const Case cases[] = {
-        {"off the top-left corner", {-10, -5, 99, 49}, {0, 0, 99, 49}},
-        {"past the right and bottom", {1900, 1000, 2000, 1100}, {1900, 1000, 1919, 1079}},
-        {"whole screen and more", {-1, -1, 1920, 1080}, {0, 0, 1919, 1079}},
-        {"inside, unchanged", {10, 20, 30, 40}, {10, 20, 30, 40}},
-        {"single pixel in the last corner", {1919, 1079, 1919, 1079}, {1919, 1079, 1919, 1079}},
+        {"off the top-left corner", kOne, {-10, -5, 99, 49}, {0, 0, 99, 49}},
+        {"past the right and bottom", kOne, {1900, 1000, 2000, 1100}, {1900, 1000, 1919, 1079}},
+        {"whole screen and more", kOne, {-1, -1, 1920, 1080}, {0, 0, 1919, 1079}},
+        {"inside, unchanged", kOne, {10, 20, 30, 40}, {10, 20, 30, 40}},
+        {"single pixel in the last corner", kOne, {1919, 1079, 1919, 1079}, {1919, 1079, 1919, 1079}},
+        {"negative origin, past the right", kLeftOfPrimary, {1800, 100, 2100, 200}, {1800, 100, 1919, 200}},
+        {"negative origin, past the left", kLeftOfPrimary, {-1300, 100, -1200, 200}, {-1280, 100, -1200, 200}},
+        {"negative origin, past the bottom", kAbovePrimary, {100, 1000, 200, 1100}, {100, 1000, 200, 1079}},
+        {"negative origin, past the top", kAbovePrimary, {100, -1100, 200, -1000}, {100, -1024, 200, -1000}},
     };
     for (const Case& c : cases) {
-        const Rect clamped = ClampToScreen(c.selection, {0, 0, 1920, 1080});
+        const Rect clamped = ClampToScreen(c.selection, c.screen);
         EXPECT_EQ(clamped, c.clamped) << c.name;
         EXPECT_FALSE(IsEmpty(clamped)) << c.name;
     }

@@ -256,6 +256,12 @@ TEST(SelectionMachine, MovingNearThe32BitLimitsStopsAtThem) {
     EXPECT_EQ(run.state.selection, (Rect{kMin, 0, kMin + 25, 10}));
     run.Play({Move(kMax, 5), Release(kMax, 5)});
     EXPECT_EQ(run.state.selection, (Rect{kMax - 25, 0, kMax, 10}));
+
+    // Dragged right first, at full width: the right edge would pass the limit and stops at it.
+    OverlayRun right;
+    right.Select({kMax - 100, 0, kMax - 50, 10});
+    right.Play({Move(kMax - 75, 5), Press(kMax - 75, 5), Move(kMax, 5)});
+    EXPECT_EQ(right.state.selection, (Rect{kMax - 25, 0, kMax, 10}));
 }
 
 TEST(SelectionMachine, OpenClearsFlagsButKeepsRectangleAndGrip) {

@@ -37,6 +37,9 @@ TEST(MonitorAt, FindsTheMonitorOrTheNearestOneForAGap) {
     const Case cases[] = {
         {"on the primary", &kRightAt200, {100, 100}, kPrimary},
         {"on the right monitor", &kRightAt200, {2000, 500}, {1920, 0, 1280, 1024}},
+        {"first column of the right monitor", &kRightAt200, {1920, 500}, {1920, 0, 1280, 1024}},
+        {"last column of the primary", &kRightAt200, {1919, 500}, kPrimary},
+        {"first row below the monitor above", &kAbovePrimary, {5, 0}, kPrimary},
         {"gap below the shorter monitor, near it", &kRightAt200, {2500, 1050}, {1920, 0, 1280, 1024}},
         {"gap below the shorter monitor, near the primary", &kRightAt200, {1925, 1070}, kPrimary},
         {"negative coordinates", &kLeftOfPrimary, {-1, 500}, {-1280, 56, 1280, 1024}},
@@ -45,6 +48,21 @@ TEST(MonitorAt, FindsTheMonitorOrTheNearestOneForAGap) {
         {"monitor above", &kAbovePrimary, {5, -1}, {0, -1024, 1280, 1024}},
     };
     for (const Case& c : cases) EXPECT_EQ(MonitorAt(c.layout->monitors, c.point).area, c.monitor) << c.name;
+}
+
+// The virtual screen holds its first column and row, not the ones just past its last.
+TEST(Contains, TheVirtualScreensEdgesAreItsOwnAndNoFurther) {
+    struct Case { const char* name; Screen area; Point point; bool inside; };
+    const Case cases[] = {
+        {"top-left pixel", kLeftOfPrimary.virtualScreen, {-1280, 0}, true},
+        {"left of it", kLeftOfPrimary.virtualScreen, {-1281, 0}, false},
+        {"last column", kLeftOfPrimary.virtualScreen, {1919, 500}, true},
+        {"just past the last column", kLeftOfPrimary.virtualScreen, {1920, 500}, false},
+        {"last row", kAbovePrimary.virtualScreen, {100, 1079}, true},
+        {"just below the last row", kAbovePrimary.virtualScreen, {100, 1080}, false},
+        {"above the first row", kAbovePrimary.virtualScreen, {100, -1025}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Contains(c.area, c.point), c.inside) << c.name;
 }
 
 TEST(CoordinateBox, StaysOnTheMonitorUnderThePointerAtItsDpi) {

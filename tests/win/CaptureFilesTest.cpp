@@ -169,8 +169,9 @@ TEST(SaveCycle, SavesTheClipboardPictureAndPutsItsPath) {
     MessageOnlyWindow mainWindow;
     fakes::Log log;
     fakes::Window window(log);
-    fakes::Prompts prompts(log);
-    prompts.answerYes = true;
+    fakes::Prompts boxes(log);
+    boxes.answerYes = true;
+    CountedPrompts prompts(boxes);
     window.folderText = scratch.path() + u"\\新建\\";
     Win32CaptureClipboard clipboard(mainWindow.get());
     Win32ImageFiles files;
