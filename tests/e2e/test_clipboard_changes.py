@@ -9,9 +9,9 @@ import time
 from PIL import Image
 
 import pictures
-from test_overlay import drag, overlay_open, show_pattern, xdo
+from test_overlay import drag, open_overlay, overlay_open, show_pattern, xdo
 from test_save_cycle import NAME, clipboard_text, put_bitmap, put_dib
-from yx import IDOK, IDYES, gbk, wait_until, windows_path
+from yx import IDOK, IDYES, gbk, wait_for, wait_until, windows_path
 
 SECTION = gbk("[系统配置]")
 
@@ -64,7 +64,7 @@ def test_five_pictures_half_a_second_apart_then_text_are_five_files_in_order(h):
         put_bitmap(h, pixels)
         time.sleep((0.3, 0.5, 0.4, 0.3, 0.5)[i])
     h.driver.ok("puttext", b"typed after the pictures".hex())  # the fifth picture leaves the clipboard
-    assert wait_until(lambda: len(saved(folder)) >= 5, timeout=15), os.listdir(folder)
+    assert wait_until(lambda: len(saved(folder)) >= 5), os.listdir(folder)
     assert wait_until(lambda: app.caption() == gbk("映匣 V 1.0 第 [ 5 ] 个."))
     names = files_by_age(folder)
     assert len(names) == 5, names
@@ -96,7 +96,7 @@ def test_text_copied_while_a_4k_picture_is_saved_stays_on_the_clipboard_and_the_
     assert wait_until(lambda: not preview_cleared(h, app)), "the preview shows the picture while its notice is open"
     app.answer(box, IDOK)
     # The cycle has ended and the text's own cycle has run once the preview is cleared.
-    assert wait_until(lambda: preview_cleared(h, app), timeout=10), "the text's own cycle did not run"
+    assert wait_until(lambda: preview_cleared(h, app)), "the text's own cycle did not run"
     names = os.listdir(folder)
     assert len(names) == 1, names
     with Image.open(os.path.join(folder, names[0])) as image:
@@ -111,13 +111,13 @@ def test_text_copied_while_a_4k_picture_is_saved_stays_on_the_clipboard_and_the_
     box = app.message_box(30000)
     assert box is not None and box.text.endswith(gbk(" ] 保存成功!")), "the picture copied again was not saved"
     app.answer(box, IDOK)
-    again = wait_until(lambda: saved(folder), timeout=10)
-    assert again and len(again) == 1, os.listdir(folder)
+    again = wait_for(lambda: saved(folder), "the picture copied again never reached a file")
+    assert len(again) == 1, os.listdir(folder)
     with Image.open(os.path.join(folder, again[0])) as image:
         assert image.convert("RGB").tobytes() == picture.tobytes()
     path = windows_path(os.path.join(folder, again[0])).encode()
-    assert wait_until(lambda: clipboard_text(h) == path, timeout=5), (clipboard_text(h), path)
-    assert wait_until(lambda: app.caption() == gbk("映匣 V 1.0 第 [ 2 ] 个."), timeout=5), app.caption()
+    assert wait_until(lambda: clipboard_text(h) == path), (clipboard_text(h), path)
+    assert wait_until(lambda: app.caption() == gbk("映匣 V 1.0 第 [ 2 ] 个.")), app.caption()
 
 
 def test_region_capture_with_its_notice_open_while_polls_come_is_one_file_and_one_notice(h):
@@ -125,8 +125,7 @@ def test_region_capture_with_its_notice_open_while_polls_come_is_one_file_and_on
     folder = os.path.join(h.work, "region")
     os.makedirs(folder)
     app = detecting(h, folder, period="0.5", extra=gbk("\r\n保存提示=1"))
-    app.click("按钮_截图")
-    overlay = h.driver.ok("find", "CaptureOverlay", "-", 10000)[0]
+    overlay = open_overlay(h, app)
     drag(100, 100, 700, 500)
     xdo("mousemove", 400, 300)
     xdo("click", "--repeat", 2, "--delay", 80, 1)
@@ -140,7 +139,7 @@ def test_region_capture_with_its_notice_open_while_polls_come_is_one_file_and_on
     # with the notice still there (a change announced during a cycle waits for its end).
     assert not preview_cleared(h, app, near_top=True), "the preview shows the region"
     h.driver.ok("puttext", b"copied during the notice".hex())
-    assert wait_until(lambda: preview_cleared(h, app, near_top=True), timeout=5)
+    assert wait_until(lambda: preview_cleared(h, app, near_top=True))
     assert h.driver.ok("state", box.hwnd)[1] == "1", "the notice is still open"
     # Polls have run: still one file and one notice.
     assert len(saved(folder)) == 1 and h.driver.ok("boxcount", 0)[0] == "1"
@@ -154,25 +153,28 @@ def test_region_capture_with_its_notice_open_while_polls_come_is_one_file_and_on
 def test_a_picture_copied_in_x_is_saved_before_the_first_poll(h):
     folder = os.path.join(h.work, "x11-now")
     os.makedirs(folder)
-    period = 9.9
+    # A minute's period, far beyond what a busy machine adds to the case; a period of ten
+    # seconds or more is announced when the window opens.
+    period = 60
     app = h.app(SECTION + gbk(f"\r\n保存位置=1\r\n检测周期(秒)={period}\r\n保存地址=") +
-                windows_path(folder).encode()).start()
+                windows_path(folder).encode()).start(wait_window=False)
+    notice = app.message_box()
+    assert notice.text == gbk("检测周期大于10秒"), notice.text
+    app.answer(notice, IDOK)
+    app.hwnd = app.find_main()
     bmp = os.path.join(h.work, "x11-now.bmp")
     pixels = pictures.pattern(23, 19)
     pictures.write_bmp(bmp, pixels)
     switched_on = time.monotonic()
     app.click("按钮_检测")  # the first poll comes one period after this
-    notice = app.message_box()  # shown once the program listens for changes
-    assert notice is not None, "no detection notice"
-    app.answer(notice, IDOK)  # a picture copied while a box of ours is open waits for it
+    app.answer(app.message_box(), IDOK)  # a picture copied while a box of ours is open waits for it
     # Well before the first poll: a save by then came from the change notification.
-    deadline = switched_on + period - 3.0
-    assert time.monotonic() < deadline - 3.0, "the notice took too long to leave time for the case"
+    deadline = switched_on + period - 10
     xclip = subprocess.Popen(["xclip", "-selection", "clipboard", "-t", "image/bmp", "-i", bmp, "-loops", "10"],
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        names = wait_until(lambda: saved(folder), timeout=max(0.0, deadline - time.monotonic()), step=0.05)
-        assert names, f"not saved within {period - 3.0} s of switching on, before the first poll at {period} s"
+        names = wait_for(lambda: saved(folder), f"not saved before the first poll, {period} s after switching on",
+                         timeout=max(0.0, deadline - time.monotonic()), step=0.05)
         assert pictures.largest_difference(pictures.rgb_pixels(os.path.join(folder, names[0])), pixels) == 0
     finally:
         xclip.kill()
@@ -196,11 +198,11 @@ def test_a_picture_copied_while_the_folder_question_is_open_waits_for_the_answer
     assert not duplicate, h.driver.ok("boxcount", 0)
     app.answer(box, IDYES)
     # The first picture is saved on the answer, the second one after it, each once.
-    assert wait_until(lambda: app.caption() == gbk("映匣 V 1.0 第 [ 2 ] 个."), timeout=10), app.caption()
+    assert wait_until(lambda: app.caption() == gbk("映匣 V 1.0 第 [ 2 ] 个.")), app.caption()
     names = files_by_age(folder)
     assert len(names) == 2, names
     for name, pixels in zip(names, (first, second)):
         assert pictures.largest_difference(pictures.rgb_pixels(os.path.join(folder, name)), pixels) == 0, name
     path = windows_path(os.path.join(folder, names[1])).encode()
-    assert wait_until(lambda: clipboard_text(h) == path, timeout=5), (clipboard_text(h), path)
+    assert wait_until(lambda: clipboard_text(h) == path), (clipboard_text(h), path)
     assert h.driver.ok("boxcount", 0)[0] == "0", "no question after the answer"
