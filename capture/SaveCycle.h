@@ -44,6 +44,8 @@ public:
     // True when the clipboard holds a content that no cycle has looked at yet (the path the
     // cycle put there itself does not count).
     bool ClipboardChanged();
+    // The full path of the last file written in this run; empty before the first.
+    const std::u16string& LastSavedPath() const { return takenPath_; }
 
 private:
     std::u16string FreeFileName(const std::u16string& folder, const std::u16string& stem, const std::u16string& extension);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -38,8 +39,10 @@ public:
     }
     ControlRect Geometry(Control c) override { return rects[static_cast<int>(c)]; }
     void SetGeometry(Control c, const ControlRect& r) override { rects[static_cast<int>(c)] = r; }
-    void Hide() override { events->push_back(u"hide"); }
-    void Show() override { events->push_back(u"show"); }
+    bool visible = true;
+    void Hide() override { events->push_back(u"hide"); visible = false; }
+    void Show() override { events->push_back(u"show"); visible = true; }
+    bool IsVisible() override { return visible; }
 
     void ShowPreview(const Picture&) override {}
     void ClearPreview() override {}
@@ -71,7 +74,12 @@ public:
     bool taken = false;
     std::vector<std::u16string>* events = nullptr;
     void WaitBeforeSnapshot(int ms) override { events->push_back(u"wait " + TextFromAscii(std::to_string(ms))); }
-    bool Run() override { events->push_back(u"overlay"); return taken; }
+    std::function<void()> during;  // runs while the overlay is open
+    bool Run() override {
+        events->push_back(u"overlay");
+        if (during) during();
+        return taken;
+    }
 };
 
 // The pipeline's ports, idle: the cycle only has to be reachable from the capture button.
@@ -320,6 +328,26 @@ TEST_F(MainWindowTest, CaptureButtonHidesWaitsRunsShowsAndSavesOnlyWhenTaken) {
     regionCapture.taken = true;
     window.OnCaptureClicked();
     EXPECT_EQ(events, (std::vector<std::u16string>{u"hide", u"wait 500", u"overlay", u"show", u"cycle"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The capture key and the tray's menu start the capture with the window hidden in the tray: it
+// stays hidden afterwards, and a second start while the overlay is open does nothing.
+TEST_F(MainWindowTest, CaptureFromTheTrayLeavesAHiddenWindowHidden) {
+    Create();
+    view.visible = false;
+    regionCapture.taken = true;
+    regionCapture.during = [&] {
+        EXPECT_TRUE(window.Capturing());
+        window.OnCaptureClicked();
+    };
+    window.OnCaptureClicked();
+    EXPECT_EQ(events, (std::vector<std::u16string>{u"wait 500", u"overlay", u"cycle"}));
+    EXPECT_FALSE(view.visible);
+    EXPECT_FALSE(window.Capturing());
 }
 
 }  // namespace
