@@ -178,4 +178,7 @@ void TrayHandlers::OnMinimized() {
     if (extended_.minimizeToTray) parts_.window.HideToTray();
 }
 
-void TrayHandlers::OnAboutToBeDestroyed() { parts_.hotkeys.Unregister(); }
+void TrayHandlers::OnAboutToBeDestroyed() {
+    parts_.hotkeys.Unregister();
+    parts_.icon.Remove();
+}

@@ -16,6 +16,7 @@ public:
     virtual bool Show(bool detecting, const std::u16string& tooltip) = 0;
     // A balloon from the icon with the program's own icon; quiet time is respected.
     virtual void Balloon(const std::u16string& title, const std::u16string& text) = 0;
+    virtual void Remove() = 0;
 };
 
 class HotkeyRegistration {
