@@ -177,3 +177,114 @@ def test_capture_key_opens_the_overlay_and_esc_closes_it(h):
         wait_for(lambda: h.driver.ok("state", overlay)[0] == "0", "Esc did not close the overlay")
         wait_for(app.visible, "the window did not come back")
     close_and_read(app)
+
+
+def balloon(h, expected):
+    """The balloon that shows `expected` within the time (Wine draws it as a tooltip)."""
+    def shown():
+        answer = h.driver("tooltip", 1000)
+        return answer.startswith("ok") and gbk(expected) in unhex(answer.split()[2])
+    wait_for(shown, f"no balloon said {expected}", timeout=30, step=0.2)
+
+
+def test_a_key_another_program_holds_gives_one_balloon_no_box_and_is_tried_again(h):
+    h.driver.ok("holdkey", MOD_CONTROL | MOD_ALT, VK["X"])
+    app = h.app().start()
+    balloon(h, "截图热键 Ctrl+Alt+X 已被其他程序占用")
+    assert app.caption() == gbk("映匣 V 1.0")  # creation is over: its box would be open by now
+    assert app.box_shown_now() is None, "a taken key shows no box"
+    # Given back, the key is registered again the next time the menu opens.
+    assert h.driver.ok("freekey") == ["1"]
+    menu = open_menu(h)
+    h.driver.ok("key", menu, 0x1B)
+    wait_for(lambda: h.driver.ok("state", menu)[1] == "0", "Esc did not close the menu")
+    xdo("key", "ctrl+alt+x")
+    overlay = h.driver.ok("find", "CaptureOverlay", "-", 30000)[0]
+    assert h.driver("painted", overlay, 60000) == "ok"
+    h.driver.ok("key", overlay, 0x1B)
+    wait_for(lambda: h.driver.ok("state", overlay)[0] == "0", "Esc did not close the overlay")
+    close_and_read(app)
+
+
+def test_start_with_windows_writes_removes_and_takes_over_the_run_value(h):
+    app = h.app().start()
+    exe = windows_path(os.path.join(app.dir, "yingxia.exe"))
+    ours = f'"{exe}" /tray'
+
+    def run_value():
+        word = h.driver.ok("runvalue")[0]
+        return None if word == "none" else unhex(word).decode("utf-16-le")
+    choose(h, "A")
+    wait_for(lambda: run_value() == ours, f"开机启动 did not write {ours}: {run_value()}")
+    choose(h, "A")
+    wait_for(lambda: run_value() is None, "开机启动 did not remove the value")
+    # A value that starts another copy shows unchecked, so checking points it here.
+    other = '"C:\\elsewhere\\yingxia.exe" /tray'
+    h.driver.ok("setrunvalue", other.encode("utf-16-le").hex())
+    choose(h, "A")
+    wait_for(lambda: run_value() == ours, f"checking did not point the value here: {run_value()}")
+    close_and_read(app)
+
+
+def test_tray_start_shows_no_window_until_the_icon_is_clicked(h):
+    app = h.app().start(wait_window=False, args=["/tray"])
+    tray_icon(h)
+    hwnd = h.driver.ok("findany", "YxMainWindow", 30000)[0]
+    assert h.driver("painted", hwnd, 1000) == "err timeout", "started in the tray, the window stays hidden"
+    assert h.driver.ok("state", hwnd)[1] == "0"
+    left_click_icon(h)
+    app.hwnd = app.find_main()
+    app.wait_painted()
+    assert app.text("按钮_检测") == gbk("检测"), "detection starts off, as before"
+    close_and_read(app)
+
+
+def test_tray_start_with_detection_on_start_gives_its_notice_as_a_balloon(h):
+    ini = SECTION + gbk("\r\n检测周期(秒)=2\r\n") + EXTENDED + gbk("\r\n启动时开始检测=1")
+    app = h.app(ini).start(wait_window=False, args=["/tray"])
+    balloon(h, "开启第三方检测成功! 检测周期 [ 2 秒 ]")
+    assert app.box_shown_now() is None, "the notice of a start in the tray is a balloon"
+    tooltip(h, "映匣 · 检测中 · 已保存 0 张")
+    left_click_icon(h)
+    app.hwnd = app.find_main()
+    assert app.text("按钮_检测") == gbk("停止")
+    assert close_and_read(app).endswith(b"\r\n" + EXTENDED + gbk("\r\n启动时开始检测=1")), "the section stays as it was"
+
+
+def test_a_second_start_from_the_folder_shows_the_first_and_ends(h):
+    ini = SECTION + gbk("\r\n检测周期(秒)=2\r\n保存位置=1")
+    app = h.app(ini).start()
+    h.driver.ok("minimize", app.hwnd)
+    wait_for(lambda: h.driver.ok("iconic", app.hwnd) == ["1"], "the window was not minimised")
+    h.driver.ok("putbitmap", windows_path(write_picture(h)).encode().hex())
+    stamp = os.stat(app.ini_path).st_mtime_ns
+    second = subprocess.Popen(["wine", windows_path(os.path.join(app.dir, "yingxia.exe"))], cwd=h.work)
+    assert second.wait(timeout=60) == 0
+    wait_for(lambda: h.driver.ok("iconic", app.hwnd) == ["0"] and app.visible(), "the first window was not restored")
+    wait_for(lambda: h.driver.ok("foreground") == [app.hwnd], "the first window is not in front")
+    assert (app.ini(), os.stat(app.ini_path).st_mtime_ns) == (ini, stamp), "the second start left System.ini alone"
+    assert h.driver("gettext").startswith("err"), "the second start left the picture on the clipboard"
+    def copies():
+        return {word.split(":")[1] for word in h.driver.ok("toplevels") if unhex(word.split(":")[0]) == b"YxMainWindow"}
+    assert len(copies()) == 1, f"one copy runs: {copies()}"
+    # A copy in another folder is another setup: it runs beside the first.
+    other = h.app().start(wait_window=False)
+    wait_for(lambda: len(copies()) == 2, "a copy in another folder did not start")
+    assert other.proc.poll() is None
+    close_and_read(app)
+
+
+def test_notices_as_balloons_instead_of_boxes(h):
+    folder = os.path.join(h.work, "balloons")
+    os.makedirs(folder)
+    ini = (SECTION + gbk("\r\n检测周期(秒)=2\r\n保存提示=1\r\n保存地址=") + windows_path(folder).encode() + b"\r\n"
+           + EXTENDED + gbk("\r\n提示方式=气泡"))
+    app = h.app(ini).start()
+    app.click("按钮_检测")
+    balloon(h, "开启第三方检测成功! 检测周期 [ 2 秒 ]")
+    assert app.box_shown_now() is None, "the detection notice is a balloon"
+    h.driver.ok("putbitmap", windows_path(write_picture(h)).encode().hex())
+    saved = wait_for(lambda: os.listdir(folder), "the picture was never saved")
+    balloon(h, f" [ {saved[0]} ] 保存成功!")
+    assert app.box_shown_now() is None, "the save notice is a balloon"
+    close_and_read(app)
