@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/StartupIdentity.h"
+#include "platform/ProcessSetup.h"
 #include "platform/WideText.h"
 #include "platform/Win32MainWindow.h"
 
@@ -59,15 +60,7 @@ void Win32Autostart::RemoveRunValue() {
     RegDeleteKeyValueW(HKEY_CURRENT_USER, kRunKey, Wide(name));
 }
 
-std::u16string ProgramPath() {
-    std::vector<wchar_t> buffer(MAX_PATH);
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0) return {};
-        if (length < buffer.size()) return LongFolderPath(TextOf(buffer.data(), length));
-        buffer.resize(buffer.size() * 2);
-    }
-}
+std::u16string ProgramPath() { return LongFolderPath(ProgramFilePath()); }
 
 std::u16string LongFolderPath(const std::u16string& folder) {
     const DWORD needed = GetLongPathNameW(Wide(folder), nullptr, 0);

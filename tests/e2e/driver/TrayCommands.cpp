@@ -5,28 +5,13 @@
 #include <vector>
 
 #include "Command.h"
+#include "WindowWords.h"
 
 namespace {
 
 constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr wchar_t kRunValueName[] = L"\u6620\u5323";  // 映匣
 constexpr int kHeldKeyId = 77;
-
-std::string WindowWord(HWND window) { return std::to_string(reinterpret_cast<unsigned long long>(window)); }
-
-std::string ClassOf(HWND window) {
-    char name[256] = {};
-    GetClassNameA(window, name, sizeof name);
-    return name;
-}
-
-std::string TextOf(HWND window) {
-    const LRESULT length = SendMessageA(window, WM_GETTEXTLENGTH, 0, 0);
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    const LRESULT copied = SendMessageA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(copied));
-    return text;
-}
 
 struct ClassSearch {
     const char* cls;
