@@ -81,10 +81,14 @@ void MainWindow::OnClearPreviewClicked() {
 void MainWindow::OnFolderDoubleClicked() { parts_.shell.OpenFolder(parts_.view.Text(Control::编辑框_保存地址)); }
 
 void MainWindow::OnCaptureClicked() {
-    parts_.view.Hide();
+    if (capturing_) return;
+    capturing_ = true;
+    const bool wasVisible = parts_.view.IsVisible();
+    if (wasVisible) parts_.view.Hide();
     parts_.detection.OnCaptureStarted();
     parts_.regionCapture.WaitBeforeSnapshot(500);
     const bool taken = parts_.regionCapture.Run();
-    parts_.view.Show();
+    if (wasVisible) parts_.view.Show();
+    capturing_ = false;
     parts_.detection.OnCaptureFinished(taken);  // the save cycle, if a region was taken
 }

@@ -41,10 +41,13 @@ public:
     void OnTimerTick() { parts_.detection.OnTimerTick(); }
     void OnDetectionClicked() { parts_.detection.OnDetectionButton(); }
     void OnClipboardUpdate() { parts_.detection.OnClipboardUpdate(); }
+    // Also from the tray's menu and the capture key: a window hidden in the tray stays hidden.
     void OnCaptureClicked();
+    bool Capturing() const { return capturing_; }
 
 private:
     Parts parts_;
     SettingsText settingsText_;  // the store's section "系统配置" as text
     std::u16string programDirectory_;
+    bool capturing_ = false;
 };

@@ -16,4 +16,5 @@ public:
     virtual void SetGeometry(Control control, const ControlRect& rect) = 0;
     virtual void Hide() = 0;
     virtual void Show() = 0;
+    virtual bool IsVisible() = 0;
 };

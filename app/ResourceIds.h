@@ -5,3 +5,8 @@
 #define IDR_PANEL_PICTURE 102
 #define IDR_PANEL_PICTURE_150 103
 #define IDR_PANEL_PICTURE_200 104
+// The capture-key dialog and its controls.
+#define IDD_KEY_SETTINGS 110
+#define IDC_KEY_HOTKEY 1101
+#define IDC_KEY_DETECT_ON_START 1102
+#define IDC_KEY_BALLOONS 1103

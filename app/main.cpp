@@ -4,13 +4,18 @@
 #include "app/MainWindow.h"
 #include "app/PollTimerControl.h"
 #include "app/ProcessObjects.h"
+#include "app/StartupIdentity.h"
+#include "app/StatusFollowingWindow.h"
+#include "app/TrayHandlers.h"
 #include "capture/CountedPrompts.h"
 #include "capture/PictureEncoder.h"
 #include "platform/CaptureOverlayWindow.h"
 #include "platform/LocalClock.h"
 #include "platform/MainWindowClipboard.h"
 #include "platform/ProcessSetup.h"
+#include "platform/ScopedMutex.h"
 #include "platform/StaleTemporaryFiles.h"
+#include "platform/Win32Background.h"
 #include "platform/Win32ConfigStorage.h"
 #include "platform/Win32FolderCreator.h"
 #include "platform/Win32ImageFiles.h"
@@ -18,9 +23,19 @@
 #include "platform/Win32Prompts.h"
 #include "platform/Win32RegionCapture.h"
 #include "platform/Win32Shell.h"
+#include "platform/Win32TrayIcon.h"
 
 int main() {
     const std::u16string programDirectory = ProgramDirectory();
+    // One copy per folder, since System.ini lives beside the exe: a second start shows the
+    // first one's window and ends, before it reads or writes anything.
+    const std::u16string instanceFolder = LongFolderPath(programDirectory);
+    ScopedMutex instance(InstanceMutexName(instanceFolder));
+    if (!instance.first()) {
+        AskRunningCopyToShow(ShowRequestMessageName(instanceFolder));
+        return 0;
+    }
+    const bool inTray = StartsInTray(CommandLineArguments());
     SetCurrentDirectoryTo(programDirectory);  // relative save folders resolve beside the program
     // A run killed while it saved System.ini left its temporary file beside it.
     RemoveStaleTemporaryFiles(programDirectory);
@@ -36,21 +51,33 @@ int main() {
 
     Win32Shell shell;
     Win32MainWindow window;
-    Win32Prompts messageBoxes(window);
-    CountedPrompts prompts(messageBoxes);
+    Win32Prompts boxes(window);
+    Win32TrayIcon icon(window);
+    NoticePrompts notices(boxes, icon);  // save and detection notices may be balloons
+    CountedPrompts prompts(notices);     // one box of ours at a time
     PollTimerControl pollTimer(window);
     WindowState state;
     MainWindowClipboard clipboard(window);
     Win32ImageFiles files;
     PictureEncoder encoder;
     LocalClock clock;
-    SaveCycle saveCycle(clipboard, files, encoder, prompts, window, *shared.fileHelper, clock, state,
-                        {programDirectory, shell.DocumentsFolder()});
-    Detection detection(saveCycle, pollTimer, window, window, prompts, state);
+    TrayHandlers* tray = nullptr;  // the tray's icon follows the caption's count and the detection button
+    StatusFollowingWindow controls(window, [&tray] { if (tray) tray->OnStatusChanged(); });
+    const SaveFolderBases folderBases{programDirectory, shell.DocumentsFolder()};
+    SaveCycle saveCycle(clipboard, files, encoder, prompts, controls, *shared.fileHelper, clock, state, folderBases);
+    notices.Watch(saveCycle);
+    Detection detection(saveCycle, pollTimer, window, controls, prompts, state);
     Win32RegionCapture regionCapture;
     MainWindow handlers({*shared.configStore, window, shell, prompts, state, detection, regionCapture},
                         programDirectory);
-    if (!window.Create(handlers)) return 0;
+    Win32Hotkey hotkey(window);
+    Win32Autostart autostart;
+    TrayHandlers trayHandlers({*shared.configStore, icon, hotkey, autostart, window, handlers, controls, shell, state,
+                               saveCycle, files, *shared.fileHelper, notices, prompts},
+                              folderBases, ProgramPath());
+    tray = &trayHandlers;
+    if (!window.Create(handlers, trayHandlers, !inTray, ShowRequestMessageName(instanceFolder))) return 0;
+    trayHandlers.OnStarted(inTray);
     RunMessageLoop(window.handle());
     return 0;
 }

@@ -165,6 +165,7 @@ bool SaveCycle::Run() {
     // Before the notice: a cycle nested in it must not save this content again.
     settled_ = sequence;
     takenPicture_ = TakenPicture{*key, fullPath};
+    lastSaved_ = fullPath;
 
     ++state_.saveCount;
     window_.SetCaption(u"映匣 V 1.0 第 [ " + TextFromAscii(std::to_string(state_.saveCount)) + u" ] 个.");

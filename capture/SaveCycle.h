@@ -45,6 +45,8 @@ public:
     // True when the clipboard holds a content that no cycle has looked at yet (the path the
     // cycle put there itself does not count).
     bool ClipboardChanged();
+    // The full path of the last file written in this run; empty before the first.
+    const std::u16string& LastSavedPath() const { return lastSaved_; }
 
 private:
     std::u16string FreeFileName(const std::u16string& folder, const std::u16string& stem, const std::u16string& extension);
@@ -77,4 +79,5 @@ private:
     std::vector<std::uint32_t> inProgress_;  // the contents of the running cycles, outermost first
     std::optional<std::uint32_t> seen_;       // the change counter as the last cycle left it
     std::optional<TakenPicture> takenPicture_;
+    std::u16string lastSaved_;
 };

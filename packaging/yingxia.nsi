@@ -16,6 +16,7 @@ RequestExecutionLevel user
 !define PUBLISHER "映匣 (yingxia) contributors"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\yingxia"
 !define MAIN_WINDOW_CLASS "YxMainWindow"
+!define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
 
 Name "${NAME} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -46,11 +47,12 @@ VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "LegalCopyright" "Copyright © 2026 ${PUBLISHER}. MIT License."
 
 ; A running copy holds yingxia.exe open and writes System.ini when it closes, so neither
-; installing over it nor removing it can work: ask the user to close it first.
+; installing over it nor removing it can work: ask the user to close it first. A copy in the
+; tray has its window too, hidden: FindWindow finds it.
 !macro RefuseWhileRunning
   FindWindow $0 "${MAIN_WINDOW_CLASS}"
   StrCmp $0 0 +4
-    MessageBox MB_ICONEXCLAMATION|MB_OK "${NAME} 正在运行，请先关闭它的窗口，再重新运行本程序。" /SD IDOK
+    MessageBox MB_ICONEXCLAMATION|MB_OK "${NAME} 正在运行，请先关闭它（窗口的关闭按钮，或托盘图标菜单中的“退出”），再重新运行本程序。" /SD IDOK
     SetErrorLevel 2
     Quit
 !macroend
@@ -97,6 +99,20 @@ Section "Uninstall"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   Delete "$SMPROGRAMS\${NAME}.lnk"
+  ; Start with Windows: the value goes only when it starts the program of this folder, quoted
+  ; or not (StrCmp ignores case); one that starts a portable copy elsewhere is that copy's.
+  ReadRegStr $0 HKCU "${RUN_KEY}" "${NAME}"
+  StrCpy $1 '"$INSTDIR\'
+  StrLen $2 $1
+  StrCpy $3 $0 $2
+  StrCmp $3 $1 removeRun
+  StrCpy $1 '$INSTDIR\'
+  StrLen $2 $1
+  StrCpy $3 $0 $2
+  StrCmp $3 $1 removeRun keepRun
+  removeRun:
+    DeleteRegValue HKCU "${RUN_KEY}" "${NAME}"
+  keepRun:
   ; Last, so that a gone entry means the uninstaller has finished.
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd

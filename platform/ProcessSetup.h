@@ -6,6 +6,9 @@
 // Makes the folder the current directory, so relative paths resolve there.
 void SetCurrentDirectoryTo(const std::u16string& folder);
 
+// The full path of the program file, as the system started it.
+std::u16string ProgramFilePath();
+
 // The folder that holds the program file, without a trailing "\".
 std::u16string ProgramDirectory();
 

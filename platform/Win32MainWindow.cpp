@@ -11,13 +11,19 @@
 #include "overlay/DisplayScale.h"
 #include "platform/Win32DisplayScale.h"
 #include "platform/PreviewPictureBox.h"
+#include "platform/TrayPopups.h"
 #include "platform/WideText.h"
+#include "platform/Win32Background.h"
+#include "platform/Win32TrayIcon.h"
+
+#include <shellapi.h>
 
 namespace {
 
-constexpr wchar_t kWindowClass[] = L"YxMainWindow";
+constexpr const wchar_t* kWindowClass = Win32MainWindow::kClassName;
 constexpr wchar_t kShapeBoxClass[] = L"YxShapeBox";
 constexpr UINT_PTR kPollTimerId = 1;
+constexpr UINT_PTR kIconRetryTimerId = 2;
 constexpr UINT_PTR kFolderEditSubclassId = 1;
 constexpr UINT kDpiChanged = 0x02E0;  // WM_DPICHANGED, newer than the headers' target system
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
@@ -96,9 +102,12 @@ Win32MainWindow::~Win32MainWindow() {
     if (window_) DestroyWindow(window_);
 }
 
-bool Win32MainWindow::Create(MainWindow& handlers) {
+bool Win32MainWindow::Create(MainWindow& handlers, TrayHandlers& tray, bool show, const std::u16string& showRequestName) {
     if (!RegisterClasses(&Win32MainWindow::WindowProc)) return false;
     handlers_ = &handlers;
+    tray_ = &tray;
+    taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
+    showRequest_ = RegisterWindowMessageW(Wide(showRequestName));
     // Centred on the primary monitor, whose DPI the window gets there.
     dpi_ = SystemDpi();
     font_.reset(CreateMessageFont(dpi_));
@@ -109,6 +118,7 @@ bool Win32MainWindow::Create(MainWindow& handlers) {
     CreateWindowExW(0, kWindowClass, Wide(designCaption), kWindowStyle, x, y, size.cx, size.cy, nullptr, nullptr,
                     GetModuleHandleW(nullptr), this);
     if (!window_) return false;
+    if (!show) return true;  // started in the tray: the icon's click shows it
     ShowWindow(window_, SW_SHOW);
     UpdateWindow(window_);
     return true;
@@ -124,9 +134,18 @@ LRESULT Win32MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
         }
         CreateControls();
         handlers_->OnCreated();
+        tray_->OnCreated();
         return 0;
     case WM_SIZE:
-        if (wParam != SIZE_MINIMIZED) handlers_->OnSized(LOWORD(lParam), HIWORD(lParam), dpi_);
+        if (wParam == SIZE_MINIMIZED) tray_->OnMinimized();
+        else handlers_->OnSized(LOWORD(lParam), HIWORD(lParam), dpi_);
+        return 0;
+    case Win32TrayIcon::kTrayCallbackMessage:
+        // Version 4: the event in the low word of lParam, the anchor point in wParam.
+        OnTrayCallback(LOWORD(lParam), {static_cast<short>(LOWORD(wParam)), static_cast<short>(HIWORD(wParam))});
+        return 0;
+    case WM_HOTKEY:
+        if (wParam == Win32Hotkey::kHotkeyId) tray_->OnHotkey();
         return 0;
     case kDpiChanged:
         OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
@@ -136,6 +155,10 @@ LRESULT Win32MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
         return 0;
     case WM_TIMER:
         if (wParam == kPollTimerId) handlers_->OnTimerTick();
+        if (wParam == kIconRetryTimerId) {
+            KillTimer(window_, kIconRetryTimerId);
+            tray_->OnIconRetry();
+        }
         return 0;
     case WM_CLIPBOARDUPDATE:
         handlers_->OnClipboardUpdate();
@@ -155,13 +178,39 @@ LRESULT Win32MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
         break;
     case WM_DESTROY:
         KillTimer(window_, kPollTimerId);
+        KillTimer(window_, kIconRetryTimerId);
         listener_ = ScopedClipboardListener();
+        tray_->OnAboutToBeDestroyed();
         handlers_->OnAboutToBeDestroyed();
         controls_.fill(nullptr);  // destroyed with the window, right after this message
         PostQuitMessage(0);
         return 0;
     }
+    if (message != 0 && message == taskbarCreated_) {
+        tray_->OnShellRestarted();
+        return 0;
+    }
+    if (message != 0 && message == showRequest_) {
+        tray_->OnIconClicked();
+        return 0;
+    }
     return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+void Win32MainWindow::OnTrayCallback(UINT event, POINT anchor) {
+    switch (event) {
+    case NIN_SELECT:
+    case NIN_KEYSELECT:
+        tray_->OnIconClicked();
+        break;
+    case WM_CONTEXTMENU:
+        menuAnchor_ = anchor;
+        tray_->OnMenuRequested();
+        break;
+    case NIN_BALLOONUSERCLICK:
+        tray_->OnBalloonClicked();
+        break;
+    }
 }
 
 void Win32MainWindow::CreateControls() {
@@ -284,6 +333,34 @@ void Win32MainWindow::SetGeometry(Control control, const ControlRect& rect) {
 void Win32MainWindow::Hide() { ShowWindow(window_, SW_HIDE); }
 
 void Win32MainWindow::Show() { ShowWindow(window_, SW_SHOW); }
+
+bool Win32MainWindow::IsVisible() { return IsWindowVisible(window_) != FALSE; }
+
+TrayCommand Win32MainWindow::ChooseFromMenu(const std::vector<TrayMenuItem>& items) {
+    return ChooseFromTrayMenu(window_, menuAnchor_, items);
+}
+
+std::optional<KeyDialogChoice> Win32MainWindow::RunKeyDialog(const KeyDialogChoice& current) {
+    return ::RunKeyDialog(window_, current);
+}
+
+bool Win32MainWindow::Enabled() { return IsWindowEnabled(window_) != FALSE; }
+
+// Minimised or hidden in the tray, it comes back where it was; then to the front.
+void Win32MainWindow::ShowInFront() {
+    if (IsIconic(window_) || !IsWindowVisible(window_)) ShowWindow(window_, SW_RESTORE);
+    // A box of ours that disables the window comes to the front in its place.
+    HWND front = GetLastActivePopup(window_);
+    SetForegroundWindow(front ? front : window_);
+}
+
+void Win32MainWindow::RetryIconLater() { SetTimer(window_, kIconRetryTimerId, 1000, nullptr); }
+
+void Win32MainWindow::Close() { PostMessageW(window_, WM_CLOSE, 0, 0); }
+
+void Win32MainWindow::OpenFile(const std::u16string& path) {
+    ShellExecuteW(window_, L"open", Wide(path), nullptr, nullptr, SW_SHOWNORMAL);
+}
 
 void Win32MainWindow::Start(int intervalMs) { SetTimer(window_, kPollTimerId, static_cast<UINT>(intervalMs), nullptr); }
 

@@ -8,6 +8,8 @@
 #include "app/MainWindow.h"
 #include "app/MainWindowView.h"
 #include "app/TimerDriver.h"
+#include "app/TrayHandlers.h"
+#include "app/TrayPorts.h"
 #include "capture/ClipboardNotifications.h"
 #include "capture/SaveWindow.h"
 #include "platform/BaseWindow.h"
@@ -17,14 +19,18 @@
 // The main window and its controls as real Win32 windows. Its messages are routed to the
 // MainWindow handlers; this class answers their questions about the controls.
 class Win32MainWindow : public BaseWindow<Win32MainWindow>, public MainWindowView, public TimerDriver, public SaveWindow,
-                        public ClipboardNotifications {
+                        public ClipboardNotifications, public TrayWindow {
 public:
+    static constexpr wchar_t kClassName[] = L"YxMainWindow";
+
     Win32MainWindow();
     ~Win32MainWindow() override;
 
-    // Creates the window centred on the primary screen and shows it; the handlers' OnCreated
-    // runs during creation. False when the window could not be created.
-    bool Create(MainWindow& handlers);
+    // Creates the window centred on the primary screen and shows it unless it starts in the
+    // tray; the handlers' OnCreated, then the tray's, run during creation. showRequestName: the
+    // registered message by which a second start from this folder asks for the window. False
+    // when the window could not be created.
+    bool Create(MainWindow& handlers, TrayHandlers& tray, bool show, const std::u16string& showRequestName);
 
     // MainWindowView
     void SetCaption(const std::u16string& text) override;
@@ -36,6 +42,7 @@ public:
     void SetGeometry(Control control, const ControlRect& rect) override;
     void Hide() override;
     void Show() override;
+    bool IsVisible() override;
 
     // TimerDriver (the poll timer `时钟1`)
     void Start(int intervalMs) override;
@@ -53,16 +60,32 @@ public:
     // ClipboardNotifications (WM_CLIPBOARDUPDATE)
     void Listen(bool on) override;
 
+    // TrayWindow
+    TrayCommand ChooseFromMenu(const std::vector<TrayMenuItem>& items) override;
+    std::optional<KeyDialogChoice> RunKeyDialog(const KeyDialogChoice& current) override;
+    bool Visible() override { return IsVisible(); }
+    bool Enabled() override;
+    void ShowInFront() override;
+    void HideToTray() override { Hide(); }
+    void RetryIconLater() override;
+    void Close() override;
+    void OpenFile(const std::u16string& path) override;
+
 private:
     friend class BaseWindow<Win32MainWindow>;
     static LRESULT CALLBACK FolderEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateControls();
     void OnCommand(int id, int notification);
+    void OnTrayCallback(UINT event, POINT anchor);
     void OnDpiChanged(int dpi, const RECT& suggested);
     HWND ControlWindow(Control control) const { return controls_[static_cast<int>(control)]; }
 
     MainWindow* handlers_ = nullptr;
+    TrayHandlers* tray_ = nullptr;
+    UINT taskbarCreated_ = 0;  // Explorer (re)started: the icon must be added again
+    UINT showRequest_ = 0;     // a second start from this folder
+    POINT menuAnchor_{};       // where the tray asked for its menu
     std::array<HWND, kControlCount> controls_{};
     ControlRects rects_{};  // the laid-out geometry, also where it is empty
     int dpi_ = 96;          // the window's: design sizes are multiplied by dpi_ / 96

@@ -4,7 +4,8 @@
 //             in the save folder (the file appears under its name only when fully written),
 //             median of the rounds, next to the bare encode + write of the same picture in this
 //             process (the limit); the target is 1.2 x the limit + 20 ms
-//   idle      the program's CPU time with nothing copied and the pointer off its window, with
+//   idle      the program's CPU time with nothing copied and the pointer off its window (its tray
+//             icon shown and its capture key registered, as in every run), with
 //             detection off and then on (default 2 s period), as a share of one core
 //
 //   bench_detection.exe [rounds] [idle seconds]      (default 20 and 20)
@@ -208,7 +209,8 @@ int main(int argc, char** argv) {
     const std::string exe = home + "\\yingxia.exe";
     DeleteFileA((home + "\\System.ini").c_str());
     if (!CopyFileA((Directory(Directory(self)) + "\\app\\yingxia.exe").c_str(), exe.c_str(), FALSE) ||
-        !WriteText(home + "\\System.ini", "[系统配置]\r\n保存位置=1\r\n保存地址=" + folder + "\r\n")) {
+        // UTF-8 with its BOM, as this source's literals are: the program reads it as such.
+        !WriteText(home + "\\System.ini", "\xEF\xBB\xBF[系统配置]\r\n保存位置=1\r\n保存地址=" + folder + "\r\n")) {
         std::printf("cannot prepare %s\n", home.c_str());
         return 1;
     }
@@ -234,7 +236,9 @@ int main(int argc, char** argv) {
     PutOnClipboard(owner.get(), CF_TEXT, "nothing to save", 16);
     const std::string unixProcess = UnixProcessOf("yx_detection_bench\\yingxia.exe");
     if (unixProcess.empty()) std::printf("(the program's Linux process was not found: no idle figures)\n");
-    SetCursorPos(0, 0);  // off the window: a themed button under the pointer costs CPU under Wine
+    // Off the window (a themed button under the pointer costs CPU under Wine) and off Wine's tray
+    // window in the top-left corner, whose tooltip would show.
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     PumpFor(1000);
 
     double cpu = CpuMs(unixProcess);

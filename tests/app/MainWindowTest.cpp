@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -38,8 +40,10 @@ public:
     }
     ControlRect Geometry(Control c) override { return rects[static_cast<int>(c)]; }
     void SetGeometry(Control c, const ControlRect& r) override { rects[static_cast<int>(c)] = r; }
-    void Hide() override { events->push_back(u"hide"); }
-    void Show() override { events->push_back(u"show"); }
+    bool visible = true;
+    void Hide() override { events->push_back(u"hide"); visible = false; }
+    void Show() override { events->push_back(u"show"); visible = true; }
+    bool IsVisible() override { return visible; }
 
     void ShowPreview(const Picture&) override {}
     void ClearPreview() override {}
@@ -71,7 +75,12 @@ public:
     bool taken = false;
     std::vector<std::u16string>* events = nullptr;
     void WaitBeforeSnapshot(int ms) override { events->push_back(u"wait " + TextFromAscii(std::to_string(ms))); }
-    bool Run() override { events->push_back(u"overlay"); return taken; }
+    std::function<void()> during;  // runs while the overlay is open
+    bool Run() override {
+        events->push_back(u"overlay");
+        if (during) during();
+        return taken;
+    }
 };
 
 // The pipeline's ports, idle: the cycle only has to be reachable from the capture button.
@@ -321,6 +330,227 @@ TEST_F(MainWindowTest, CaptureButtonHidesWaitsRunsShowsAndSavesOnlyWhenTaken) {
     regionCapture.taken = true;
     window.OnCaptureClicked();
     EXPECT_EQ(events, (std::vector<std::u16string>{u"hide", u"wait 500", u"overlay", u"show", u"cycle"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The capture key and the tray's menu start the capture with the window hidden in the tray: it
+// stays hidden afterwards, and a second start while the overlay is open does nothing.
+TEST_F(MainWindowTest, CaptureFromTheTrayLeavesAHiddenWindowHidden) {
+    Create();
+    view.visible = false;
+    regionCapture.taken = true;
+    regionCapture.during = [&] {
+        EXPECT_TRUE(window.Capturing());
+        window.OnCaptureClicked();
+    };
+    window.OnCaptureClicked();
+    EXPECT_EQ(events, (std::vector<std::u16string>{u"wait 500", u"overlay", u"cycle"}));
+    EXPECT_FALSE(view.visible);
+    EXPECT_FALSE(window.Capturing());
+}
+
+}  // namespace
+
+// The tray's handlers over the same main window: the icon, the key, the Run value and the
+// dialog are fakes that record what the handlers asked of them.
+#include "app/StatusFollowingWindow.h"
+#include "app/TrayHandlers.h"
+
+namespace {
+
+class FakeTrayIcon : public TrayIcon {
+public:
+    bool ready = true;
+    std::vector<std::u16string> shown;     // tooltips, with "*" before them while detecting
+    std::vector<std::u16string> balloons;  // "title|text"
+    bool Show(bool detecting, const std::u16string& tooltip) override {
+        if (ready) shown.push_back((detecting ? u"*" : u"") + tooltip);
+        return ready;
+    }
+    void Balloon(const std::u16string& title, const std::u16string& text) override { balloons.push_back(title + u"|" + text); }
+    void Remove() override { shown.push_back(u"removed"); }
+};
+
+class FakeHotkeys : public HotkeyRegistration {
+public:
+    bool taken = false;
+    int registrations = 0;
+    std::optional<Hotkey> registered;
+    bool Register(const Hotkey& hotkey) override {
+        ++registrations;
+        registered = taken ? std::nullopt : std::optional<Hotkey>(hotkey);
+        return !taken;
+    }
+    void Unregister() override { registered.reset(); }
+};
+
+class FakeAutostart : public Autostart {
+public:
+    std::optional<std::u16string> value;
+    std::optional<std::u16string> RunValue() override { return value; }
+    void SetRunValue(const std::u16string& v) override { value = v; }
+    void RemoveRunValue() override { value.reset(); }
+};
+
+class FakeTrayWindow : public TrayWindow {
+public:
+    TrayCommand choice = TrayCommand::None;
+    std::vector<TrayMenuItem> menu;  // as last shown
+    std::optional<KeyDialogChoice> dialogChoice;
+    bool enabled = true;
+    std::vector<std::u16string> events;
+    TrayCommand ChooseFromMenu(const std::vector<TrayMenuItem>& items) override {
+        menu = items;
+        return choice;
+    }
+    std::optional<KeyDialogChoice> RunKeyDialog(const KeyDialogChoice&) override { return dialogChoice; }
+    bool Visible() override { return true; }
+    bool Enabled() override { return enabled; }
+    void ShowInFront() override { events.push_back(u"front"); }
+    void HideToTray() override { events.push_back(u"hide"); }
+    void RetryIconLater() override { events.push_back(u"retry"); }
+    void Close() override { events.push_back(u"close"); }
+    void OpenFile(const std::u16string& path) override { events.push_back(u"open " + path); }
+};
+
+const std::u16string kExe = u"C:\\yx\\yingxia.exe";
+
+class TrayHandlersTest : public MainWindowTest {
+protected:
+    // Starts the window wired as the program wires it: notices through the tray's prompts, the
+    // caption and the detection button telling the tray.
+    void Start(const std::u16string& ini = u"") {
+        if (!ini.empty()) storage.files[kIniPath] = Gbk(ini);
+        main.OnCreated();
+        tray.OnCreated();
+    }
+    const TrayMenuItem& Item(TrayCommand command) {
+        for (const TrayMenuItem& item : trayWindow.menu)
+            if (item.command == command) return item;
+        throw std::logic_error("no such item");
+    }
+    void Choose(TrayCommand command) {
+        trayWindow.choice = command;
+        tray.OnMenuRequested();
+    }
+
+    FakeTrayIcon icon;
+    FakeHotkeys hotkeys;
+    FakeAutostart autostart;
+    FakeTrayWindow trayWindow;
+    NoticePrompts notices{prompts, icon};
+    CountedPrompts trayPrompts{notices};
+    StatusFollowingWindow controls{view, [this] { tray.OnStatusChanged(); }};
+    SaveCycle cycle{clipboard, files, encoder, trayPrompts, controls, fileHelper, clock, state, {u"C:\\yx", u""}};
+    Detection trayDetection{cycle, timer, notifications, controls, trayPrompts, state};
+    MainWindow main{{settings, view, shell, trayPrompts, state, trayDetection, regionCapture}, u"C:\\yx"};
+    TrayHandlers tray{{settings, icon, hotkeys, autostart, trayWindow, main, controls, shell, state, cycle, files,
+                       fileHelper, notices, trayPrompts},
+                      {u"C:\\yx", u""},
+                      kExe};
+};
+
+TEST_F(TrayHandlersTest, IconAndKeyAtStartATakenKeyIsSaidOnceAndTriedAgainAtTheMenu) {
+    hotkeys.taken = true;
+    Start();
+    EXPECT_EQ(icon.shown, (std::vector<std::u16string>{u"映匣 · 未检测"}));
+    EXPECT_EQ(icon.balloons, (std::vector<std::u16string>{u"映匣|截图热键 Ctrl+Alt+X 已被其他程序占用"}));
+    EXPECT_TRUE(prompts.notices.empty()) << "never a box at start-up";
+    Choose(TrayCommand::None);
+    EXPECT_EQ(hotkeys.registrations, 2);
+    EXPECT_EQ(Item(TrayCommand::HotkeySettings).text, u"截图热键: Ctrl+Alt+X (被占用) (&H)…");
+    EXPECT_EQ(icon.balloons.size(), 1u) << "said once";
+    hotkeys.taken = false;
+    Choose(TrayCommand::None);
+    EXPECT_EQ(hotkeys.registered, kDefaultCaptureHotkey);
+    EXPECT_EQ(Item(TrayCommand::HotkeySettings).text, u"截图热键: Ctrl+Alt+X (&H)…");
+}
+
+TEST_F(TrayHandlersTest, TheShellNotReadyYetIsTriedAgainForAWhile) {
+    icon.ready = false;
+    Start();
+    for (int i = 0; i < 100; ++i) tray.OnIconRetry();
+    EXPECT_EQ(std::count(trayWindow.events.begin(), trayWindow.events.end(), u"retry"), 60);
+    icon.ready = true;
+    tray.OnShellRestarted();
+    EXPECT_EQ(icon.shown, (std::vector<std::u16string>{u"映匣 · 未检测"}));
+}
+
+TEST_F(TrayHandlersTest, TheKeyCapturesOnlyWhenNoBoxIsOpen) {
+    Start();
+    trayWindow.enabled = false;  // a box of ours disables the window
+    tray.OnHotkey();
+    EXPECT_TRUE(events.empty());
+    Choose(TrayCommand::Capture);
+    EXPECT_TRUE(events.empty()) << "a menu item chosen while a box opened waits for it";
+    EXPECT_FALSE(Item(TrayCommand::Capture).enabled);
+    trayWindow.enabled = true;
+    tray.OnHotkey();
+    EXPECT_EQ(events, (std::vector<std::u16string>{u"hide", u"wait 500", u"overlay", u"show"}));
+}
+
+TEST_F(TrayHandlersTest, StartWithWindowsShowsTheRegistryAndPointsItHere) {
+    Start();
+    Choose(TrayCommand::None);
+    EXPECT_FALSE(Item(TrayCommand::Autostart).checked);
+    Choose(TrayCommand::Autostart);
+    EXPECT_EQ(autostart.value, u"\"C:\\yx\\yingxia.exe\" /tray");
+    Choose(TrayCommand::None);
+    EXPECT_TRUE(Item(TrayCommand::Autostart).checked);
+    Choose(TrayCommand::Autostart);
+    EXPECT_EQ(autostart.value, std::nullopt);
+    autostart.value = u"\"D:\\other\\yingxia.exe\" /tray";
+    Choose(TrayCommand::None);
+    EXPECT_FALSE(Item(TrayCommand::Autostart).checked) << "another copy's value";
+    Choose(TrayCommand::Autostart);
+    EXPECT_EQ(autostart.value, u"\"C:\\yx\\yingxia.exe\" /tray");
+}
+
+TEST_F(TrayHandlersTest, DialogWritesWhatChangedAndRegistersTheNewKey) {
+    Start();
+    trayWindow.dialogChoice = KeyDialogChoice{Hotkey{kModShift, 0x7B}, false, true};
+    Choose(TrayCommand::HotkeySettings);
+    EXPECT_EQ(hotkeys.registered, (Hotkey{kModShift, 0x7B}));
+    EXPECT_EQ(FromGbk(settings.ReadValue(Gbk(u"扩展设置"), Gbk(u"截图热键"))), u"Shift+F12");
+    EXPECT_EQ(FromGbk(settings.ReadValue(Gbk(u"扩展设置"), Gbk(u"提示方式"))), u"气泡");
+    EXPECT_EQ(settings.ReadValue(Gbk(u"扩展设置"), Gbk(u"启动时开始检测")), "") << "unchanged, not written";
+    trayWindow.dialogChoice = KeyDialogChoice{std::nullopt, false, true};
+    Choose(TrayCommand::HotkeySettings);
+    EXPECT_EQ(hotkeys.registered, std::nullopt);
+    Choose(TrayCommand::None);
+    EXPECT_EQ(Item(TrayCommand::HotkeySettings).text, u"截图热键: 无 (&H)…");
+}
+
+TEST_F(TrayHandlersTest, MinimisingHidesOnlyWhenChosenAndTheChoiceIsStored) {
+    Start();
+    tray.OnMinimized();
+    EXPECT_TRUE(trayWindow.events.empty());
+    Choose(TrayCommand::MinimizeToTray);
+    tray.OnMinimized();
+    EXPECT_EQ(trayWindow.events, (std::vector<std::u16string>{u"hide"}));
+    EXPECT_NE(SavedIni().find(u"\r\n[扩展设置]\r\n最小化到托盘=1"), std::u16string::npos);
+}
+
+TEST_F(TrayHandlersTest, NoticesAsBalloonsWhenChosenAndAtATrayStart) {
+    Start(u"[系统配置]\r\n检测周期(秒)=2\r\n[扩展设置]\r\n提示方式=气泡");
+    main.OnDetectionClicked();
+    EXPECT_TRUE(prompts.notices.empty());
+    EXPECT_EQ(icon.balloons, (std::vector<std::u16string>{u"系统提示!!|开启第三方检测成功! 检测周期 [ 2 秒 ]"}));
+    EXPECT_EQ(icon.shown.back(), u"*映匣 · 检测中 · 已保存 0 张") << "detection shows on the icon";
+}
+
+TEST_F(TrayHandlersTest, DetectionAtStartIsABalloonInTheTrayAndABoxOtherwise) {
+    Start(u"[扩展设置]\r\n启动时开始检测=1");
+    tray.OnStarted(true);
+    EXPECT_EQ(state.detectionOn, 1);
+    EXPECT_TRUE(prompts.notices.empty());
+    EXPECT_EQ(icon.balloons.size(), 1u);
+    main.OnDetectionClicked();
+    main.OnDetectionClicked();
+    EXPECT_EQ(prompts.notices.size(), 1u) << "after the start, notices are boxes again";
 }
 
 }  // namespace

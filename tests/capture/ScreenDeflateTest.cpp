@@ -170,8 +170,11 @@ TEST(HuffmanCodeLengths, FibonacciFrequenciesAreCutToTheLimitAndStayAComplete) {
             ASSERT_GE(lengths[std::size_t(s)], 1) << s;
             ASSERT_LE(lengths[std::size_t(s)], c.maxBits) << s;
             kraft += std::uint64_t(1) << (c.maxBits - lengths[std::size_t(s)]);
-            for (int t = 0; t < c.count; ++t)
-                if (freq[std::size_t(t)] > freq[std::size_t(s)]) EXPECT_LE(lengths[std::size_t(t)], lengths[std::size_t(s)]);
+            for (int t = 0; t < c.count; ++t) {
+                if (freq[std::size_t(t)] > freq[std::size_t(s)]) {
+                    EXPECT_LE(lengths[std::size_t(t)], lengths[std::size_t(s)]) << "a more frequent symbol is never longer";
+                }
+            }
         }
         EXPECT_EQ(kraft, std::uint64_t(1) << c.maxBits) << "a complete code";
     }

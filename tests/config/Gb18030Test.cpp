@@ -50,7 +50,6 @@ INSTANTIATE_TEST_SUITE_P(Table, Gb18030Codes, testing::ValuesIn(kCodeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Gb18030, EveryTwoByteCodeIsOneCharacterAndComesBack) {
-    int codes = 0;
     for (int lead = 0x81; lead <= 0xFE; ++lead) {
         for (int trail = 0x40; trail <= 0xFE; ++trail) {
             if (trail == 0x7F) continue;

@@ -91,7 +91,9 @@ def test_main_window_and_overlay_grow_with_the_display_scale(h):
     try:
         for dpi in (96, 144, 192):
             h.reconfigure(dpi=dpi)
-            xdo("mousemove", 0, 0)  # not resting on a button, which would draw it hot
+            # Not resting on a button, which would draw it hot, nor on Wine's tray window in the
+            # top-left corner, which would take the keyboard focus from the overlay.
+            xdo("mousemove", 1919, 1079)
             app, _ = capturing_app(h)
             ink = laid_out_and_painted(h, app, dpi)
             client = app.rect()[4:]
@@ -112,6 +114,14 @@ def test_main_window_and_overlay_grow_with_the_display_scale(h):
         for name, rect in controls.items():
             assert all(abs(v - b * factor) <= 1 for v, b in zip(rect, base_controls[name])), (dpi, name, rect)
         assert ink >= base_ink * factor * 0.8, f"the caption grows with the scale at {dpi} DPI: {ink} vs {base_ink}"
+
+
+def focus_under_pointer():
+    """Wine's tray window, made anew after a restart for another scale, may keep the X keyboard
+    focus from the overlay: the keys that follow are for the window under the pointer."""
+    out = subprocess.run(["xdotool", "getmouselocation", "--shell"], capture_output=True, text=True, check=True)
+    window = dict(line.split("=", 1) for line in out.stdout.split())["WINDOW"]
+    xdo("windowfocus", "--sync", window)
 
 
 def check_overlay_at_200_percent(h, app):
@@ -139,6 +149,7 @@ def check_overlay_at_200_percent(h, app):
     # The coordinate box at (516, 190): its frame from (510, 184), 2 pixels wide, in the label colour.
     assert screen[184][560] == (0, 0, 0) and screen[185][560] == (0, 0, 0), "the box frame"
     assert screen[186][560] == pattern_pixel(560, 186), "inside the box frame"
+    focus_under_pointer()
     xdo("key", "Escape")
     xdo("key", "Escape")
     assert wait_until(lambda: not overlay_open(h, overlay))

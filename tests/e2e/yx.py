@@ -106,8 +106,8 @@ class App:
         with open(self.ini_path, "rb") as f:
             return f.read()
 
-    def start(self, cwd=None, wait_window=True):
-        self.proc = subprocess.Popen(["wine", windows_path(os.path.join(self.dir, "yingxia.exe"))],
+    def start(self, cwd=None, wait_window=True, args=()):
+        self.proc = subprocess.Popen(["wine", windows_path(os.path.join(self.dir, "yingxia.exe")), *args],
                                      cwd=cwd or self.h.work, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if wait_window:
             self.hwnd = self.find_main()
@@ -323,9 +323,10 @@ class Harness:
         width, height = (int(v) for v in self.driver.ok("screen"))
         assert self.driver.ok("monitors") == ["0", "0", str(width), str(height), "1"], \
             f"the monitors are {self.driver.ok('monitors')}, not one screen"
-        ours = {"YxMainWindow", "CaptureOverlay", "#32770"}
+        ours = {"YxMainWindow", "CaptureOverlay", "#32770", "#32768"}
         left = [unhex(word.split(":")[0]).decode(errors="replace") for word in self.driver.ok("toplevels")]
         assert not ours.intersection(left), f"windows of an earlier case are still shown: {left}"
+        assert self.driver.ok("runvalue") == ["none"], "a start-with-Windows value of an earlier case is left"
         if self.root_shown:
             self.show_on_root("xc:black")
         subprocess.run(["xdotool", "mousemove", str(width - 1), str(height - 1)], check=True)
@@ -345,6 +346,9 @@ class Harness:
         wait_for(no_box_left, "a message box left by the case would not close", timeout=30, step=0.2)
         # A bitmap a case leaves on the clipboard would be saved by the next case's first poll.
         self.driver("empty")
+        # A key the driver took for another program, and a start-with-Windows value, are the case's.
+        self.driver("freekey")
+        self.driver("delrunvalue")
 
     def close(self):
         if self.reconfigured:

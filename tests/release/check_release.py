@@ -219,10 +219,14 @@ def test_silent_install_first_start_reinstall_and_silent_uninstall(r):
     pictures = os.path.join(r.install_dir, "截图")
     os.makedirs(pictures)
     open(os.path.join(pictures, "2026121216305.jpg"), "wb").write(b"\xff\xd8picture")
+    # Start with Windows, as the tray's menu sets it for the installed program.
+    run_value = f'"{windows_dir}\\yingxia.exe" /tray'
+    r.driver.ok("setrunvalue", run_value.encode("utf-16-le").hex())
     # The uninstaller runs a copy of itself from the temp folder and returns at once: the entry,
     # removed last, tells when it has finished.
     assert r.wine(os.path.join(r.install_dir, "uninstall.exe"), "/S") == 0
     assert wait_until(lambda: r.reg("DisplayName")[0] == "missing", timeout=30), "the uninstall entry stays"
+    assert r.driver.ok("runvalue") == ["none"], "the start-with-Windows value of the installed program stays"
     assert sorted(os.listdir(r.install_dir)) == ["截图"]
     assert os.listdir(pictures) == ["2026121216305.jpg"]
     assert not os.path.exists(r.shortcut)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Command.h"
+#include "WindowWords.h"
 #include "platform/ScopedBitmapDC.h"
 #include "platform/ScopedDC.h"
 
@@ -13,29 +14,12 @@ namespace {
 
 HWND ParseWindow(const std::string& word) { return reinterpret_cast<HWND>(std::stoull(word, nullptr, 0)); }
 
-std::string WindowWord(HWND window) { return std::to_string(reinterpret_cast<unsigned long long>(window)); }
-
-std::string TextOf(HWND window) {
-    // WM_GETTEXT works across processes where GetWindowText only reads the caption.
-    const LRESULT length = SendMessageA(window, WM_GETTEXTLENGTH, 0, 0);
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    const LRESULT copied = SendMessageA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(copied));
-    return text;
-}
-
 // The window's text as UTF-16LE bytes, read by the W message: what a Unicode program shows.
 std::string WideTextOf(HWND window) {
     const LRESULT length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
     const LRESULT copied = SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
     return std::string(reinterpret_cast<const char*>(text.data()), static_cast<std::size_t>(copied) * sizeof(wchar_t));
-}
-
-std::string ClassOf(HWND window) {
-    char name[256] = {};
-    GetClassNameA(window, name, sizeof name);
-    return name;
 }
 
 template <typename Predicate>

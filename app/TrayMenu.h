@@ -1,0 +1,49 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/HotkeyText.h"
+
+// What the tray icon's menu and tooltip show, from the program's state.
+enum class TrayCommand {
+    None = 0,  // a separator, or the menu closed without a choice
+    Detection,
+    Capture,
+    OpenFolder,
+    OpenLastPicture,
+    Autostart,
+    MinimizeToTray,
+    HotkeySettings,
+    Exit,
+};
+
+struct TrayMenuItem {
+    TrayCommand command = TrayCommand::None;  // None: a separator
+    std::u16string text;                      // with its access key, "截图(&C)"
+    bool enabled = true;
+    bool checked = false;
+    friend bool operator==(const TrayMenuItem&, const TrayMenuItem&) = default;
+};
+
+struct TrayState {
+    bool detectionOn = false;
+    int saveCount = 0;
+    bool lastPictureExists = false;  // a file saved in this run that is still there
+    bool autostartHere = false;      // the Run value starts this exe
+    bool minimizeToTray = false;
+    std::optional<Hotkey> hotkey;    // nullopt: none
+    bool hotkeyTaken = false;        // registering it failed
+    bool busy = false;               // the overlay, a box or the settings dialog is open
+};
+
+std::vector<TrayMenuItem> TrayMenuItems(const TrayState& state);
+
+// "映匣 · 检测中 · 已保存 N 张" or "映匣 · 未检测".
+std::u16string TrayTooltip(const TrayState& state);
+
+// "Ctrl+Alt+X" or "无".
+std::u16string HotkeyLabel(const std::optional<Hotkey>& hotkey);
+
+// The balloon of a capture key another program holds.
+std::u16string HotkeyTakenText(const Hotkey& hotkey);

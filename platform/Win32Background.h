@@ -1,0 +1,49 @@
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+#include "app/TrayPorts.h"
+
+class Win32MainWindow;
+
+// The capture key, registered for the main window with MOD_NOREPEAT under kHotkeyId.
+class Win32Hotkey : public HotkeyRegistration {
+public:
+    static constexpr int kHotkeyId = 1;
+    explicit Win32Hotkey(const Win32MainWindow& owner) : owner_(owner) {}
+    ~Win32Hotkey() override { Unregister(); }
+    Win32Hotkey(const Win32Hotkey&) = delete;
+    Win32Hotkey& operator=(const Win32Hotkey&) = delete;
+
+    bool Register(const Hotkey& hotkey) override;
+    void Unregister() override;
+    // GetLastError of the last failed registration (ERROR_HOTKEY_ALREADY_REGISTERED when taken).
+    DWORD lastError() const { return lastError_; }
+
+private:
+    const Win32MainWindow& owner_;
+    HWND registeredFor_ = nullptr;
+    DWORD lastError_ = 0;
+};
+
+// The value 映匣 under HKCU\Software\Microsoft\Windows\CurrentVersion\Run.
+class Win32Autostart : public Autostart {
+public:
+    std::optional<std::u16string> RunValue() override;
+    void SetRunValue(const std::u16string& value) override;
+    void RemoveRunValue() override;
+};
+
+// The full path of this program file, in its long form.
+std::u16string ProgramPath();
+
+// The folder in its long form (not 8.3), as the instance key must see it however it was started.
+std::u16string LongFolderPath(const std::u16string& folder);
+
+// The arguments of the command line after the program's own name.
+std::u16string CommandLineArguments();
+
+// Asks the copy of the program that runs from the folder to show its window in front: every
+// main window gets the folder's registered message, and may take the foreground.
+void AskRunningCopyToShow(const std::u16string& messageName);

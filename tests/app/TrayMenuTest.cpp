@@ -1,0 +1,90 @@
+#include "app/TrayMenu.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<std::u16string> Texts(const std::vector<TrayMenuItem>& items) {
+    std::vector<std::u16string> texts;
+    for (const TrayMenuItem& item : items) texts.push_back(item.command == TrayCommand::None ? u"-" : item.text);
+    return texts;
+}
+
+TrayMenuItem Item(const std::vector<TrayMenuItem>& items, TrayCommand command) {
+    for (const TrayMenuItem& item : items)
+        if (item.command == command) return item;
+    throw std::logic_error("no such item");
+}
+
+TEST(TrayMenu, ItemsInOrderWithTheirAccessKeys) {
+    TrayState state;
+    state.hotkey = kDefaultCaptureHotkey;
+    EXPECT_EQ(Texts(TrayMenuItems(state)),
+              (std::vector<std::u16string>{u"开始检测(&D)", u"截图(&C)", u"打开保存目录(&F)", u"打开最近的截图(&L)", u"-",
+                                           u"开机启动(&A)", u"最小化到托盘(&M)", u"截图热键: Ctrl+Alt+X (&H)…", u"-",
+                                           u"退出(&X)"}));
+    for (const TrayMenuItem& item : TrayMenuItems(state)) EXPECT_FALSE(item.checked);
+}
+
+struct StateCase {
+    const char* name;
+    TrayState state;
+    TrayCommand command;
+    std::u16string text;
+    bool enabled;
+    bool checked;
+};
+
+class TrayMenuStateTest : public testing::TestWithParam<StateCase> {};
+
+TEST_P(TrayMenuStateTest, ItemFollowsTheState) {
+    const StateCase& c = GetParam();
+    const TrayMenuItem item = Item(TrayMenuItems(c.state), c.command);
+    EXPECT_EQ(item.text, c.text);
+    EXPECT_EQ(item.enabled, c.enabled);
+    EXPECT_EQ(item.checked, c.checked);
+}
+
+TrayState With(void (*change)(TrayState&)) {
+    TrayState state;
+    state.hotkey = kDefaultCaptureHotkey;
+    change(state);
+    return state;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TrayMenuStateTest,
+    testing::Values(
+        StateCase{"DetectionOff", With([](TrayState&) {}), TrayCommand::Detection, u"开始检测(&D)", true, false},
+        StateCase{"DetectionOn", With([](TrayState& s) { s.detectionOn = true; }), TrayCommand::Detection, u"停止检测(&D)", true, false},
+        StateCase{"NoLastPicture", With([](TrayState&) {}), TrayCommand::OpenLastPicture, u"打开最近的截图(&L)", false, false},
+        StateCase{"LastPicture", With([](TrayState& s) { s.lastPictureExists = true; }), TrayCommand::OpenLastPicture, u"打开最近的截图(&L)", true, false},
+        StateCase{"AutostartHere", With([](TrayState& s) { s.autostartHere = true; }), TrayCommand::Autostart, u"开机启动(&A)", true, true},
+        StateCase{"MinimizeToTray", With([](TrayState& s) { s.minimizeToTray = true; }), TrayCommand::MinimizeToTray, u"最小化到托盘(&M)", true, true},
+        StateCase{"OtherKey", With([](TrayState& s) { s.hotkey = Hotkey{kModShift, 0x7B}; }), TrayCommand::HotkeySettings, u"截图热键: Shift+F12 (&H)…", true, false},
+        StateCase{"NoKey", With([](TrayState& s) { s.hotkey.reset(); }), TrayCommand::HotkeySettings, u"截图热键: 无 (&H)…", true, false},
+        StateCase{"KeyTaken", With([](TrayState& s) { s.hotkeyTaken = true; }), TrayCommand::HotkeySettings, u"截图热键: Ctrl+Alt+X (被占用) (&H)…", true, false},
+        StateCase{"BusyCapture", With([](TrayState& s) { s.busy = true; }), TrayCommand::Capture, u"截图(&C)", false, false},
+        StateCase{"BusyDetection", With([](TrayState& s) { s.busy = true; }), TrayCommand::Detection, u"开始检测(&D)", false, false},
+        StateCase{"BusyFolder", With([](TrayState& s) { s.busy = true; }), TrayCommand::OpenFolder, u"打开保存目录(&F)", false, false},
+        StateCase{"BusyKeyDialog", With([](TrayState& s) { s.busy = true; }), TrayCommand::HotkeySettings, u"截图热键: Ctrl+Alt+X (&H)…", false, false},
+        StateCase{"BusyExit", With([](TrayState& s) { s.busy = true; }), TrayCommand::Exit, u"退出(&X)", false, false},
+        StateCase{"BusyAutostartStays", With([](TrayState& s) { s.busy = true; s.autostartHere = true; }), TrayCommand::Autostart, u"开机启动(&A)", true, true}),
+    [](const testing::TestParamInfo<StateCase>& info) { return info.param.name; });
+
+TEST(TrayTooltip, FollowsDetectionAndTheCount) {
+    TrayState state;
+    EXPECT_EQ(TrayTooltip(state), u"映匣 · 未检测");
+    state.saveCount = 3;
+    EXPECT_EQ(TrayTooltip(state), u"映匣 · 未检测");
+    state.detectionOn = true;
+    EXPECT_EQ(TrayTooltip(state), u"映匣 · 检测中 · 已保存 3 张");
+    state.saveCount = 0;
+    EXPECT_EQ(TrayTooltip(state), u"映匣 · 检测中 · 已保存 0 张");
+}
+
+TEST(TrayTexts, KeyTakenBalloon) {
+    EXPECT_EQ(HotkeyTakenText(kDefaultCaptureHotkey), u"截图热键 Ctrl+Alt+X 已被其他程序占用");
+}
+
+}  // namespace
