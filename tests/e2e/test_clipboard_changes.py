@@ -90,7 +90,7 @@ def test_text_copied_while_a_4k_picture_is_saved_stays_on_the_clipboard_and_the_
     put_dib(h, data)
     # The notice opens once the cycle has read, encoded and written the picture; its path is put
     # only after the notice, so text copied now is newer than the path.
-    box = app.message_box(30000)
+    box = app.message_box()
     assert box is not None and box.text.endswith(gbk(" ] 保存成功!")), box and box.text
     h.driver.ok("puttext", b"copied during the save".hex())
     assert wait_until(lambda: not preview_cleared(h, app)), "the preview shows the picture while its notice is open"
@@ -108,7 +108,7 @@ def test_text_copied_while_a_4k_picture_is_saved_stays_on_the_clipboard_and_the_
     # saved again, with its own path on the clipboard (not the path of the deleted file).
     os.remove(os.path.join(folder, names[0]))
     put_dib(h, data)
-    box = app.message_box(30000)
+    box = app.message_box()
     assert box is not None and box.text.endswith(gbk(" ] 保存成功!")), "the picture copied again was not saved"
     app.answer(box, IDOK)
     again = wait_for(lambda: saved(folder), "the picture copied again never reached a file")
@@ -130,7 +130,7 @@ def test_region_capture_with_its_notice_open_while_polls_come_is_one_file_and_on
     xdo("mousemove", 400, 300)
     xdo("click", "--repeat", 2, "--delay", 80, 1)
     assert wait_until(lambda: not overlay_open(h, overlay)), "a double-click commits"
-    box = app.message_box(10000)
+    box = app.message_box()
     assert box is not None and box.text.endswith(gbk(" ] 保存成功!")), box and box.text
     # The notice left open for six poll periods; a second file or notice fails at once.
     duplicate = wait_until(lambda: len(saved(folder)) != 1 or h.driver.ok("boxcount", 0)[0] != "1", timeout=3)

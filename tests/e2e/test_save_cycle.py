@@ -201,13 +201,11 @@ def test_undecodable_clipboard_data_shows_the_conversion_failure_once(h):
     for what, data in damaged:
         put_dib(h, data)
         box = app.message_box()
-        assert box is not None, f"no box for {what}"
         assert (box.title, box.text, box.icon) == (gbk("系统提示!!"), gbk("截图转换为 jpg 失败!"), "error"), what
         app.answer(box, IDOK)
         # Four polls of 0.5 s on the same content: the box is not shown again. The next
         # content's own box proves that detection still runs.
-        again = app.message_box(2000)
-        assert again is None, f"the box came back for {what}"
+        assert not wait_until(app.box_shown_now, timeout=2), f"the box came back for {what}"
     put_bitmap(h, pictures.pattern(5, 5))
     wait_saved(h, folder, [])
 
