@@ -30,7 +30,7 @@ public:
         SaveWindow& controls;
         Shell& shell;
         WindowState& state;
-        const SaveCycle& cycle;
+        SaveCycle& cycle;
         ImageFiles& files;
         const FileHelper& fileHelper;
         NoticePrompts& notices;  // how notices are shown
