@@ -175,6 +175,8 @@ void TrayHandlers::OnBalloonClicked() {
     if (!file.empty() && parts_.files.Exists(file)) parts_.window.OpenFile(file);
 }
 
+void TrayHandlers::OnPreviewClicked() { Run(TrayCommand::OpenLastPicture); }
+
 void TrayHandlers::OnHotkey() {
     // Nothing while the overlay, a box or the dialog is open: one capture at a time.
     if (Busy()) return;
