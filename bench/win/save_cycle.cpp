@@ -170,6 +170,23 @@ int Timings() {
     return 0;
 }
 
+// Runs the command line to its end while this process keeps answering the clipboard's
+// messages for the content it owns.
+bool RunAnsweringClipboard(std::string command) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    while (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+}
+
 // Parent: puts a 4K picture on the clipboard and keeps answering clipboard messages while a
 // child runs one save. Child: reports its memory growth over that one save.
 int Peak(const char* self) {
@@ -185,18 +202,7 @@ int Peak(const char* self) {
         }
         for (const char* format : {"png", "jpg"}) {
             std::string command = std::string("\"") + self + "\" --peak-child " + format + " " + kind;
-            STARTUPINFOA startup{};
-            startup.cb = sizeof startup;
-            PROCESS_INFORMATION process{};
-            if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                                &process))
-                return 1;
-            while (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
-                MSG message;
-                while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-            }
-            CloseHandle(process.hThread);
-            CloseHandle(process.hProcess);
+            if (!RunAnsweringClipboard(command)) return 1;
         }
     }
     std::printf("(raw pixels: %.1f MB)\n", raw / 1048576.0);
@@ -243,17 +249,7 @@ int PeakPut(const char* self) {
             }
             std::string command = std::string("\"") + self + "\" --peak-put-child " + mode + " " +
                                   std::to_string(size[0]) + " " + std::to_string(size[1]);
-            STARTUPINFOA startup{};
-            startup.cb = sizeof startup;
-            PROCESS_INFORMATION process{};
-            if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
-                return 1;
-            while (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
-                MSG message;
-                while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-            }
-            CloseHandle(process.hThread);
-            CloseHandle(process.hProcess);
+            if (!RunAnsweringClipboard(command)) return 1;
         }
     }
     return 0;
