@@ -9,7 +9,7 @@ from PIL import Image
 import pictures
 from test_clipboard_changes import big_dib, detecting, saved
 from test_save_cycle import clipboard_text, put_bitmap, put_dib
-from yx import gbk, unhex, wait_for, wait_until, windows_path
+from yx import IDOK, gbk, unhex, wait_for, windows_path
 
 KEEP_PICTURE = gbk("\r\n[扩展设置]\r\n剪贴板内容=路径和图片")
 
@@ -77,7 +77,7 @@ def test_the_path_the_picture_and_the_file_are_read_back_and_the_file_pastes_as_
     assert len(saved(folder)) == 2, saved(folder)
 
 
-def test_five_pictures_in_a_burst_are_five_files_and_a_region_is_one(h):
+def test_five_pictures_in_a_burst_are_five_files(h):
     folder = os.path.join(h.work, "burst")
     app = keeping(h, folder)
     shots = [distinct(i) for i in range(5)]
@@ -92,19 +92,33 @@ def test_five_pictures_in_a_burst_are_five_files_and_a_region_is_one(h):
     assert len(saved(folder)) == 6, saved(folder)
 
 
-def test_text_copied_just_after_a_4k_picture_stays(h):
+def test_text_copied_while_a_4k_picture_is_saved_stays(h):
     folder = os.path.join(h.work, "big")
-    app = keeping(h, folder, period="9.9")
-    data, _ = big_dib(3840, 2160)
+    os.makedirs(folder)
+    # The notice opens once the picture is written, and the put comes only after it: text
+    # copied while it is open is newer than the picture and must stay.
+    app = detecting(h, folder, period="9.9", extra=gbk("\r\n保存提示=1") + KEEP_PICTURE)
+    data, picture = big_dib(3840, 2160)
     put_dib(h, data)
-    h.driver.ok("puttext", b"copied at once".hex())
-    wait_files(folder, 1, "the 4K picture was never saved")
+    box = app.message_box(30000)
+    assert box is not None and box.text.endswith(gbk(" ] 保存成功!")), box and box.text
+    h.driver.ok("puttext", b"copied during the save".hex())
+    app.answer(box, IDOK)
     wait_for(lambda: app.caption() == gbk("映匣 V 1.0 第 [ 1 ] 个."), "the caption never counted the picture")
-    assert clipboard_text(h) == b"copied at once"
+    names = wait_files(folder, 1, "the 4K picture was never saved")
+    with Image.open(os.path.join(folder, names[0])) as image:
+        assert image.convert("RGB").tobytes() == picture.tobytes()
+    # The cycle has ended once the next picture is saved; the text stayed until then.
+    assert clipboard_text(h) == b"copied during the save"
     assert clipboard_files(h) is None
+    put_bitmap(h, distinct(4))
+    box = app.message_box(30000)
+    assert box is not None, "the next picture was never saved"
+    app.answer(box, IDOK)
+    assert len(wait_files(folder, 2, "the next picture was never saved")) == 2
 
 
-def test_two_copies_in_two_folders_save_a_picture_once_each_and_stay_quiet(h):
+def test_two_copies_in_two_folders_never_save_each_others_puts(h):
     first, second = os.path.join(h.work, "first"), os.path.join(h.work, "second")
     ini = lambda folder: (gbk("[系统配置]\r\n保存位置=1\r\n保存地址=") + windows_path(folder).encode() +
                           gbk("\r\n[扩展设置]\r\n剪贴板内容=路径和图片\r\n启动时开始检测=1\r\n提示方式=气泡"))
@@ -114,15 +128,14 @@ def test_two_copies_in_two_folders_save_a_picture_once_each_and_stay_quiet(h):
     main_window = b"YxMainWindow".hex()
     wait_for(lambda: sum(word.startswith(main_window + ":") for word in h.driver.ok("toplevels")) == 2,
              "the two copies never both showed their windows")
-    for i in range(2):
+    # A copy that reads the picture before the other's put saves it; one that comes after finds
+    # the other's marked put and leaves it. Either way no picture is saved twice by one copy, and
+    # no put is saved: the copies do not feed each other.
+    for i in range(3):
         put_bitmap(h, distinct(i))
-        wait_files(first, i + 1, "the first copy did not save the picture")
-        wait_files(second, i + 1, "the second copy did not save the picture")
-    # Each copy saved each picture once: the other's put, marked as a copy's own, was not a picture to save.
-    put_bitmap(h, distinct(7))
-    wait_files(first, 3, "the first copy stopped saving")
-    wait_files(second, 3, "the second copy stopped saving")
-    assert (len(saved(first)), len(saved(second))) == (3, 3), (saved(first), saved(second))
+        wait_for(lambda: max(len(saved(first)), len(saved(second))) >= i + 1, f"picture {i + 1} was saved by neither copy")
+        wait_for(lambda: h.driver("getformat", b"YingxiaSavedFile".hex()).startswith("ok"), "no copy put the picture back")
+        assert len(saved(first)) <= i + 1 and len(saved(second)) <= i + 1, (saved(first), saved(second))
 
 
 def test_a_picture_marked_private_is_not_saved(h):
