@@ -23,7 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::optional<Picture> picture = ReadPackedDib(recipe.dib.data(), recipe.dib.size());
     Require(picture && picture->HasPixels(), "a well-formed DIB was refused");
     ImageBytes png;
-    Require(EncodePng(*picture, png) == EncodeResult::kEncoded, "did not encode");
+    Require(EncodePng(*picture, png, 1) == EncodeResult::kEncoded, "did not encode");
+    ImageBytes threaded;
+    Require(EncodePng(*picture, threaded, 3) == EncodeResult::kEncoded && threaded == png,
+            "three threads give another file than one");
     const reference::Image decoded = reference::DecodePng(png);
     Require(decoded.ok, "libpng refused the file");
     Require(decoded.width == recipe.expected.width && decoded.height == recipe.expected.height, "size");
