@@ -1,6 +1,7 @@
 // Fuzz target: a picture of random size, layout and pixels -> PNG -> libpng gives back exactly
 // its pixels (with alpha only when it has real alpha). Or any bytes as clipboard data: the
 // reader must not read out of bounds, and a picture it accepts must encode to a PNG of its size.
+// Every recipe is also encoded on three threads, which must give the same file as one.
 #include "capture/PngEncoder.h"
 #include "tests/capture/ReferenceCodecs.h"
 #include "tests/fuzz/FuzzPicture.h"
