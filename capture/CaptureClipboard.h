@@ -19,8 +19,10 @@ public:
     virtual ~CaptureClipboard() = default;
     // The change counter now, without opening the clipboard.
     virtual std::uint32_t SequenceNumber() = 0;
-    // Calls `use` with the bitmap on the clipboard, read in place: the clipboard stays open
-    // while `use` runs, and the picture is valid only until it returns. False (and `use` not
+    // Calls `use` with the bitmap on the clipboard, copied out of it: the clipboard is open only
+    // for the copy and closed again before `use` runs (other programs never wait on a decode or
+    // an encode), and the picture is valid only until `use` returns. Only when there is no
+    // memory for the copy is it read in place, with the clipboard open. False (and `use` not
     // called) when there is no bitmap or the clipboard cannot be opened. `sequence` gets the
     // change counter of the content read (taken while the clipboard is held open, so the two
     // belong together), also when there is no bitmap. Never changes the clipboard.

@@ -7,7 +7,10 @@
 
 // Transforms the 8 x 8 samples at `at` (rows `stride` bytes apart), level-shifted by 128,
 // into scaled coefficients in natural order.
+// SSE2 where the compiler targets it (always on x86-64), giving the same result as the plain
+// version, which is kept to check it against.
 void ForwardDct(const std::uint8_t* at, std::size_t stride, std::int32_t out[64]);
+void ForwardDctPlain(const std::uint8_t* at, std::size_t stride, std::int32_t out[64]);
 
 // A quantisation table turned into fixed-point reciprocals of the scaled divisors.
 struct JpegDivisors {

@@ -7,8 +7,13 @@
 #include <memory>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "capture/JpegColour.h"
 #include "capture/JpegDct.h"
+#include "capture/ParallelBands.h"
 #include "capture/PictureRows.h"
 
 namespace {
@@ -112,6 +117,23 @@ private:
     std::size_t used_ = 0;
 };
 
+// Bit k set when coefficient k is not zero.
+std::uint64_t NonzeroMask(const std::int16_t coefficients[64]) {
+    std::uint64_t mask = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (int k = 0; k < 64; k += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coefficients + k));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coefficients + k + 8));
+        const __m128i zeros = _mm_packs_epi16(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero));
+        mask |= std::uint64_t(~unsigned(_mm_movemask_epi8(zeros)) & 0xFFFFu) << k;
+    }
+#else
+    for (int k = 0; k < 64; ++k) mask |= std::uint64_t(coefficients[k] != 0) << k;
+#endif
+    return mask;
+}
+
 int Category(int value) { return value == 0 ? 0 : 32 - std::countl_zero(unsigned(std::abs(value))); }
 
 void EncodeBlock(BitWriter& bits, const std::int16_t zigzagged[64], int& lastDc, const HuffmanTable& dc,
@@ -123,8 +145,7 @@ void EncodeBlock(BitWriter& bits, const std::int16_t zigzagged[64], int& lastDc,
     if (size) bits.Put(unsigned(diff < 0 ? diff - 1 : diff), size);
     // The non-zero coefficients by a bit mask: screens leave most of them zero, and walking the
     // mask skips them without a branch each.
-    std::uint64_t nonzero = 0;
-    for (int k = 1; k < 64; ++k) nonzero |= std::uint64_t(zigzagged[k] != 0) << k;
+    std::uint64_t nonzero = NonzeroMask(zigzagged) & ~std::uint64_t(1);
     int last = 0;
     while (nonzero) {
         const int k = std::countr_zero(nonzero);
@@ -146,7 +167,7 @@ void PutU16(ImageBytes& out, unsigned v) {
     out.push_back(std::uint8_t(v));
 }
 
-void AppendHeaders(ImageBytes& out, int width, int height) {
+void AppendHeaders(ImageBytes& out, int width, int height, int restartInterval) {
     static const std::uint8_t kStart[] = {0xFF, 0xD8,                                   // SOI
                                           0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0,     // APP0: JFIF 1.01,
                                           1, 1, 1, 0, 96, 0, 96, 0, 0};                 // 96 dpi, no thumbnail
@@ -176,45 +197,41 @@ void AppendHeaders(ImageBytes& out, int width, int height) {
         out.insert(out.end(), t.bits, t.bits + 16);
         out.insert(out.end(), t.values, t.values + count);
     }
+    if (restartInterval > 0) {
+        out.insert(out.end(), {0xFF, 0xDD});  // DRI
+        PutU16(out, 4);
+        PutU16(out, unsigned(restartInterval));
+    }
     out.insert(out.end(), {0xFF, 0xDA});
     PutU16(out, 12);
     out.insert(out.end(), {3, 1, 0x00, 2, 0x11, 3, 0x11, 0, 63, 0});
 }
 
-}  // namespace
+// Pixels in one band of MCU rows coded on its own: large enough that a restart marker every
+// band costs nothing visible, small enough that a 1080p picture gives every core work.
+constexpr std::uint64_t kBandPixels = 512 * 1024;
 
-EncodeResult EncodeJpeg(const Picture& picture, ImageBytes& out) {
-    if (!picture.HasPixels() || picture.width <= 0 || picture.height <= 0) return EncodeResult::kFailed;
-    if (picture.width > kLargestJpegSide || picture.height > kLargestJpegSide) return EncodeResult::kTooLarge;
-
-    // Sixteen rows of Y, Cb and Cr at full width (padded to whole 16 x 16 units), then the
-    // eight subsampled rows of each chroma plane.
-    const int paddedWidth = (picture.width + 15) / 16 * 16;
-    const std::size_t plane = std::size_t(paddedWidth) * 16;
-    ImageBytes file;
-    std::unique_ptr<std::uint8_t[]> work;
+// The MCU rows [firstRow, endRow) (16 pixel rows each) entropy-coded onto `out`, their DC
+// predictions starting from zero, the last byte padded. False when memory runs out.
+bool EncodeMcuRows(const Picture& picture, int firstRow, int endRow, ImageBytes& out) {
     try {
-        // Screen pictures need well under a byte a pixel; noise needs more, and then the
-        // output grows.
-        file.reserve(std::size_t(std::uint64_t(picture.width) * std::uint64_t(picture.height) / 2 + 4096));
-        work.reset(new std::uint8_t[plane * 3 + plane / 2 + std::size_t(picture.width) * 4]);
-    } catch (const std::bad_alloc&) {
-        return EncodeResult::kTooLarge;
-    }
-    std::uint8_t* yRows = work.get();
-    std::uint8_t* cbRows = yRows + plane;
-    std::uint8_t* crRows = cbRows + plane;
-    std::uint8_t* cbSmall = crRows + plane;
-    std::uint8_t* crSmall = cbSmall + plane / 4;
-    std::uint8_t* scratch = cbSmall + plane / 2;
+        // Sixteen rows of Y, Cb and Cr at full width (padded to whole 16 x 16 units), then the
+        // eight subsampled rows of each chroma plane.
+        const int paddedWidth = (picture.width + 15) / 16 * 16;
+        const std::size_t plane = std::size_t(paddedWidth) * 16;
+        std::unique_ptr<std::uint8_t[]> work(new std::uint8_t[plane * 3 + plane / 2 + std::size_t(picture.width) * 4]);
+        std::uint8_t* yRows = work.get();
+        std::uint8_t* cbRows = yRows + plane;
+        std::uint8_t* crRows = cbRows + plane;
+        std::uint8_t* cbSmall = crRows + plane;
+        std::uint8_t* crSmall = cbSmall + plane / 4;
+        std::uint8_t* scratch = cbSmall + plane / 2;
 
-    const JpegDivisors luma(kLumaQuant), chroma(kChromaQuant);
-    static const HuffmanTable dcLuma(kDcLumaBits, kDcValues), acLuma(kAcLumaBits, kAcLumaValues);
-    static const HuffmanTable dcChroma(kDcChromaBits, kDcValues), acChroma(kAcChromaBits, kAcChromaValues);
+        const JpegDivisors luma(kLumaQuant), chroma(kChromaQuant);
+        static const HuffmanTable dcLuma(kDcLumaBits, kDcValues), acLuma(kAcLumaBits, kAcLumaValues);
+        static const HuffmanTable dcChroma(kDcChromaBits, kDcValues), acChroma(kAcChromaBits, kAcChromaValues);
 
-    AppendHeaders(file, picture.width, picture.height);
-    {
-        BitWriter bits(file);
+        BitWriter bits(out);
         int lastY = 0, lastCb = 0, lastCr = 0;
         std::int32_t block[64];
         std::int16_t zigzagged[64];
@@ -233,7 +250,7 @@ EncodeResult EncodeJpeg(const Picture& picture, ImageBytes& out) {
             zigzagged[0] = std::int16_t(lastY);
             EncodeBlock(bits, zigzagged, lastY, dcLuma, acLuma);
         };
-        for (int top = 0; top < picture.height; top += 16) {
+        for (int top = firstRow * 16; top < std::min(picture.height, endRow * 16); top += 16) {
             // Rows and columns past the picture repeat its last row and column.
             for (int r = 0; r < 16; ++r) {
                 const int y = top + r < picture.height ? top + r : picture.height - 1;
@@ -261,8 +278,54 @@ EncodeResult EncodeJpeg(const Picture& picture, ImageBytes& out) {
             }
         }
         bits.Finish();
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
     }
-    file.insert(file.end(), {0xFF, 0xD9});
+}
+
+}  // namespace
+
+// A restart interval counts MCUs in 16 bits, which caps a band on wide pictures.
+int JpegBandMcuRows(int width) {
+    const std::uint64_t mcusPerRow = std::uint64_t(std::max(1, (width + 15) / 16));
+    return int(std::clamp<std::uint64_t>(kBandPixels / (256 * mcusPerRow), 1, std::max<std::uint64_t>(1, 65535 / mcusPerRow)));
+}
+
+EncodeResult EncodeJpeg(const Picture& picture, ImageBytes& out, int threads) {
+    if (!picture.HasPixels() || picture.width <= 0 || picture.height <= 0) return EncodeResult::kFailed;
+    if (picture.width > kLargestJpegSide || picture.height > kLargestJpegSide) return EncodeResult::kTooLarge;
+
+    // Bands of whole MCU rows, each ended by a restart marker, so each is coded on its own.
+    // Their size depends on the picture alone: the file is the same on any number of cores.
+    const int mcusPerRow = (picture.width + 15) / 16;
+    const int mcuRows = (picture.height + 15) / 16;
+    const int bandRows = JpegBandMcuRows(picture.width);
+    const int bands = (mcuRows + bandRows - 1) / bandRows;
+    ImageBytes file;
+    try {
+        // Screen pictures need well under a byte a pixel; noise needs more, and then the
+        // output grows.
+        file.reserve(std::size_t(std::uint64_t(picture.width) * std::uint64_t(picture.height) / 2 + 4096));
+        AppendHeaders(file, picture.width, picture.height, bands > 1 ? mcusPerRow * bandRows : 0);
+        std::vector<ImageBytes> coded(std::size_t(std::min(bands, EncoderThreads(threads))));
+        const bool done = RunBands(
+            bands, int(coded.size()),
+            [&](int band) {
+                ImageBytes& to = coded[std::size_t(band) % coded.size()];
+                to.clear();
+                return EncodeMcuRows(picture, band * bandRows, std::min(mcuRows, (band + 1) * bandRows), to);
+            },
+            [&](int band) {
+                if (band > 0) file.insert(file.end(), {0xFF, std::uint8_t(0xD0 + (band - 1) % 8)});  // RSTn
+                const ImageBytes& from = coded[std::size_t(band) % coded.size()];
+                file.insert(file.end(), from.begin(), from.end());
+            });
+        if (!done) return EncodeResult::kTooLarge;
+        file.insert(file.end(), {0xFF, 0xD9});
+    } catch (const std::bad_alloc&) {
+        return EncodeResult::kTooLarge;
+    }
     out = std::move(file);
     return EncodeResult::kEncoded;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 
+#include "capture/ParallelBands.h"
 #include "capture/PictureRows.h"
 #include "capture/ScreenDeflate.h"
 
@@ -112,9 +113,125 @@ private:
     std::uint8_t subCost_[256];
 };
 
+// The Adler-32 of two byte runs joined, from theirs and the second one's length.
+std::uint32_t AdlerCombine(std::uint32_t first, std::uint32_t second, std::uint64_t secondSize) {
+    constexpr std::uint64_t kBase = 65521;
+    const std::uint64_t rem = secondSize % kBase;
+    const std::uint64_t a1 = first & 0xFFFF, b1 = first >> 16, a2 = second & 0xFFFF, b2 = second >> 16;
+    const std::uint64_t a = (a1 + a2 + kBase - 1) % kBase;
+    const std::uint64_t b = (rem * a1 + b1 + b2 + kBase - rem) % kBase;
+    return std::uint32_t(b << 16 | a);
+}
+
+// Bytes of filtered rows in one band compressed on its own: a join costs a few bytes and 32 KB
+// of dictionary, so bands can be small enough that a 1080p picture gives every core work.
+constexpr std::uint64_t kBandBytes = 1 << 20;
+
+// The picture's rows as the compressor takes them (filter byte, then the row as saved), made
+// one after another from any row on. A row's filter depends only on it and the row above, so a
+// band's rows are the same as the whole picture's.
+class RowFilter {
+public:
+    RowFilter(const Picture& picture, bool alpha)
+        : picture_(picture), alpha_(alpha), bpp_(alpha ? 4 : 3), length_(std::size_t(picture.width) * std::size_t(bpp_)),
+          // The row filtered as None (its filter byte first), as Sub, and two rows as 4 bytes a
+          // pixel (this one, the one above).
+          work_(new std::uint8_t[(length_ + 1) * 2 + std::size_t(picture.width) * 8]) {
+        scratch_[0] = work_.get() + (length_ + 1) * 2;
+        scratch_[1] = scratch_[0] + std::size_t(picture.width) * 4;
+    }
+    std::size_t RowBytes() const { return length_ + 1; }
+
+    // Row y as compressed: length + 1 bytes, valid until the next call.
+    const std::uint8_t* Row(int y) {
+        // Rows converted into scratch alternate between two, so the one above stays intact.
+        const std::uint8_t* above =
+            y == 0 ? nullptr : y - 1 == lastY_ ? last_ : BgraRow(picture_, y - 1, scratch_[(y - 1) & 1]);
+        const std::uint8_t* bgra = BgraRow(picture_, y, scratch_[y & 1]);
+        std::uint8_t* none = work_.get();
+        std::uint8_t* current = none + 1;
+        const std::uint8_t* from = bgra;
+        std::uint8_t* to = current;
+        for (int x = 0; x < picture_.width; ++x, from += 4, to += bpp_) {
+            to[0] = from[2], to[1] = from[1], to[2] = from[0];
+            if (alpha_) to[3] = from[3];
+        }
+        lastY_ = y;
+        last_ = bgra;
+        if (!filters_.SubIsCheaper(bgra, above, alpha_ ? 0xFF000000u : 0, picture_.width, current, bpp_)) {
+            none[0] = 0;
+            return none;
+        }
+        std::uint8_t* sub = none + length_ + 1;
+        sub[0] = 1;
+        for (std::size_t i = 0; i < length_; ++i)
+            sub[i + 1] = std::uint8_t(current[i] - (i >= std::size_t(bpp_) ? current[i - bpp_] : 0));
+        return sub;
+    }
+
+private:
+    const Picture& picture_;
+    bool alpha_;
+    int bpp_;
+    std::size_t length_;
+    std::unique_ptr<std::uint8_t[]> work_;
+    std::uint8_t* scratch_[2];
+    const FilterChoice filters_;
+    int lastY_ = -1;
+    const std::uint8_t* last_ = nullptr;
+};
+
+// Compressed bytes gathered in memory.
+class BytesSink : public ByteSink {
+public:
+    explicit BytesSink(ImageBytes& out) : out_(out) {}
+    void Append(const std::uint8_t* data, std::size_t size) override { out_.insert(out_.end(), data, data + size); }
+
+private:
+    ImageBytes& out_;
+};
+
+struct CompressedBand {
+    ImageBytes bytes;
+    std::uint32_t adler = 1;
+    std::size_t size = 0;  // bytes of filtered rows
+};
+
+// Rows [first, end) compressed as one piece of the zlib stream, with the 32 KB of filtered rows
+// before it as dictionary. False when memory runs out.
+bool CompressBand(const Picture& picture, bool alpha, int first, int end, bool last, CompressedBand& band) {
+    try {
+        RowFilter rows(picture, alpha);
+        const std::size_t rowBytes = rows.RowBytes();
+        std::vector<std::uint8_t> dictionary;
+        const int dictionaryRows = int(std::min<std::size_t>(std::size_t(first), (32768 + rowBytes - 1) / rowBytes));
+        dictionary.reserve(std::size_t(dictionaryRows) * rowBytes);
+        for (int y = first - dictionaryRows; y < first; ++y) {
+            const std::uint8_t* row = rows.Row(y);
+            dictionary.insert(dictionary.end(), row, row + rowBytes);
+        }
+        band.bytes.clear();
+        BytesSink sink(band.bytes);
+        ScreenDeflate deflate(sink, alpha ? 4 : 3, rowBytes,
+                              DeflatePiece{first == 0, last, dictionary.data(), dictionary.size()});
+        for (int y = first; y < end; ++y) deflate.Write(rows.Row(y), rowBytes);
+        deflate.Finish();
+        band.adler = deflate.Adler();
+        band.size = std::size_t(end - first) * rowBytes;
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 }  // namespace
 
-EncodeResult EncodePng(const Picture& picture, ImageBytes& out) {
+int PngBandRows(int width, bool alpha) {
+    const std::uint64_t rowBytes = std::uint64_t(width) * (alpha ? 4 : 3) + 1;
+    return int(std::clamp<std::uint64_t>(kBandBytes / rowBytes, 1, std::uint64_t(1) << 30));
+}
+
+EncodeResult EncodePng(const Picture& picture, ImageBytes& out, int threads) {
     if (!picture.HasPixels() || picture.width <= 0 || picture.height <= 0) return EncodeResult::kFailed;
     const bool alpha = HasRealAlpha(picture);
     const int bpp = alpha ? 4 : 3;
@@ -122,21 +239,15 @@ EncodeResult EncodePng(const Picture& picture, ImageBytes& out) {
     const std::uint64_t filtered = std::uint64_t(length + 1) * std::uint64_t(picture.height);
 
     ImageBytes file;
-    std::unique_ptr<std::uint8_t[]> work;
     try {
         // Room for the worst case (every block stored), so the output never moves; pages that
         // are never written are never touched.
         const std::uint64_t bound = filtered + filtered / 1024 + (filtered / kChunk + 1) * 12 + 1024;
         if (bound > file.max_size() || filtered > (std::uint64_t(1) << 62)) return EncodeResult::kTooLarge;
         file.reserve(std::size_t(bound));
-        // The row as saved, its Sub filtering, two rows as 4 bytes a pixel (this one, the one above).
-        work.reset(new std::uint8_t[length * 2 + std::size_t(picture.width) * 8]);
     } catch (const std::bad_alloc&) {
         return EncodeResult::kTooLarge;
     }
-    std::uint8_t* current = work.get();
-    std::uint8_t* sub = current + length;
-    std::uint8_t* scratch[2] = {sub + length, sub + length + std::size_t(picture.width) * 4};
 
     static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     file.insert(file.end(), kSignature, kSignature + 8);
@@ -148,34 +259,30 @@ EncodeResult EncodePng(const Picture& picture, ImageBytes& out) {
     header[10] = header[11] = header[12] = 0;  // deflate, adaptive filters, no interlace
     AppendChunk(file, "IHDR", header, sizeof header);
 
+    // Bands of whole rows compressed in parallel and joined in order. Their size depends on the
+    // picture alone, so the file is the same on any number of cores.
+    const int bandRows = std::min(PngBandRows(picture.width, alpha), picture.height);
+    const int bands = (picture.height + bandRows - 1) / bandRows;
     try {
         IdatChunks chunks(file);
-        ScreenDeflate deflate(chunks, bpp, length + 1);
-        const FilterChoice filters;
-        const std::uint8_t* above = nullptr;
-        for (int y = 0; y < picture.height; ++y) {
-            // Rows converted into scratch alternate between two, so the one above stays intact.
-            const std::uint8_t* bgra = BgraRow(picture, y, scratch[y & 1]);
-            const std::uint8_t* from = bgra;
-            std::uint8_t* to = current;
-            for (int x = 0; x < picture.width; ++x, from += 4, to += bpp) {
-                to[0] = from[2], to[1] = from[1], to[2] = from[0];
-                if (alpha) to[3] = from[3];
-            }
-            if (filters.SubIsCheaper(bgra, above, alpha ? 0xFF000000u : 0, picture.width, current, bpp)) {
-                for (std::size_t i = 0; i < length; ++i)
-                    sub[i] = std::uint8_t(current[i] - (i >= std::size_t(bpp) ? current[i - bpp] : 0));
-                static const std::uint8_t kSub = 1;
-                deflate.Write(&kSub, 1);
-                deflate.Write(sub, length);
-            } else {
-                static const std::uint8_t kNone = 0;
-                deflate.Write(&kNone, 1);
-                deflate.Write(current, length);
-            }
-            above = bgra;
-        }
-        deflate.Finish();
+        std::vector<CompressedBand> compressed(std::size_t(std::min(bands, EncoderThreads(threads))));
+        std::uint32_t adler = 1;
+        const bool done = RunBands(
+            bands, int(compressed.size()),
+            [&](int band) {
+                return CompressBand(picture, alpha, band * bandRows, std::min(picture.height, (band + 1) * bandRows),
+                                    band + 1 == bands, compressed[std::size_t(band) % compressed.size()]);
+            },
+            [&](int band) {
+                CompressedBand& from = compressed[std::size_t(band) % compressed.size()];
+                chunks.Append(from.bytes.data(), from.bytes.size());
+                adler = band == 0 ? from.adler : AdlerCombine(adler, from.adler, from.size);
+                ImageBytes().swap(from.bytes);
+            });
+        if (!done) return EncodeResult::kTooLarge;
+        std::uint8_t check[4];
+        PutU32(check, adler);
+        chunks.Append(check, 4);
         chunks.Close();
     } catch (const std::bad_alloc&) {
         return EncodeResult::kTooLarge;

@@ -104,9 +104,9 @@ bool SaveCycle::Run() {
     if (takenPicture_ && takenPicture_->cycleEnded) takenPicture_.reset();
     if (taken && !files_.Exists(taken->path)) taken.reset();
 
-    // The picture lives in the clipboard's own block, valid only while the clipboard is open:
-    // it is previewed and encoded in that time, and every box comes after it is closed again,
-    // so no other program waits on the clipboard while the user decides.
+    // The picture is a copy of the clipboard's block, which is closed again before it is
+    // previewed and encoded; the copy lives only while the read runs, so both happen in it, and
+    // every box comes after it.
     const bool jpg = window_.JpgChecked();
     ImageBytes encoded;
     EncodeResult result = EncodeResult::kFailed;

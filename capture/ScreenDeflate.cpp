@@ -267,15 +267,33 @@ struct ScreenDeflate::Block {
 };
 
 ScreenDeflate::ScreenDeflate(ByteSink& sink, int pixelBytes, std::size_t rowBytes)
+    : ScreenDeflate(sink, pixelBytes, rowBytes, DeflatePiece{}) {
+    piece_ = false;
+}
+
+ScreenDeflate::ScreenDeflate(ByteSink& sink, int pixelBytes, std::size_t rowBytes, const DeflatePiece& piece)
     : sink_(sink),
       pixelDistance_(pixelBytes > 0 && std::size_t(pixelBytes) <= kWindow ? std::size_t(pixelBytes) : 0),
       rowDistance_(rowBytes <= kWindow ? rowBytes : 0),
       window_(kWindow + kBlockInput + kLookahead),
       shortHash_(std::size_t(kBucket) << kShortHashBits, -1),
       longHash_(std::size_t(1) << kLongHashBits, -1),
-      block_(std::make_unique<Block>(sink)) {
-    block_->Put(0x78, 8);  // deflate, 32 KB window
-    block_->Put(0x01, 8);  // no dictionary; the check bits make 0x7801 a multiple of 31
+      block_(std::make_unique<Block>(sink)),
+      lastPiece_(piece.last) {
+    if (piece.first) {
+        block_->Put(0x78, 8);  // deflate, 32 KB window
+        block_->Put(0x01, 8);  // no dictionary; the check bits make 0x7801 a multiple of 31
+    }
+    // The dictionary is history: every place in it is hashed as if it had been compressed.
+    const std::size_t size = std::min(piece.dictionarySize, kWindow);
+    if (size == 0) return;
+    std::memcpy(window_.data(), piece.dictionary + piece.dictionarySize - size, size);
+    const std::uint8_t* w = window_.data();
+    for (std::size_t i = 0; i + 8 <= size; ++i) {
+        longHash_[LongHash(w + i)] = std::int32_t(i);
+        InsertShort(ShortHash(w + i), i);
+    }
+    filled_ = next_ = blockStart_ = size;
 }
 
 ScreenDeflate::~ScreenDeflate() = default;
@@ -300,9 +318,12 @@ void ScreenDeflate::Finish() {
     if (finished_) return;
     finished_ = true;
     Compress(true);
-    EmitBlock(true);
+    EmitBlock(lastPiece_);
     Block& b = *block_;
+    if (!lastPiece_) b.Put(0, 3);  // an empty stored block brings the piece to a whole byte
     b.AlignToByte();
+    if (!lastPiece_) b.out.insert(b.out.end(), {0x00, 0x00, 0xFF, 0xFF});
+    if (piece_) return b.Flush();
     for (int shift = 24; shift >= 0; shift -= 8) b.out.push_back(std::uint8_t(adler_ >> shift));
     b.Flush();
 }

@@ -21,16 +21,33 @@ public:
 //
 // pixelBytes and rowBytes are the distances of the two repeat candidates (rowBytes includes a
 // PNG row's filter byte); either may be 0 for none. Memory: about 1.2 MB whatever the input.
+// One piece of a stream compressed in parallel pieces that are joined byte for byte: only the
+// first carries the zlib header, only the last ends the stream, and none the Adler-32 (the
+// joiner combines the pieces' Adler()). A piece ends on a whole byte, after an empty stored
+// block; matches may reach into `dictionary`, the last bytes before the piece (at most 32 KB
+// are used), so a join costs almost nothing.
+struct DeflatePiece {
+    bool first = true;
+    bool last = true;
+    const std::uint8_t* dictionary = nullptr;
+    std::size_t dictionarySize = 0;
+};
+
 class ScreenDeflate {
 public:
+    // A whole zlib stream.
     ScreenDeflate(ByteSink& sink, int pixelBytes, std::size_t rowBytes);
+    ScreenDeflate(ByteSink& sink, int pixelBytes, std::size_t rowBytes, const DeflatePiece& piece);
     ~ScreenDeflate();
     ScreenDeflate(const ScreenDeflate&) = delete;
     ScreenDeflate& operator=(const ScreenDeflate&) = delete;
 
     void Write(const std::uint8_t* data, std::size_t size);
-    // Ends the stream: last block, Adler-32. Nothing may be written after it.
+    // Ends the stream: last block, Adler-32 (a piece: see DeflatePiece). Nothing may be written
+    // after it.
     void Finish();
+    // The Adler-32 of the bytes written.
+    std::uint32_t Adler() const { return adler_; }
 
 private:
     struct Block;
@@ -56,6 +73,8 @@ private:
     std::unique_ptr<Block> block_;
     std::uint32_t adler_ = 1;
     bool finished_ = false;
+    bool piece_ = true;      // no Adler-32 at the end
+    bool lastPiece_ = true;  // the stream's last block is in this piece
 };
 
 // Huffman code lengths of at most maxBits (count at most 286 symbols) for the symbols'

@@ -1,5 +1,9 @@
 #include "platform/Win32CaptureClipboard.h"
 
+#include <cstring>
+#include <memory>
+#include <new>
+
 #include "capture/DibPicture.h"
 #include "platform/ClipboardGuard.h"
 #include "platform/ClipboardPut.h"
@@ -9,22 +13,37 @@
 std::uint32_t Win32CaptureClipboard::SequenceNumber() { return GetClipboardSequenceNumber(); }
 
 bool Win32CaptureClipboard::ReadBitmap(std::uint32_t& sequence, const std::function<void(const Picture&)>& use) {
-    ClipboardGuard clipboard(owner_);
-    if (!clipboard.isOpen()) {
+    std::unique_ptr<std::uint8_t[]> copy;
+    std::size_t size = 0;
+    {
+        ClipboardGuard clipboard(owner_);
+        if (!clipboard.isOpen()) {
+            sequence = GetClipboardSequenceNumber();
+            return false;
+        }
+        // The system converts a CF_BITMAP into this format on request.
+        HANDLE dib = GetClipboardData(CF_DIB);
+        // Read after the data: rendering a copy made in an X program counts the number on, and
+        // the content read is the rendered one. Held open, nobody else can change it meanwhile.
         sequence = GetClipboardSequenceNumber();
-        return false;
+        if (!dib) return false;
+        GlobalLockGuard lock(dib);
+        if (!lock.data()) return false;
+        size = GlobalSize(dib);
+        // Every program on the desktop waits while the clipboard is open: it is held only for
+        // this copy, and the picture is decoded, shown and encoded after it is closed.
+        copy.reset(new (std::nothrow) std::uint8_t[size ? size : 1]);
+        if (!copy) {
+            // No room for a second picture: read in place, as the only way left to save it.
+            const std::optional<Picture> picture =
+                ReadPackedDib(static_cast<const std::uint8_t*>(lock.data()), size);
+            if (!picture) return false;
+            use(*picture);
+            return true;
+        }
+        std::memcpy(copy.get(), lock.data(), size);
     }
-    // The system converts a CF_BITMAP into this format on request. The block belongs to the
-    // clipboard and is read where it lies, while the clipboard is open.
-    HANDLE dib = GetClipboardData(CF_DIB);
-    // Read after the data: rendering a copy made in an X program counts the number on, and the
-    // content read is the rendered one. Held open, nobody else can change it meanwhile.
-    sequence = GetClipboardSequenceNumber();
-    if (!dib) return false;
-    const SIZE_T size = GlobalSize(dib);
-    GlobalLockGuard lock(dib);
-    if (!lock.data()) return false;
-    const std::optional<Picture> picture = ReadPackedDib(static_cast<const std::uint8_t*>(lock.data()), size);
+    const std::optional<Picture> picture = ReadPackedDib(copy.get(), size);
     if (!picture) return false;
     use(*picture);
     return true;

@@ -14,6 +14,7 @@
 #include "bench/native/reference_encoders.h"
 #include "bench/native/save_picture.h"
 #include "capture/JpegEncoder.h"
+#include "capture/ParallelBands.h"
 #include "capture/PngEncoder.h"
 
 namespace {
@@ -77,17 +78,23 @@ int main() {
         const Result pngDefault = Best(runs, [&] { return LibPng(pixels, c.width, c.height, -1).size(); });
         const Result pngFast = Best(runs, [&] { return LibPng(pixels, c.width, c.height, 1).size(); });
         ImageBytes png;
+        const Result ownPng1 = Best(runs, [&] { EncodePng(picture, png, 1); return png.size(); });
         const Result ownPng = Best(runs, [&] { EncodePng(picture, png); return png.size(); });
         Line(c.name, "libpng default", pngDefault, pngDefault, pixelCount);
         Line(c.name, "libpng level 1", pngFast, pngDefault, pixelCount);
-        Line(c.name, "own PNG", ownPng, pngDefault, pixelCount);
+        Line(c.name, "own PNG, 1 thread", ownPng1, pngDefault, pixelCount);
+        Line(c.name, "own PNG, every core", ownPng, pngDefault, pixelCount);
 
         Bytes turbo;
         const Result libjpeg = Best(runs, [&] { turbo = LibJpeg(pixels, c.width, c.height); return turbo.size(); });
         ImageBytes jpeg;
+        const Result ownJpeg1 = Best(runs, [&] { EncodeJpeg(picture, jpeg, 1); return jpeg.size(); });
         const Result ownJpeg = Best(runs, [&] { EncodeJpeg(picture, jpeg); return jpeg.size(); });
         Line(c.name, "libjpeg-turbo q75", libjpeg, libjpeg, pixelCount);
-        Line(c.name, "own JPEG", ownJpeg, libjpeg, pixelCount);
+        Line(c.name, "own JPEG, 1 thread", ownJpeg1, libjpeg, pixelCount);
+        Line(c.name, "own JPEG, every core", ownJpeg, libjpeg, pixelCount);
+        std::printf("%-18s %-22s speed-up on %d cores: PNG %.2f, JPEG %.2f\n", c.name, "",
+                    EncoderThreads(0), ownPng1.ms / ownPng.ms, ownJpeg1.ms / ownJpeg.ms);
         std::printf("%-18s %-22s mean difference to the source: libjpeg-turbo %.3f, own %.3f\n", c.name, "",
                     JpegError(turbo, pixels), JpegError(jpeg, pixels));
     }

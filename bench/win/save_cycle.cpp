@@ -2,7 +2,7 @@
 // bench_encoders and bench_save_reference (which give the native libpng / libjpeg-turbo figures):
 //   default      the program's PNG and JPEG encoders against GDI+'s on the same decoded picture
 //                (time, size, JPEG's mean difference to the source), and the whole save - the
-//                clipboard's block read in place, encoded, written - against GDI+ writing the
+//                clipboard's block copied out, encoded, written - against GDI+ writing the
 //                same picture straight to its file, on 1920x1080 and 3840x2160 pictures
 //   --peak       peak memory of one 3840x2160 save (desktop and noise, PNG and JPEG), as a
 //                multiple of the raw pixels (measured in a child process, so set-up does not count)
@@ -12,6 +12,7 @@
 #include <windows.h>
 #include <psapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -89,7 +90,7 @@ void Row(const char* picture, const char* what, const Result& r, const Result& r
                 double(r.size) / double(reference.size));
 }
 
-// Reads the clipboard's picture in place and runs `use` on it.
+// Reads the clipboard's picture and runs `use` on it.
 template <typename Use>
 std::size_t WithClipboardPicture(Win32CaptureClipboard& clipboard, Use use) {
     std::size_t size = 0;
@@ -133,14 +134,19 @@ int Timings() {
             const Result ownEncode = Best(runs, [&] {
                 return own.Encode(picture, format, ours) == EncodeResult::kEncoded ? ours.size() : 0;
             });
-            // The whole save: the clipboard's block read in place, encoded, written through a
+            // The whole save: the clipboard's block copied out, encoded, written through a
             // temporary file; against GDI+ writing the same picture straight to its file.
             const Result gdiplusFile = Best(gdiplusRuns, [&] {
                 DeleteFileW(Wide(path));
                 return gdiplus.SaveToFile(picture, format, path) ? FileSize(path) : 0;
             });
+            // The clipboard is open only until the picture is copied out: from the read's start to
+            // the moment its picture is handed over. (Read in place, it was open for the whole cycle.)
+            double held = 1e300;
             const Result cycle = Best(runs, [&] {
+                const double start = bench_timing::NowMs();
                 return WithClipboardPicture(clipboard, [&](const Picture& p) {
+                    held = std::min(held, bench_timing::NowMs() - start);
                     ImageBytes file;
                     DeleteFileW(Wide(path));
                     return own.Encode(p, format, file) == EncodeResult::kEncoded && files.WriteNewFile(path, file)
@@ -157,6 +163,8 @@ int Timings() {
             Row(c.name, label, gdiplusFile, gdiplusFile);
             std::snprintf(label, sizeof label, "own clipboard-to-file cycle %s", name);
             Row(c.name, label, cycle, gdiplusFile);
+            std::printf("%-18s %-34s %9.1f (the whole cycle held it when read in place: %.1f)\n", c.name,
+                        "clipboard held, ms", held, cycle.ms);
             if (format == kFormatJpeg)
                 std::printf("%-18s %-34s GDI+ %.3f, own %.3f\n", c.name, "mean difference to the source",
                             MeanDifference(reference, pixels), MeanDifference(ours, pixels));

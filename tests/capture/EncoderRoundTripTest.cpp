@@ -172,6 +172,82 @@ INSTANTIATE_TEST_SUITE_P(Pictures, EncoderRoundTrip, testing::ValuesIn(Cases()),
 // far harder than our fast deflate: about 1.65 times smaller on these): on a screen, where rows
 // left unfiltered repeat byte for byte, and on a gradient with grain, where only Sub finds
 // anything to shrink (left unfiltered it grows some fifty times).
+// Large pictures are encoded in bands on several threads: whatever the number of threads the
+// file is the same, a PNG decodes to exactly the pixels, and a JPEG (whose bands are joined by
+// restart markers) stays as close and as small as libjpeg's. The pictures put band edges on
+// every side of a row: one row, one band, a band edge a row either side, many bands, 16384 wide.
+struct BandCase {
+    std::string name;
+    dib::Picture picture;
+};
+
+void PrintTo(const BandCase& c, std::ostream* os) { *os << c.name; }
+
+// Text with noise mixed in: matches cross the band edges, and literals do too.
+dib::Picture TextAndNoise(int w, int h) {
+    const dib::Picture text = TextLike(w, h);
+    Generator random{5};
+    return Make(w, h, [&](int x, int y) {
+        const std::uint32_t n = random.Next();
+        return (x / 64 + y / 16) % 5 == 0 ? n & 0xFFFFFF : text.colours[std::size_t(y) * std::size_t(w) + std::size_t(x)];
+    });
+}
+
+std::vector<BandCase> BandCases() {
+    const int width = 1000;
+    const int pngRows = PngBandRows(width, false), jpegRows = 16 * JpegBandMcuRows(width);
+    std::vector<BandCase> cases = {
+        {"OneRow", TextAndNoise(width, 1)},
+        {"OneBand", TextAndNoise(width, 40)},
+        {"Wide16384", TextAndNoise(16384, 16 * JpegBandMcuRows(16384) * 2 + 5)},
+    };
+    for (const int edge : {pngRows, 2 * pngRows, jpegRows, 2 * jpegRows})
+        for (const int delta : {-1, 0, 1})
+            cases.push_back({"Rows" + std::to_string(edge + delta), TextAndNoise(width, edge + delta)});
+    return cases;
+}
+
+class EncoderBands : public testing::TestWithParam<BandCase> {};
+
+TEST_P(EncoderBands, SameFileOnAnyNumberOfThreadsAndDecodes) {
+    const dib::Picture& source = GetParam().picture;
+    const std::vector<std::uint8_t> dib = dib::Pack(source, dib::Bits(32).TopDown());
+    const std::optional<Picture> picture = ReadPackedDib(dib.data(), dib.size());
+    ASSERT_TRUE(picture && picture->HasPixels());
+
+    ImageBytes png1, jpeg1;
+    ASSERT_EQ(EncodePng(*picture, png1, 1), EncodeResult::kEncoded);
+    ASSERT_EQ(EncodeJpeg(*picture, jpeg1, 1), EncodeResult::kEncoded);
+    for (const int threads : {2, 3, 8}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        ImageBytes png, jpeg;
+        ASSERT_EQ(EncodePng(*picture, png, threads), EncodeResult::kEncoded);
+        ASSERT_EQ(EncodeJpeg(*picture, jpeg, threads), EncodeResult::kEncoded);
+        EXPECT_TRUE(png == png1) << "PNG differs from one thread's";
+        EXPECT_TRUE(jpeg == jpeg1) << "JPEG differs from one thread's";
+    }
+
+    const reference::Image png = reference::DecodePng(png1);
+    ASSERT_TRUE(png.ok);
+    EXPECT_EQ(png.width, source.width);
+    EXPECT_EQ(png.height, source.height);
+    EXPECT_TRUE(png.pixels == Rgba(source, false)) << "PNG pixels";
+
+    const reference::Image jpeg = reference::DecodeJpeg(jpeg1);
+    ASSERT_TRUE(jpeg.ok);
+    ASSERT_EQ(jpeg.width, source.width);
+    ASSERT_EQ(jpeg.height, source.height);
+    const std::vector<std::uint8_t> rgb = Rgb(source);
+    const std::vector<std::uint8_t> yardstick = reference::EncodeJpegDefault(rgb, source.width, source.height);
+    EXPECT_LE(reference::MeanDifference(jpeg.pixels, rgb),
+              reference::MeanDifference(reference::DecodeJpeg(yardstick).pixels, rgb) + 0.5)
+        << "mean difference to the source";
+    EXPECT_LE(double(jpeg1.size()), 1.05 * double(yardstick.size())) << "file size";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, EncoderBands, testing::ValuesIn(BandCases()),
+                         [](const auto& info) { return info.param.name; });
+
 TEST(Encoders, PngIsAboutAsSmallAsLibpngsOnScreensAndGradients) {
     struct Case { const char* name; std::function<std::uint32_t(int, int)> pixel; double bound; };
     const Case cases[] = {
@@ -213,7 +289,7 @@ TEST(Encoders, PictureWithoutPixelsFailsAndLeavesTheOutputAlone) {
     empty.width = 3, empty.height = 2;
     for (auto encode : {&EncodePng, &EncodeJpeg}) {
         ImageBytes out = {'k', 'e', 'e', 'p'};
-        EXPECT_EQ(encode(empty, out), EncodeResult::kFailed);
+        EXPECT_EQ(encode(empty, out, 0), EncodeResult::kFailed);
         EXPECT_EQ(out, ImageBytes({'k', 'e', 'e', 'p'}));
     }
 }

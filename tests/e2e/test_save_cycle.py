@@ -114,7 +114,7 @@ def vm_hwm_bytes(app):
     return None
 
 
-def test_a_12000_by_8000_save_peaks_below_twice_and_a_bit_its_raw_bytes(h):
+def test_a_12000_by_8000_save_peaks_below_three_times_and_a_bit_its_raw_bytes(h):
     width, height = 12000, 8000
     raw = width * height * 4
     folder = os.path.join(h.work, "huge")
@@ -129,7 +129,9 @@ def test_a_12000_by_8000_save_peaks_below_twice_and_a_bit_its_raw_bytes(h):
     with Image.open(os.path.join(folder, files[0])) as image:
         assert image.size == (width, height)
     peak = vm_hwm_bytes(app)
-    assert peak < 2.2 * raw, f"peak {peak / 2**20:.0f} MiB for {raw / 2**20:.0f} MiB of pixels"
+    # The clipboard's block, the copy taken out of it (the clipboard is closed before the
+    # encode), and the file.
+    assert peak < 3.2 * raw, f"peak {peak / 2**20:.0f} MiB for {raw / 2**20:.0f} MiB of pixels"
 
 
 def test_a_screen_bitmap_is_saved_as_jpeg_and_shown_in_the_preview(h):

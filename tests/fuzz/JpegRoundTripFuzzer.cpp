@@ -1,6 +1,11 @@
 // Fuzz target: a picture of random size, layout and pixels -> JPEG -> libjpeg decodes it at its
 // size, and on average as close to the source as libjpeg's own file at GDI+'s settings.
 // Or any bytes as clipboard data: a picture the reader accepts must encode to a JPEG of its size.
+// Every input also checks the vector DCT against the plain one, and one thread against three.
+#include <algorithm>
+#include <cstring>
+
+#include "capture/JpegDct.h"
 #include "capture/JpegEncoder.h"
 #include "tests/capture/ReferenceCodecs.h"
 #include "tests/fuzz/FuzzPicture.h"
@@ -9,6 +14,13 @@ using fuzz_picture::Require;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
+    // The input's first bytes as an 8 x 8 block: the vector DCT gives what the plain one does.
+    std::uint8_t samples[64] = {};
+    std::memcpy(samples, data, std::min<size_t>(size, 64));
+    std::int32_t vector[64], plain[64];
+    ForwardDct(samples, 8, vector);
+    ForwardDctPlain(samples, 8, plain);
+    Require(std::memcmp(vector, plain, sizeof vector) == 0, "the vector DCT differs from the plain one");
     if (data[0] & 1) {
         const std::optional<Picture> picture = ReadPackedDib(data + 1, size - 1);
         if (!picture || !picture->HasPixels() || picture->RawBytes() > (1u << 24)) return 0;
@@ -28,7 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::optional<Picture> picture = ReadPackedDib(recipe.dib.data(), recipe.dib.size());
     Require(picture && picture->HasPixels(), "a well-formed DIB was refused");
     ImageBytes jpeg;
-    Require(EncodeJpeg(*picture, jpeg) == EncodeResult::kEncoded, "did not encode");
+    Require(EncodeJpeg(*picture, jpeg, 1) == EncodeResult::kEncoded, "did not encode");
+    ImageBytes threaded;
+    Require(EncodeJpeg(*picture, threaded, 3) == EncodeResult::kEncoded && threaded == jpeg,
+            "three threads give another file than one");
     const reference::Image decoded = reference::DecodeJpeg(jpeg);
     Require(decoded.ok, "libjpeg refused the file");
     Require(decoded.width == recipe.expected.width && decoded.height == recipe.expected.height, "size");

@@ -1,6 +1,7 @@
 // Fuzz target: a picture of random size, layout and pixels -> PNG -> libpng gives back exactly
 // its pixels (with alpha only when it has real alpha). Or any bytes as clipboard data: the
 // reader must not read out of bounds, and a picture it accepts must encode to a PNG of its size.
+// Every recipe is also encoded on three threads, which must give the same file as one.
 #include "capture/PngEncoder.h"
 #include "tests/capture/ReferenceCodecs.h"
 #include "tests/fuzz/FuzzPicture.h"
@@ -23,7 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::optional<Picture> picture = ReadPackedDib(recipe.dib.data(), recipe.dib.size());
     Require(picture && picture->HasPixels(), "a well-formed DIB was refused");
     ImageBytes png;
-    Require(EncodePng(*picture, png) == EncodeResult::kEncoded, "did not encode");
+    Require(EncodePng(*picture, png, 1) == EncodeResult::kEncoded, "did not encode");
+    ImageBytes threaded;
+    Require(EncodePng(*picture, threaded, 3) == EncodeResult::kEncoded && threaded == png,
+            "three threads give another file than one");
     const reference::Image decoded = reference::DecodePng(png);
     Require(decoded.ok, "libpng refused the file");
     Require(decoded.width == recipe.expected.width && decoded.height == recipe.expected.height, "size");

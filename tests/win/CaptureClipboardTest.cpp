@@ -1,5 +1,5 @@
 // The clipboard reader and path writer on the real (Wine) clipboard: DIBs of every common
-// layout are read in place and encode to PNG files that GDI+ decodes to the source's pixels.
+// layout are copied out and encode to PNG files that GDI+ decodes to the source's pixels.
 #include <windows.h>
 #include <shlobj.h>
 
@@ -106,23 +106,31 @@ TEST(CaptureClipboard, ScreenBitmapReadsBackWithItsPixels) {
     EXPECT_EQ(PixelDifferences(Decode(ReadAsPng(Win32CaptureClipboard(window.get()))), picture), "");
 }
 
-// No copy: the picture's rows are the clipboard's own block, and the clipboard stays open
-// for the window while they are used.
-TEST(CaptureClipboard, PictureIsReadInPlaceWhileTheClipboardIsOpen) {
-    MessageOnlyWindow window;
-    const std::vector<std::uint8_t> dib = dib::Pack(dib::WiderPicture(), dib::Bits(24).TopDown());
+// The clipboard is held only to copy the picture out: while the picture is used it is closed,
+// another program can open it, and the rows are the program's own copy of the block's.
+TEST(CaptureClipboard, PictureIsUsedAfterTheClipboardIsClosedAgain) {
+    MessageOnlyWindow window, other;
+    const dib::Picture source = dib::WiderPicture();
+    const std::vector<std::uint8_t> dib = dib::Pack(source, dib::Bits(24).TopDown());
     ASSERT_TRUE(PutDibOnClipboard(window.get(), dib));
     bool used = false;
     std::uint32_t sequence = 0;
+    ImageBytes png;
     EXPECT_TRUE(Win32CaptureClipboard(window.get()).ReadBitmap(sequence, [&](const Picture& picture) {
         used = true;
-        EXPECT_EQ(GetOpenClipboardWindow(), window.get());
+        EXPECT_EQ(GetOpenClipboardWindow(), nullptr) << "still held while the picture is used";
+        ASSERT_TRUE(OpenClipboard(other.get())) << "another program cannot open the clipboard";
         GlobalLockGuard block(GetClipboardData(CF_DIB));
-        ASSERT_TRUE(block.data());
-        EXPECT_EQ(picture.Row(0), static_cast<const std::uint8_t*>(block.data()) + 40);
+        const bool blockRead = block.data() != nullptr;
+        const std::uint8_t* blockRow = blockRead ? static_cast<const std::uint8_t*>(block.data()) + 40 : nullptr;
+        CloseClipboard();
+        ASSERT_TRUE(blockRead);
+        EXPECT_NE(picture.Row(0), blockRow) << "the rows are the clipboard's own";
+        EncodePng(picture, png);
     }));
     EXPECT_TRUE(used);
-    EXPECT_EQ(GetOpenClipboardWindow(), nullptr) << "closed again";
+    EXPECT_EQ(sequence, GetClipboardSequenceNumber());
+    EXPECT_EQ(PixelDifferences(Decode(png), source), "");
 }
 
 TEST(CaptureClipboard, TextIsNoBitmap) {
