@@ -10,7 +10,6 @@
 struct ContentMarks {
     bool keepOut = false;  // asks clipboard monitors to leave it alone (a password, a private capture)
     bool ownPut = false;   // a saved picture put back by a copy of this program, from any folder
-    bool looked = true;    // false when the clipboard could not be opened to look
 };
 
 // The clipboard as the save cycle uses it, opened for the main window each time. Its change

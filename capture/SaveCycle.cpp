@@ -94,9 +94,6 @@ bool SaveCycle::Run() {
     // no box, no preview, no second look at the next poll. Their picture is never read.
     std::uint32_t marked = sequence;
     const ContentMarks marks = clipboard_.ReadMarks(marked);
-    // Held by another program for longer than a moment: unknown marks could be our own put's,
-    // so the content waits for the next cycle.
-    if (!marks.looked) return false;
     if (marks.keepOut || marks.ownPut) {
         settled_ = marked;
         seen_ = marked;
@@ -117,11 +114,7 @@ bool SaveCycle::Run() {
     bool sameAsTaken = false;
     bool waits = false;
     bool readable = false;
-    bool newerThanMarks = false;
     const bool found = clipboard_.ReadBitmap(sequence, [&](const Picture& picture) {
-        // Copied between the look at the marks and the read: its own marks are unknown yet.
-        newerThanMarks = sequence != marked;
-        if (newerThanMarks) return;
         key = KeyOf(picture);
         sameAsTaken = taken && *key == taken->key;
         if (sameAsTaken) return;
@@ -132,7 +125,7 @@ bool SaveCycle::Run() {
         readable = picture.HasPixels();
         result = encoder_.Encode(picture, jpg ? kFormatJpeg : kFormatPng, encoded);
     });
-    if (waits || newerThanMarks) return false;  // still news for the next cycle
+    if (waits) return false;  // still news for the cycle after the box
     seen_ = sequence;
     if (!found) {
         if (window_.ClearPreviewChecked()) window_.ClearPreview();

@@ -109,10 +109,7 @@ ContentMarks ReadContentMarks(HWND owner, std::uint32_t& sequence) {
     ContentMarks marks;
     ClipboardGuard clipboard(owner);
     sequence = GetClipboardSequenceNumber();
-    if (!clipboard.isOpen()) {
-        marks.looked = false;
-        return marks;
-    }
+    if (!clipboard.isOpen()) return marks;
     marks.ownPut = IsClipboardFormatAvailable(RegisterClipboardFormatW(kOwnPutFormat)) != FALSE;
     marks.keepOut = IsClipboardFormatAvailable(RegisterClipboardFormatW(L"ExcludeClipboardContentFromMonitorProcessing")) != FALSE;
     const UINT history = RegisterClipboardFormatW(L"CanIncludeInClipboardHistory");

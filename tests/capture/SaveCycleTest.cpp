@@ -29,11 +29,6 @@ std::vector<CycleCase> CycleCases() {
          [](fakes::World& w) { w.clipboard.bitmap.clear(); w.window.clearPreview = true; }, false,
          {u"preview cleared"}},
         {"TextOnClipboardIsNoBitmap", [](fakes::World& w) { w.clipboard.text = u"D:\\shots\\1.png"; }, false, {}},
-        // Marks that could not be looked at may be the program's own put: nothing is read now.
-        {"MarksNotReadableWaitForTheNextCycle", [](fakes::World& w) { w.clipboard.marks.looked = false; }, false, {}},
-        // A content copied after its marks were looked at is not taken for the one looked at.
-        {"ContentNewerThanItsMarksWaitsForTheNextCycle",
-         [](fakes::World& w) { w.clipboard.copiedAgainAfterMarks = true; }, false, {open, closed}},
         {"SavesPng", [](fakes::World&) {}, true,
          {open, preview, u"encode 5", closed, u"write D:\\shots\\2022111123.png", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
           u"put D:\\shots\\2022111123.png"}},

@@ -63,11 +63,8 @@ public:
     }
     ContentMarks ReadMarks(std::uint32_t& read) override {
         read = sequence;
-        // Another program copies the same bitmap again between this look and the read.
-        if (copiedAgainAfterMarks) ++sequence;
         return marks;
     }
-    bool copiedAgainAfterMarks = false;
     // The picture stays, the path and the file join it, and the content bears the program's mark.
     std::optional<std::uint32_t> PutPathAndPicture(const std::u16string& path, std::uint32_t expected) override {
         if (!putSucceeds || expected != sequence) return std::nullopt;

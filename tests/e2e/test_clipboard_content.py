@@ -93,7 +93,7 @@ def test_five_pictures_in_a_burst_are_five_files(h):
 
 
 def test_text_copied_while_a_4k_picture_is_saved_stays(h):
-    folder = os.path.join(h.work, "big-with-picture")
+    folder = os.path.join(h.work, "big")
     os.makedirs(folder)
     # The notice opens once the picture is written, and the put comes only after it: text
     # copied while it is open is newer than the picture and must stay.
