@@ -30,7 +30,7 @@ public:
         SaveWindow& controls;
         Shell& shell;
         WindowState& state;
-        SaveCycle& cycle;
+        const SaveCycle& cycle;
         ImageFiles& files;
         const FileHelper& fileHelper;
         NoticePrompts& notices;  // how notices are shown
@@ -51,7 +51,6 @@ public:
     void OnIconClicked();       // also a second start of the program from this folder
     void OnMenuRequested();
     void OnBalloonClicked();
-    void OnPreviewClicked();  // opens the last saved file, as 打开最近的截图 does
     void OnHotkey();
     void OnMinimized();
     // Detection or the save count changed: the icon's look and tooltip follow.

@@ -6,12 +6,6 @@
 
 #include "capture/Picture.h"
 
-// What a content says about itself, seen without reading its picture.
-struct ContentMarks {
-    bool keepOut = false;  // asks clipboard monitors to leave it alone (a password, a private capture)
-    bool ownPut = false;   // a saved picture put back by a copy of this program, from any folder
-};
-
 // The clipboard as the save cycle uses it, opened for the main window each time. Its change
 // counter (the sequence number) rises with every change, so it names one clipboard content.
 class CaptureClipboard {
@@ -31,9 +25,4 @@ public:
     // still `expected` (nothing was copied since). The counter after the write; nothing when
     // the text was not put, or was replaced by another program at once.
     virtual std::optional<std::uint32_t> PutText(const std::u16string& text, std::uint32_t expected) = 0;
-    // The marks of the content now; `sequence` gets its change counter.
-    virtual ContentMarks ReadMarks(std::uint32_t& sequence) = 0;
-    // As PutText, and in the same opening the picture still on the clipboard, the file as a
-    // file list to paste (a copy), and the mark of the program's own put holding the path.
-    virtual std::optional<std::uint32_t> PutPathAndPicture(const std::u16string& path, std::uint32_t expected) = 0;
 };

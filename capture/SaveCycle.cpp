@@ -69,10 +69,6 @@ bool SaveCycle::Handled(std::uint32_t sequence) const {
     return sequence == settled_ || std::find(inProgress_.begin(), inProgress_.end(), sequence) != inProgress_.end();
 }
 
-std::optional<std::uint32_t> SaveCycle::Put(const std::u16string& path, std::uint32_t expected) {
-    return keepPicture_ ? clipboard_.PutPathAndPicture(path, expected) : clipboard_.PutText(path, expected);
-}
-
 bool SaveCycle::ClipboardChanged() { return clipboard_.SequenceNumber() != seen_; }
 
 // Two saves in one second (or two moments with the same unpadded stem) must not overwrite
@@ -89,16 +85,6 @@ bool SaveCycle::Run() {
     // Checked before reading: a taken 4K picture left on the clipboard is not read at every poll.
     std::uint32_t sequence = clipboard_.SequenceNumber();
     if (Handled(sequence)) return false;
-
-    // A private content and the program's own put are left as they are, and count as handled:
-    // no box, no preview, no second look at the next poll. Their picture is never read.
-    std::uint32_t marked = sequence;
-    const ContentMarks marks = clipboard_.ReadMarks(marked);
-    if (marks.keepOut || marks.ownPut) {
-        settled_ = marked;
-        seen_ = marked;
-        return false;
-    }
 
     std::optional<TakenPicture> taken = takenPicture_;
     if (takenPicture_ && takenPicture_->cycleEnded) takenPicture_.reset();
@@ -135,7 +121,7 @@ bool SaveCycle::Run() {
         // The picture of the last file again under a new counter: the same content, so no box,
         // no file; the path goes back unless something newer was copied since.
         settled_ = sequence;
-        if (const std::optional<std::uint32_t> written = Put(taken->path, sequence)) {
+        if (const std::optional<std::uint32_t> written = clipboard_.PutText(taken->path, sequence)) {
             seen_ = *written;
             takenPicture_.reset();
         }
@@ -193,7 +179,7 @@ bool SaveCycle::Run() {
     ImageBytes().swap(encoded);
 
     // Something copied since the read is newer than the path; its own cycle handles it.
-    if (const std::optional<std::uint32_t> written = Put(fullPath, sequence)) {
+    if (const std::optional<std::uint32_t> written = clipboard_.PutText(fullPath, sequence)) {
         seen_ = *written;
         // Once its path replaced it, the same picture copied again is the user's new copy.
         takenPicture_.reset();

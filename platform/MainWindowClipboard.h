@@ -15,12 +15,6 @@ public:
     std::optional<std::uint32_t> PutText(const std::u16string& text, std::uint32_t expected) override {
         return Win32CaptureClipboard(window_.handle()).PutText(text, expected);
     }
-    ContentMarks ReadMarks(std::uint32_t& sequence) override {
-        return Win32CaptureClipboard(window_.handle()).ReadMarks(sequence);
-    }
-    std::optional<std::uint32_t> PutPathAndPicture(const std::u16string& path, std::uint32_t expected) override {
-        return Win32CaptureClipboard(window_.handle()).PutPathAndPicture(path, expected);
-    }
 
 private:
     const Win32MainWindow& window_;

@@ -5,7 +5,6 @@
 // (to the clipboard, which then owns it).
 class ScopedHGlobal {
 public:
-    ScopedHGlobal() : block_(nullptr) {}
     ScopedHGlobal(UINT flags, SIZE_T size) : block_(GlobalAlloc(flags, size)) {}
     ~ScopedHGlobal() { if (block_) GlobalFree(block_); }
     ScopedHGlobal(const ScopedHGlobal&) = delete;

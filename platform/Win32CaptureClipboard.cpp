@@ -52,11 +52,15 @@ bool Win32CaptureClipboard::ReadBitmap(std::uint32_t& sequence, const std::funct
 // CF_UNICODETEXT is the path itself; CF_TEXT is what programs that are not Unicode read, in
 // the system's ANSI code page (a character it lacks shows as its default character there).
 std::optional<std::uint32_t> Win32CaptureClipboard::PutText(const std::u16string& text, std::uint32_t expected) {
-    return PutSavedPath(owner_, text, false, expected);
+    const std::string ansi = AnsiFromText(text);
+    if (!PutOnClipboard(owner_, {{CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(char16_t)},
+                                 {CF_TEXT, ansi.c_str(), ansi.size() + 1}},
+                        expected)) {
+        return std::nullopt;
+    }
+    // Closing adds the converted text formats and counts on, so the counter is read after it.
+    // Still the owner afterwards means nobody emptied the clipboard since: the counter is ours.
+    const std::uint32_t written = GetClipboardSequenceNumber();
+    if (GetClipboardOwner() != owner_) return std::nullopt;
+    return written;
 }
-
-std::optional<std::uint32_t> Win32CaptureClipboard::PutPathAndPicture(const std::u16string& path, std::uint32_t expected) {
-    return PutSavedPath(owner_, path, true, expected);
-}
-
-ContentMarks Win32CaptureClipboard::ReadMarks(std::uint32_t& sequence) { return ReadContentMarks(owner_, sequence); }

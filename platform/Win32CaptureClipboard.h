@@ -12,8 +12,6 @@ public:
     std::uint32_t SequenceNumber() override;
     bool ReadBitmap(std::uint32_t& sequence, const std::function<void(const Picture&)>& use) override;
     std::optional<std::uint32_t> PutText(const std::u16string& text, std::uint32_t expected) override;
-    ContentMarks ReadMarks(std::uint32_t& sequence) override;
-    std::optional<std::uint32_t> PutPathAndPicture(const std::u16string& path, std::uint32_t expected) override;
 
 private:
     HWND owner_;

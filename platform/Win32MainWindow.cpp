@@ -295,9 +295,6 @@ void Win32MainWindow::OnCommand(int id, int notification) {
         case Control::选择框_保存提示: handlers_->OnSaveNoticeClicked(); break;
         case Control::单选框_保存为jpg: handlers_->OnJpgClicked(); break;
         case Control::单选框_保存为png: handlers_->OnPngClicked(); break;
-        case Control::图片框1:
-            if (tray_) tray_->OnPreviewClicked();
-            break;
         default: break;
         }
         return;

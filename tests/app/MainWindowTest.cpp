@@ -94,11 +94,6 @@ public:
         return false;
     }
     std::optional<std::uint32_t> PutText(const std::u16string&, std::uint32_t) override { return std::nullopt; }
-    ContentMarks ReadMarks(std::uint32_t& sequence) override {
-        sequence = 1;
-        return {};
-    }
-    std::optional<std::uint32_t> PutPathAndPicture(const std::u16string&, std::uint32_t) override { return std::nullopt; }
 };
 struct IdleFiles : ImageFiles {
     bool Exists(const std::u16string&) override { return true; }
@@ -537,21 +532,6 @@ TEST_F(TrayHandlersTest, MinimisingHidesOnlyWhenChosenAndTheChoiceIsStored) {
     tray.OnMinimized();
     EXPECT_EQ(trayWindow.events, (std::vector<std::u16string>{u"hide"}));
     EXPECT_NE(SavedIni().find(u"\r\n[扩展设置]\r\n最小化到托盘=1"), std::u16string::npos);
-}
-
-TEST_F(TrayHandlersTest, KeepingThePictureIsStoredAndReachesTheSaveCycle) {
-    Start(u"[扩展设置]\r\n剪贴板内容=路径和图片");
-    EXPECT_TRUE(cycle.KeepsPicture());
-    Choose(TrayCommand::None);
-    EXPECT_TRUE(Item(TrayCommand::KeepPicture).checked);
-    Choose(TrayCommand::KeepPicture);
-    EXPECT_FALSE(cycle.KeepsPicture());
-    Choose(TrayCommand::None);
-    EXPECT_FALSE(Item(TrayCommand::KeepPicture).checked);
-    EXPECT_NE(SavedIni().find(u"[扩展设置]\r\n剪贴板内容=路径"), std::u16string::npos);
-    EXPECT_EQ(SavedIni().find(u"路径和图片"), std::u16string::npos);
-    Choose(TrayCommand::KeepPicture);
-    EXPECT_TRUE(cycle.KeepsPicture());
 }
 
 TEST_F(TrayHandlersTest, NoticesAsBalloonsWhenChosenAndAtATrayStart) {

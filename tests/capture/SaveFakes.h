@@ -39,7 +39,7 @@ public:
     // The bitmap's bytes are one row of 32-bit pixels, held in place like the clipboard's block.
     bool ReadBitmap(std::uint32_t& read, const std::function<void(const Picture&)>& use) override {
         read = sequence;
-        const bool found = !bitmap.empty() && (text.empty() || !file.empty());
+        const bool found = text.empty() && !bitmap.empty();
         if (found) {
             Picture picture;
             picture.width = int(bitmap.size() / 4);
@@ -61,39 +61,19 @@ public:
         CopyText(value);
         return sequence;
     }
-    ContentMarks ReadMarks(std::uint32_t& read) override {
-        read = sequence;
-        return marks;
-    }
-    // The picture stays, the path and the file join it, and the content bears the program's mark.
-    std::optional<std::uint32_t> PutPathAndPicture(const std::u16string& path, std::uint32_t expected) override {
-        if (!putSucceeds || expected != sequence) return std::nullopt;
-        log_.push_back(u"put " + path + u" with picture and file");
-        text = path;
-        file = path;
-        marks = {false, true};
-        ++sequence;
-        return sequence;
-    }
     // Another program (or the region capture) copies.
-    void CopyBitmap(const ImageBytes& value, ContentMarks withMarks = {}) {
+    void CopyBitmap(const ImageBytes& value) {
         bitmap = value;
         text.clear();
-        file.clear();
-        marks = withMarks;
         ++sequence;
     }
     void CopyText(const std::u16string& value) {
         bitmap.clear();
         text = value;
-        file.clear();
-        marks = {};
         ++sequence;
     }
     ImageBytes bitmap;
     std::u16string text;
-    std::u16string file;   // a file list to paste
-    ContentMarks marks;
     std::uint32_t sequence = 1;
     bool putSucceeds = true;
     bool readable = true;              // false: a bitmap whose pixels cannot be read (cut short, compressed)

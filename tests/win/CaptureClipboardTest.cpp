@@ -1,8 +1,5 @@
 // The clipboard reader and path writer on the real (Wine) clipboard: DIBs of every common
 // layout are copied out and encode to PNG files that GDI+ decodes to the source's pixels.
-#include <windows.h>
-#include <shlobj.h>
-
 #include <gtest/gtest.h>
 
 #include "capture/PngEncoder.h"
@@ -297,97 +294,5 @@ TEST(ClipboardListener, NotifiedOfEachChangeWhileItLives) {
     EXPECT_EQ(witness.Updates(), 1);
     EXPECT_EQ(listening.Updates(), 0) << "removed with its owner object";
 }
-
-// The bytes of one format of the clipboard's content; empty when it has none.
-std::vector<std::uint8_t> ClipboardBytes(HWND owner, UINT format) {
-    std::vector<std::uint8_t> bytes;
-    if (!OpenClipboard(owner)) return bytes;
-    if (const HANDLE data = GetClipboardData(format)) {
-        GlobalLockGuard lock(data);
-        if (lock.data()) bytes.assign(static_cast<const std::uint8_t*>(lock.data()), static_cast<const std::uint8_t*>(lock.data()) + GlobalSize(data));
-    }
-    CloseClipboard();
-    return bytes;
-}
-
-TEST(CaptureClipboard, PathAndPictureKeepThePixelsAndAddTheFileAndTheMark) {
-    MessageOnlyWindow other;
-    const std::vector<std::uint8_t> dib = dib::Pack(dib::SmallPicture(), dib::Bits(24));
-    ASSERT_TRUE(PutDibOnClipboard(other.get(), dib));
-    MessageOnlyWindow mainWindow;
-    Win32CaptureClipboard clipboard(mainWindow.get());
-    const ImageBytes before = ReadAsPng(clipboard);
-    ASSERT_FALSE(before.empty());
-    const std::u16string path = u"C:\\截图\\20221124953.png";
-
-    const std::optional<std::uint32_t> written = clipboard.PutPathAndPicture(path, clipboard.SequenceNumber());
-    ASSERT_TRUE(written);
-    EXPECT_EQ(ClipboardUnicodeText(other.get()), path);
-    EXPECT_EQ(ReadAsPng(clipboard), before) << "the same pixels";
-    const std::vector<std::uint8_t> drop = ClipboardBytes(other.get(), CF_HDROP);
-    ASSERT_GE(drop.size(), sizeof(DROPFILES));
-    const auto* list = reinterpret_cast<const DROPFILES*>(drop.data());
-    EXPECT_TRUE(list->fWide);
-    const wchar_t* name = reinterpret_cast<const wchar_t*>(drop.data() + list->pFiles);
-    EXPECT_EQ(TextOf(name), path);
-    EXPECT_EQ(name[path.size() + 1], L'\0') << "one file, the list ended";
-    const std::vector<std::uint8_t> effect = ClipboardBytes(other.get(), RegisterClipboardFormatW(L"Preferred DropEffect"));
-    ASSERT_EQ(effect.size(), sizeof(DWORD));
-    EXPECT_EQ(effect[0], DROPEFFECT_COPY);
-
-    std::uint32_t sequence = 0;
-    const ContentMarks marks = clipboard.ReadMarks(sequence);
-    EXPECT_TRUE(marks.ownPut);
-    EXPECT_FALSE(marks.keepOut);
-    EXPECT_EQ(sequence, *written);
-}
-
-TEST(CaptureClipboard, PathAndPictureLeaveANewerCopyAlone) {
-    MessageOnlyWindow other;
-    ASSERT_TRUE(PutDibOnClipboard(other.get(), dib::Pack(dib::SmallPicture(), dib::Bits(24))));
-    MessageOnlyWindow mainWindow;
-    Win32CaptureClipboard clipboard(mainWindow.get());
-    const std::uint32_t read = clipboard.SequenceNumber();
-    ASSERT_TRUE(PutTextOnClipboard(other.get(), "newer"));
-    EXPECT_FALSE(clipboard.PutPathAndPicture(u"C:\\a.png", read));
-    EXPECT_EQ(ClipboardText(other.get()), "newer");
-}
-
-struct MarkCase {
-    const char* name;
-    const wchar_t* format;  // nullptr: an ordinary picture
-    DWORD value;
-    bool keepOut;
-};
-
-void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.name; }
-
-class ContentMarksTest : public testing::TestWithParam<MarkCase> {};
-
-TEST_P(ContentMarksTest, PrivateContentsAreKnownBeforeTheirPictureIsRead) {
-    const MarkCase& c = GetParam();
-    MessageOnlyWindow other;
-    const std::vector<std::uint8_t> dib = dib::Pack(dib::SmallPicture(), dib::Bits(24));
-    if (c.format) {
-        ASSERT_TRUE(PutOnClipboard(other.get(), {{CF_DIB, dib.data(), dib.size()},
-                                                 {RegisterClipboardFormatW(c.format), &c.value, sizeof c.value}}));
-    } else {
-        ASSERT_TRUE(PutDibOnClipboard(other.get(), dib));
-    }
-    MessageOnlyWindow mainWindow;
-    std::uint32_t sequence = 0;
-    const ContentMarks marks = Win32CaptureClipboard(mainWindow.get()).ReadMarks(sequence);
-    EXPECT_EQ(marks.keepOut, c.keepOut);
-    EXPECT_FALSE(marks.ownPut);
-    EXPECT_EQ(sequence, GetClipboardSequenceNumber());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, ContentMarksTest,
-    testing::Values(MarkCase{"Ordinary", nullptr, 0, false},
-                    MarkCase{"ExcludedFromMonitors", L"ExcludeClipboardContentFromMonitorProcessing", 0, true},
-                    MarkCase{"NotForHistory", L"CanIncludeInClipboardHistory", 0, true},
-                    MarkCase{"AllowedInHistory", L"CanIncludeInClipboardHistory", 1, false}),
-    [](const testing::TestParamInfo<MarkCase>& info) { return info.param.name; });
 
 }  // namespace
