@@ -4,6 +4,7 @@ import os
 import subprocess
 
 from PIL import Image
+from test_screens import focus_under_pointer
 from yx import IDOK, IDYES, gbk, unhex, wait_for, wait_until, windows_path
 
 SECTION = gbk("[系统配置]")
@@ -169,6 +170,11 @@ def test_capture_key_opens_the_overlay_and_esc_closes_it(h):
     app = h.app().start()
     tray_icon(h)
     for _ in range(2):  # once more: the key is still registered after a capture
+        # Wine hears keys only through an X window of its own: the root window under a parked
+        # pointer, or the tray window, may hold the X focus. The main window takes it.
+        left, top, right, _, _, _ = app.rect()
+        xdo("mousemove", (left + right) // 2, top + 10)
+        focus_under_pointer()
         xdo("key", "ctrl+alt+x")
         overlay = h.driver.ok("find", "CaptureOverlay", "-", 30000)[0]
         assert not app.visible(), "the window is hidden while the overlay is open"
