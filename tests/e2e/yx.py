@@ -327,6 +327,15 @@ class Harness:
         left = [unhex(word.split(":")[0]).decode(errors="replace") for word in self.driver.ok("toplevels")]
         assert not ours.intersection(left), f"windows of an earlier case are still shown: {left}"
         assert self.driver.ok("runvalue") == ["none"], "a start-with-Windows value of an earlier case is left"
+
+        # The capture key is free: a killed copy's registration is gone once the wineserver has
+        # seen it end, and a case that starts the program before that finds the key taken.
+        def capture_key_free():
+            if not self.driver("holdkey", 0x3, 0x58).startswith("ok"):  # Ctrl+Alt+X
+                return False
+            self.driver("freekey")
+            return True
+        wait_for(capture_key_free, "Ctrl+Alt+X is still held by a program of an earlier case")
         if self.root_shown:
             self.show_on_root("xc:black")
         subprocess.run(["xdotool", "mousemove", str(width - 1), str(height - 1)], check=True)
