@@ -1,6 +1,6 @@
 #include "app/MainLayout.h"
 
-#include "overlay/DisplayScale.h"
+#include "geometry/DisplayScale.h"
 
 ControlRects DesignRects(int dpi) {
     ControlRects rects{};

@@ -5,9 +5,9 @@
 #include "app/RegionCapture.h"
 #include "app/SettingsText.h"
 #include "app/Shell.h"
-#include "capture/Detection.h"
-#include "capture/UserPrompts.h"
-#include "capture/WindowState.h"
+#include "save/Detection.h"
+#include "save/UserPrompts.h"
+#include "save/WindowState.h"
 #include "config/ConfigStore.h"
 
 // The main window's handlers: settings in at creation, each control change stored, layout on

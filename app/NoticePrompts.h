@@ -2,8 +2,8 @@
 #include <string>
 
 #include "app/TrayPorts.h"
-#include "capture/SaveCycle.h"
-#include "capture/UserPrompts.h"
+#include "save/SaveCycle.h"
+#include "save/UserPrompts.h"
 
 // The program's boxes, with notices as tray balloons when the user chose them: the save notice
 // and the detection notice. Questions and errors stay boxes, since they wait for an answer.

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "app/TimerDriver.h"
-#include "capture/PollTimer.h"
+#include "save/PollTimer.h"
 
 // The timer control `时钟1`: its period is in milliseconds; below 0 counts as 0, setting
 // the period it already has changes nothing, any other value stops it and, above 0,

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "capture/FileHelper.h"
+#include "save/FileHelper.h"
 #include "config/ConfigStore.h"
 #include "overlay/OverlayRecords.h"
 #include "overlay/SelectionState.h"

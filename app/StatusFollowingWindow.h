@@ -2,7 +2,7 @@
 #include <functional>
 #include <utility>
 
-#include "capture/SaveWindow.h"
+#include "save/SaveWindow.h"
 
 // The main window's controls as the save cycle and detection see them, telling the tray each
 // time the caption (the save count) or the detection button changes, so its icon follows.

@@ -7,11 +7,11 @@
 #include "app/NoticePrompts.h"
 #include "app/Shell.h"
 #include "app/TrayPorts.h"
-#include "capture/FileHelper.h"
-#include "capture/ImageFiles.h"
-#include "capture/SaveCycle.h"
-#include "capture/SaveFolder.h"
-#include "capture/SaveWindow.h"
+#include "save/FileHelper.h"
+#include "save/ImageFiles.h"
+#include "save/SaveCycle.h"
+#include "save/SaveFolder.h"
+#include "save/SaveWindow.h"
 #include "config/ConfigStore.h"
 
 // The program in the background: the tray icon with its tooltip, clicks and menu, the capture

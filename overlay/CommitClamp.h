@@ -1,5 +1,5 @@
 #pragma once
-#include "overlay/Geometry.h"
+#include "geometry/Geometry.h"
 
 // Cuts a normalized selection to the virtual screen edge by edge (it may have been moved partly
 // off it). The result is empty (left > right or top > bottom) only if the selection lies wholly

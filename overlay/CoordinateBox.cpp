@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "overlay/DisplayScale.h"
+#include "geometry/DisplayScale.h"
 
 std::int32_t CoordinateBoxLineHeight(int dpi) { return ScaleToDpi(kCoordinateBoxLineHeight, dpi); }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "overlay/Geometry.h"
+#include "geometry/Geometry.h"
 #include "overlay/ScreenLayout.h"
 
 #include <array>

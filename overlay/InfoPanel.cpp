@@ -1,7 +1,7 @@
 #include "overlay/InfoPanel.h"
 #include "text/ProgramText.h"
 
-#include "overlay/DisplayScale.h"
+#include "geometry/DisplayScale.h"
 
 namespace {
 

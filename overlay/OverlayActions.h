@@ -1,5 +1,5 @@
 #pragma once
-#include "overlay/Geometry.h"
+#include "geometry/Geometry.h"
 #include "overlay/PointerShape.h"
 
 // What the selection logic asks of the overlay window. The Win32 overlay implements it; tests

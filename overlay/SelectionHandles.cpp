@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "overlay/DisplayScale.h"
+#include "geometry/DisplayScale.h"
 
 namespace {
 

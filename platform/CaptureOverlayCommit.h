@@ -1,7 +1,7 @@
 #pragma once
 #include <windows.h>
 
-#include "overlay/Geometry.h"
+#include "geometry/Geometry.h"
 
 // Copies the on-screen rectangle (edges inclusive) of the snapshot into a new bitmap and puts
 // it on the clipboard as CF_BITMAP, opened for owner. True only when the clipboard took it; an

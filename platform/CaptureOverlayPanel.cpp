@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "app/ResourceIds.h"
-#include "overlay/DisplayScale.h"
+#include "platform/ResourceIds.h"
+#include "geometry/DisplayScale.h"
 #include "overlay/InfoPanel.h"
 #include "overlay/PanelPicture.h"
 #include "platform/ScopedDC.h"

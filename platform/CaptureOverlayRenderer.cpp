@@ -6,7 +6,7 @@
 #include <string>
 
 #include "overlay/CoordinateBox.h"
-#include "overlay/DisplayScale.h"
+#include "geometry/DisplayScale.h"
 #include "platform/ScopedDC.h"
 #include "platform/ScopedGdiObj.h"
 #include "platform/ScopedSelection.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "overlay/Geometry.h"
+#include "geometry/Geometry.h"
 #include "overlay/ScreenLayout.h"
 #include "overlay/SelectionHandles.h"
 #include "platform/ScopedBitmapDC.h"

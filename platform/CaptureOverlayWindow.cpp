@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/ResourceIds.h"
-#include "overlay/DisplayScale.h"
+#include "platform/ResourceIds.h"
+#include "geometry/DisplayScale.h"
 #include "overlay/InfoPanel.h"
 #include "overlay/OverlayActions.h"
 #include "overlay/SelectionMachine.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "capture/PictureRows.h"
+#include "picture/PictureRows.h"
 #include "platform/ComPtr.h"
 #include "platform/GdiplusSession.h"
 #include "platform/MemoryStream.h"

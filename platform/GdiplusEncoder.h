@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "capture/ImageEncoder.h"
+#include "picture/ImageEncoder.h"
 
 // GDI+'s built-in encoders, one GDI+ session per call, as the yardstick the program's own
 // encoders are measured and tested against (the program itself no longer uses GDI+).

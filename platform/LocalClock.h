@@ -1,5 +1,5 @@
 #pragma once
-#include "capture/Clock.h"
+#include "save/Clock.h"
 
 // The system's local time (GetLocalTime).
 class LocalClock : public Clock {

@@ -1,5 +1,5 @@
 #pragma once
-#include "capture/CaptureClipboard.h"
+#include "save/CaptureClipboard.h"
 #include "platform/Win32CaptureClipboard.h"
 #include "platform/Win32MainWindow.h"
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "capture/ImageBytes.h"
+#include "picture/ImageBytes.h"
 
 // An IStream in process memory, for GDI+ to decode from and encode into.
 //

@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "app/ResourceIds.h"
+#include "platform/ResourceIds.h"
 #include "platform/ScopedMenu.h"
 #include "platform/WideText.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <new>
 
-#include "capture/DibPicture.h"
+#include "picture/DibPicture.h"
 #include "platform/ClipboardGuard.h"
 #include "platform/ClipboardPut.h"
 #include "platform/ScopedHGlobal.h"

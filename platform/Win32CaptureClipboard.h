@@ -1,7 +1,7 @@
 #pragma once
 #include <windows.h>
 
-#include "capture/CaptureClipboard.h"
+#include "save/CaptureClipboard.h"
 
 // The clipboard, always opened for the main window: reading with no owner would let another
 // process's open slip in between (under Wine two windowless opens do not exclude each other),

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "overlay/DisplayScale.h"
+#include "geometry/DisplayScale.h"
 #include "platform/ScopedDC.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "capture/FolderCreator.h"
+#include "save/FolderCreator.h"
 
 // CreateDirectoryW with default security, at any depth; the result is ignored.
 class Win32FolderCreator : public FolderCreator {

@@ -1,5 +1,5 @@
 #pragma once
-#include "capture/ImageFiles.h"
+#include "save/ImageFiles.h"
 
 // Image files on disk, at any path length. A new file is written under a temporary name in the
 // same folder and then renamed, so a failed write never leaves a partial image, and an existing

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/MainLayout.h"
-#include "app/ResourceIds.h"
-#include "overlay/DisplayScale.h"
+#include "platform/ResourceIds.h"
+#include "geometry/DisplayScale.h"
 #include "platform/Win32DisplayScale.h"
 #include "platform/PreviewPictureBox.h"
 #include "platform/TrayPopups.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <windows.h>
 
-#include "capture/UserPrompts.h"
+#include "save/UserPrompts.h"
 
 class Win32MainWindow;
 

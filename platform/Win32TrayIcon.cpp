@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/ResourceIds.h"
+#include "platform/ResourceIds.h"
 #include "platform/ScopedDC.h"
 #include "platform/ScopedGdiObj.h"
 #include "platform/WideText.h"

@@ -16,7 +16,7 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$root/build-win/CMakeCac
 stage="$root/build-win/package"
 rm -rf "$stage" "$root/dist"
 mkdir -p "$stage" "$root/dist"
-x86_64-w64-mingw32-strip -o "$stage/yingxia.exe" "$root/build-win/app/yingxia.exe"
+x86_64-w64-mingw32-strip -o "$stage/yingxia.exe" "$root/build-win/yingxia.exe"
 # Texts for Notepad on any Windows: UTF-8 with a byte-order mark, CRLF line ends.
 windows_text() { printf '\xef\xbb\xbf'; sed -e "s/@VERSION@/$version/g" -e 's/$/\r/' "$1"; }
 windows_text "$root/packaging/使用说明.txt" >"$stage/使用说明.txt"

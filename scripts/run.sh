@@ -13,4 +13,4 @@ if [ -n "$YX_XVFB_PID" ]; then
   echo "Look at it with: import -window root -display $DISPLAY shot.png"
 fi
 echo "映匣 is starting; close its window to end."
-wine "$root/build-win/app/yingxia.exe"
+wine "$root/build-win/yingxia.exe"

@@ -9,30 +9,44 @@ bash "$root/scripts/setup.sh" || exit 1
 bash "$root/scripts/build.sh" all || { echo "0 passed, 1 failed"; exit 1; }
 
 passed=0; failed=0
-count() { passed=$((passed + $1)); failed=$((failed + $2)); }
+# Adds one layer to the totals: add_layer NAME EXIT-STATUS PASSED FAILED. A layer proves something
+# only if it ran: no case at all, or a non-zero exit with no failed case, counts as one failure.
+add_layer() {
+  local p=$3 f=$4
+  if [ $((p + f)) -eq 0 ] || { [ "$2" -ne 0 ] && [ "$f" -eq 0 ]; }; then
+    echo "$1: $p passed, $f failed, exit status $2: counted as a failure"; f=$((f + 1))
+  fi
+  passed=$((passed + p)); failed=$((failed + f))
+}
+# The last "NAME: P passed, F failed" line of a log as "P F", or "0 0" when there is none.
+summary() {
+  local line; line=$(grep -E "^$1: [0-9]+ passed, [0-9]+ failed" "$2" | tail -1)
+  [ -n "$line" ] && echo "$line" | sed -E 's/^[^:]*: ([0-9]+) passed, ([0-9]+) failed.*/\1 \2/' || echo 0 0
+}
+# run_layer NAME COMMAND...: runs a layer that ends with its own summary line and counts it.
+run_layer() {
+  local name=$1 log status; shift
+  log=$(mktemp)
+  "$@" 2>&1 | tee "$log"; status=${PIPESTATUS[0]}
+  add_layer "$name" "$status" $(summary "$name" "$log")
+  rm -f "$log"
+}
+
+echo "== layers: no folder includes one above it"
+run_layer layers /usr/bin/python3 "$root/scripts/check-layers.py" "$root"
 
 echo "== native unit tests"
 # Counted from ctest's JUnit report; no report or no test at all is a failure.
 ctest_xml="$root/build/ctest-results.xml"
 rm -f "$ctest_xml"
 (cd "$root/build" && ctest --output-on-failure -j "$(nproc)" --output-junit "$ctest_xml")
-count $(/usr/bin/python3 "$root/scripts/count-results.py" "$ctest_xml")
+add_layer native 0 $(/usr/bin/python3 "$root/scripts/count-results.py" "$ctest_xml")
 
 echo "== overlay pictures"
-assets_log=$(/usr/bin/python3 "$root/tests/assets/check_assets.py" 2>&1)
-echo "$assets_log"
-line=$(echo "$assets_log" | grep -E '^assets: [0-9]+ passed, [0-9]+ failed' | tail -1)
-if [ -n "$line" ]; then
-  set -- $(echo "$line" | sed 's/assets: \([0-9]*\) passed, \([0-9]*\) failed.*/\1 \2/'); count "$1" "$2"
-else count 0 1; fi
+run_layer assets /usr/bin/python3 "$root/tests/assets/check_assets.py"
 
 echo "== fuzzing the settings-file reader and the encoders"
-fuzz_log=$(bash "$root/scripts/fuzz.sh" 2>&1); fuzz_status=$?
-echo "$fuzz_log"
-fuzz_ok=$(echo "$fuzz_log" | grep -c ': .* no crash')
-fuzz_bad=$(echo "$fuzz_log" | grep -c -v ': .* no crash')
-[ "$fuzz_status" -eq 0 ] || [ "$fuzz_bad" -gt 0 ] || fuzz_bad=1
-count "$fuzz_ok" "$fuzz_bad"
+run_layer fuzz bash "$root/scripts/fuzz.sh"
 
 echo "== Windows tests under Wine"
 . "$root/scripts/wine-session.sh"
@@ -40,47 +54,23 @@ yx_wine_prefix "$root/build-win/wineprefix"
 trap yx_wine_stop EXIT
 if ! yx_display private; then
   echo "no display: the Windows, end-to-end and release layers did not run"
-  count 0 3
+  add_layer display 1 0 3
   yx_wine_stop; trap - EXIT
   echo "test.sh: $((SECONDS - started)) s"
   echo "$passed passed, $failed failed"
   exit 1
 fi
-# Counted from GoogleTest's XML report. A layer that does not run (missing program, crash before
-# its report, no test at all) or a non-zero exit without a failed case counts as a failure.
+# Counted from GoogleTest's XML report; a crash before the report counts as a failure.
 win_xml="$root/build-win/tests/win/yx_win_tests.xml"
 rm -f "$win_xml"
 (cd "$root/build-win/tests/win" && timeout 600 wine yx_win_tests.exe --gtest_output=xml:yx_win_tests.xml) 2>&1 | tr -d '\r'
-win_status=${PIPESTATUS[0]}
-set -- $(/usr/bin/python3 "$root/scripts/count-results.py" "$win_xml")
-if [ "$win_status" -ne 0 ] && [ "$2" -eq 0 ]; then
-  echo "Windows tests: wine exited with $win_status"; set -- "$1" 1
-fi
-count "$1" "$2"
+add_layer windows "${PIPESTATUS[0]}" $(/usr/bin/python3 "$root/scripts/count-results.py" "$win_xml")
 
 echo "== end-to-end tests of yingxia.exe"
-e2e_log=$(mktemp)
-timeout 1200 /usr/bin/python3 "$root/tests/e2e/run.py" --build "$root/build-win" 2>&1 | tee "$e2e_log"
-e2e_status=${PIPESTATUS[0]}
-line=$(grep -E '^e2e: [0-9]+ passed, [0-9]+ failed' "$e2e_log" | tail -1)
-if [ -n "$line" ]; then
-  set -- $(echo "$line" | sed 's/e2e: \([0-9]*\) passed, \([0-9]*\) failed.*/\1 \2/')
-  # No case run, or a non-zero exit without a failed case, is a failure too.
-  if [ $(($1 + $2)) -eq 0 ] || { [ "$e2e_status" -ne 0 ] && [ "$2" -eq 0 ]; }; then
-    echo "end-to-end tests: $1 passed, $2 failed, exit status $e2e_status"; set -- "$1" 1
-  fi
-  count "$1" "$2"
-else count 0 1; fi
-rm -f "$e2e_log"
+run_layer e2e timeout 1200 /usr/bin/python3 "$root/tests/e2e/run.py" --build "$root/build-win"
 
 echo "== release: package, then install, start and uninstall under Wine"
-release_log=$(mktemp)
-timeout 600 bash "$root/tests/release/run.sh" 2>&1 | tee "$release_log"
-line=$(grep -E '^release: [0-9]+ passed, [0-9]+ failed' "$release_log" | tail -1)
-if [ -n "$line" ]; then
-  set -- $(echo "$line" | sed 's/release: \([0-9]*\) passed, \([0-9]*\) failed.*/\1 \2/'); count "$1" "$2"
-else count 0 1; fi
-rm -f "$release_log"
+run_layer release timeout 600 bash "$root/tests/release/run.sh"
 
 yx_wine_stop; trap - EXIT
 echo "test.sh: $((SECONDS - started)) s"

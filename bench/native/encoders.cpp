@@ -12,10 +12,10 @@
 
 #include "bench/BestOf.h"
 #include "bench/native/reference_encoders.h"
-#include "bench/native/save_picture.h"
-#include "capture/JpegEncoder.h"
-#include "capture/ParallelBands.h"
-#include "capture/PngEncoder.h"
+#include "tests/picture/DesktopPictures.h"
+#include "picture/JpegEncoder.h"
+#include "picture/ParallelBands.h"
+#include "picture/PngEncoder.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ int main() {
     std::printf("%-18s %-22s %8s %10s %7s %8s %8s\n", "picture", "encoder", "ms", "bytes", "Mpx/s", "x time",
                 "x size");
     for (const Case& c : cases) {
-        const auto pixels = c.noise ? bench_picture::Noise(c.width, c.height) : bench_picture::Desktop(c.width, c.height);
+        const auto pixels = c.noise ? desktop_pictures::Noise(c.width, c.height) : desktop_pictures::Desktop(c.width, c.height);
         const double pixelCount = double(pixels.size());
         const int runs = c.width > 1920 ? 3 : 5;
         Picture picture;

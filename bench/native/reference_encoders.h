@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "tests/capture/ReferenceCodecs.h"
+#include "tests/picture/ReferenceCodecs.h"
 
 namespace bench_reference {
 

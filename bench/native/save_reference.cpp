@@ -13,7 +13,7 @@
 
 #include "bench/BestOf.h"
 #include "bench/native/reference_encoders.h"
-#include "bench/native/save_picture.h"
+#include "tests/picture/DesktopPictures.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
 
     std::printf("%-18s %-22s %9s %11s %9s\n", "picture", "what", "ms", "bytes", "x write");
     for (const Case& c : cases) {
-        const auto pixels = c.noise ? bench_picture::Noise(c.width, c.height) : bench_picture::Desktop(c.width, c.height);
+        const auto pixels = c.noise ? desktop_pictures::Noise(c.width, c.height) : desktop_pictures::Desktop(c.width, c.height);
         const std::size_t raw = pixels.size() * 4;
         const int runs = c.width > 1920 ? 3 : 5;
 

@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "bench/BestOf.h"
-#include "bench/native/save_picture.h"
-#include "capture/DibPicture.h"
-#include "capture/PictureEncoder.h"
+#include "tests/picture/DesktopPictures.h"
+#include "picture/DibPicture.h"
+#include "picture/PictureEncoder.h"
 #include "platform/ClipboardPut.h"
 #include "platform/MessageOnlyWindow.h"
 #include "platform/ScopedHandle.h"
@@ -255,7 +255,7 @@ int main(int argc, char** argv) {
     PumpFor(idleSeconds * 1000.0);
     const double idleOn = CpuMs(unixProcess) - cpu;
 
-    const auto pixels = bench_picture::Desktop(1920, 1080);
+    const auto pixels = desktop_pictures::Desktop(1920, 1080);
     const std::vector<std::uint8_t> dib = Dib(pixels, 1920, 1080);
     PictureEncoder encoder;
     Win32ImageFiles files;

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "bench/BestOf.h"
-#include "overlay/DisplayScale.h"
+#include "geometry/DisplayScale.h"
 #include "overlay/SelectionHandles.h"
 #include "platform/CaptureOverlayRenderer.h"
 #include "platform/ScopedBitmapDC.h"

@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "bench/BestOf.h"
-#include "bench/native/save_picture.h"
-#include "capture/DibPicture.h"
-#include "capture/PictureEncoder.h"
-#include "capture/PngEncoder.h"
-#include "capture/FileHelper.h"
-#include "capture/SaveCycle.h"
+#include "tests/picture/DesktopPictures.h"
+#include "picture/DibPicture.h"
+#include "picture/PictureEncoder.h"
+#include "picture/PngEncoder.h"
+#include "save/FileHelper.h"
+#include "save/SaveCycle.h"
 #include "platform/ClipboardPut.h"
 #include "platform/GdiplusEncoder.h"
 #include "platform/LocalClock.h"
@@ -112,7 +112,7 @@ int Timings() {
     std::printf("%-18s %-34s %9s %11s %8s %8s\n", "picture", "what", "ms", "bytes", "x faster", "x size");
     for (const Case& c : cases) {
         const auto pixels =
-            c.noise ? bench_picture::Noise(c.width, c.height) : bench_picture::Desktop(c.width, c.height);
+            c.noise ? desktop_pictures::Noise(c.width, c.height) : desktop_pictures::Desktop(c.width, c.height);
         const int runs = c.width > 1920 ? 3 : 5;
         const std::vector<std::uint8_t> dib = ScreenDib(pixels, c.width, c.height);
         if (!PutOnClipboard(window.get(), CF_DIB, dib.data(), dib.size())) {
@@ -184,7 +184,7 @@ int Peak(const char* self) {
     for (const char* kind : {"desktop", "noise"}) {
         {
             const bool noise = std::string(kind) == "noise";
-            const auto dib = ScreenDib(noise ? bench_picture::Noise(width, height) : bench_picture::Desktop(width, height),
+            const auto dib = ScreenDib(noise ? desktop_pictures::Noise(width, height) : desktop_pictures::Desktop(width, height),
                                        width, height);
             if (!PutOnClipboard(window.get(), CF_DIB, dib.data(), dib.size())) return 1;
         }

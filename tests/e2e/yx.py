@@ -205,7 +205,7 @@ DISPLAY_SETTINGS = """REGEDIT4
 class Harness:
     def __init__(self, build):
         self.build = build
-        self.exe = os.path.join(build, "app", "yingxia.exe")
+        self.exe = os.path.join(build, "yingxia.exe")
         self.work = tempfile.mkdtemp(prefix="yx-e2e-")
         self.display = os.environ.get("DISPLAY", "")
         self.xephyr = None

@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "capture/DibPicture.h"
-#include "tests/capture/DibFixtures.h"
+#include "picture/DibPicture.h"
+#include "tests/picture/DibFixtures.h"
 
 namespace fuzz_picture {
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "capture/JpegDct.h"
-#include "capture/JpegEncoder.h"
-#include "tests/capture/ReferenceCodecs.h"
+#include "picture/JpegDct.h"
+#include "picture/JpegEncoder.h"
+#include "tests/picture/ReferenceCodecs.h"
 #include "tests/fuzz/FuzzPicture.h"
 
 using fuzz_picture::Require;

@@ -2,8 +2,8 @@
 // its pixels (with alpha only when it has real alpha). Or any bytes as clipboard data: the
 // reader must not read out of bounds, and a picture it accepts must encode to a PNG of its size.
 // Every recipe is also encoded on three threads, which must give the same file as one.
-#include "capture/PngEncoder.h"
-#include "tests/capture/ReferenceCodecs.h"
+#include "picture/PngEncoder.h"
+#include "tests/picture/ReferenceCodecs.h"
 #include "tests/fuzz/FuzzPicture.h"
 
 using fuzz_picture::Require;

@@ -1,4 +1,4 @@
-#include "overlay/Geometry.h"
+#include "geometry/Geometry.h"
 #include "overlay/OverlayRecords.h"
 #include "overlay/SelectionHandles.h"
 #include "tests/overlay/PrintGeometry.h"

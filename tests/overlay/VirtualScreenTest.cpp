@@ -3,7 +3,7 @@
 // 96, 144 and 192 DPI.
 #include "overlay/CommitClamp.h"
 #include "overlay/CoordinateBox.h"
-#include "overlay/DisplayScale.h"
+#include "geometry/DisplayScale.h"
 #include "overlay/InfoPanel.h"
 #include "overlay/SelectionHandles.h"
 #include "overlay/SelectionMachine.h"

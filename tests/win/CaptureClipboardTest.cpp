@@ -2,7 +2,7 @@
 // layout are copied out and encode to PNG files that GDI+ decodes to the source's pixels.
 #include <gtest/gtest.h>
 
-#include "capture/PngEncoder.h"
+#include "picture/PngEncoder.h"
 #include "platform/MessageOnlyWindow.h"
 #include "platform/ScopedClipboardListener.h"
 #include "platform/ScopedDC.h"

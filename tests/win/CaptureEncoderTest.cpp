@@ -3,9 +3,9 @@
 // yardstick of the benchmarks, give each format code its format.
 #include <gtest/gtest.h>
 
-#include "bench/native/save_picture.h"
-#include "capture/DibPicture.h"
-#include "capture/PictureEncoder.h"
+#include "tests/picture/DesktopPictures.h"
+#include "picture/DibPicture.h"
+#include "picture/PictureEncoder.h"
 #include "platform/GdiplusEncoder.h"
 #include "tests/win/CaptureTestSupport.h"
 
@@ -95,7 +95,7 @@ TEST(Encoders, JpegKeepsFlatColoursClose) {
 // Many megabytes through the program's PNG encoder, decoded by GDI+ pixel for pixel.
 TEST(Encoders, NoisePicture4KDecodesBackExactly) {
     const int width = 3840, height = 2160;
-    dib::Picture picture{width, height, bench_picture::Noise(width, height)};
+    dib::Picture picture{width, height, desktop_pictures::Noise(width, height)};
     const Held held(picture, dib::Bits(32).Compression(dib::kBitfields, dib::kStandardMasks).TopDown());
     ImageBytes png;
     ASSERT_EQ(PictureEncoder().Encode(held.picture, kFormatPng, png), EncodeResult::kEncoded);

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "capture/FileHelper.h"
-#include "capture/SaveCycle.h"
-#include "capture/PictureEncoder.h"
+#include "save/FileHelper.h"
+#include "save/SaveCycle.h"
+#include "picture/PictureEncoder.h"
 #include "platform/LocalClock.h"
 #include "platform/LongPath.h"
 #include "platform/MessageOnlyWindow.h"
@@ -14,7 +14,7 @@
 #include "platform/ScopedHandle.h"
 #include "platform/TemporaryFile.h"
 #include "platform/Win32ImageFiles.h"
-#include "tests/capture/SaveFakes.h"
+#include "tests/save/SaveFakes.h"
 #include "tests/win/CaptureTestSupport.h"
 #include "tests/win/WinTestSupport.h"
 

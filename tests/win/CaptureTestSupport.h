@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "capture/ImageBytes.h"
+#include "picture/ImageBytes.h"
 #include "platform/ClipboardPut.h"
 #include "platform/ComPtr.h"
 #include "platform/GdiplusSession.h"
@@ -16,7 +16,7 @@
 #include "platform/ScopedGdiplusBitmap.h"
 #include "platform/ScopedHGlobal.h"
 #include "platform/WideText.h"
-#include "tests/capture/DibFixtures.h"
+#include "tests/picture/DibFixtures.h"
 
 namespace capture_test {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "overlay/Geometry.h"
+#include "geometry/Geometry.h"
 #include "overlay/InfoPanel.h"
 #include "platform/CaptureOverlayWindow.h"
 #include "platform/ScopedDC.h"

@@ -1,9 +1,0 @@
-#pragma once
-#include "capture/ImageEncoder.h"
-
-// The program's encoder: PNG and JPEG written by PngEncoder and JpegEncoder; every other
-// format code fails.
-class PictureEncoder : public ImageEncoder {
-public:
-    EncodeResult Encode(const Picture& picture, int formatCode, ImageBytes& out) override;
-};

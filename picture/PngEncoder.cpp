@@ -1,0 +1,293 @@
+#include "picture/PngEncoder.h"
+
+#include <zlib.h>
+
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "picture/ParallelBands.h"
+#include "picture/PictureRows.h"
+#include "picture/ScreenDeflate.h"
+
+namespace {
+
+constexpr std::size_t kChunk = 1 << 20;  // compressed bytes per IDAT chunk
+
+void PutU32(std::uint8_t* at, std::uint32_t v) {
+    at[0] = std::uint8_t(v >> 24), at[1] = std::uint8_t(v >> 16), at[2] = std::uint8_t(v >> 8), at[3] = std::uint8_t(v);
+}
+
+// Appends one chunk: length, type, data, CRC-32 of type and data.
+void AppendChunk(ImageBytes& out, const char type[4], const std::uint8_t* data, std::size_t size) {
+    std::uint8_t head[8];
+    PutU32(head, std::uint32_t(size));
+    std::memcpy(head + 4, type, 4);
+    out.insert(out.end(), head, head + 8);
+    if (size) out.insert(out.end(), data, data + size);
+    std::uint8_t tail[4];
+    PutU32(tail, std::uint32_t(crc32_z(0, out.data() + out.size() - size - 4, size + 4)));
+    out.insert(out.end(), tail, tail + 4);
+}
+
+// The compressed stream as IDAT chunks of kChunk bytes, written straight into the file.
+class IdatChunks : public ByteSink {
+public:
+    explicit IdatChunks(ImageBytes& file) : file_(file) {}
+    void Append(const std::uint8_t* data, std::size_t size) override {
+        while (size > 0) {
+            if (!open_) Open();
+            const std::size_t n = std::min(size, kChunk - (file_.size() - dataStart_));
+            file_.insert(file_.end(), data, data + n);
+            data += n;
+            size -= n;
+            if (file_.size() - dataStart_ == kChunk) Close();
+        }
+    }
+    void Close() {
+        if (!open_) return;
+        const std::size_t size = file_.size() - dataStart_;
+        PutU32(file_.data() + dataStart_ - 8, std::uint32_t(size));
+        std::uint8_t tail[4];
+        PutU32(tail, std::uint32_t(crc32_z(0, file_.data() + dataStart_ - 4, size + 4)));
+        file_.insert(file_.end(), tail, tail + 4);
+        open_ = false;
+    }
+
+private:
+    void Open() {
+        const std::uint8_t head[8] = {0, 0, 0, 0, 'I', 'D', 'A', 'T'};
+        file_.insert(file_.end(), head, head + 8);
+        dataStart_ = file_.size();
+        open_ = true;
+    }
+    ImageBytes& file_;
+    std::size_t dataStart_ = 0;
+    bool open_ = false;
+};
+
+// Filter None or Sub for one row, by a rough count of the bits each would cost (in tenths).
+// Unfiltered, screens compress best: flat colour and text repeat byte for byte, which the
+// compressor finds, and only pixels that repeat neither the one to the left nor the one above
+// are paid for, at about 7 bits a byte as literals. Sub pays for every byte by its magnitude,
+// which wins on photos and gradients, where no pixel repeats but neighbours are close. (GDI+
+// never filters; Up and Paeth were measured to lose on screens to Sub.)
+class FilterChoice {
+public:
+    FilterChoice() {
+        for (int v = 0; v < 256; ++v) {
+            const int d = std::abs(int(std::int8_t(v)));
+            subCost_[v] = std::uint8_t(d == 0 ? 3 : 10 + 10 * std::bit_width(unsigned(d)));
+        }
+    }
+    // bgra and above: the row and the one above as 4 bytes a pixel (above null for the top
+    // row); alphaMask keeps the bytes that are saved. row: the row as saved, bpp bytes a pixel.
+    bool SubIsCheaper(const std::uint8_t* bgra, const std::uint8_t* above, std::uint32_t alphaMask, int width,
+                      const std::uint8_t* row, int bpp) const {
+        const std::uint32_t mask = 0x00FFFFFFu | alphaMask;
+        unsigned fresh = 0;
+        std::uint32_t previous = ~Pixel(bgra) & mask;  // differs from the first pixel
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = Pixel(bgra + 4 * x) & mask;
+            const bool up = above && p == (Pixel(above + 4 * x) & mask);
+            fresh += !((p == previous) | up);
+            previous = p;
+        }
+        const std::size_t length = std::size_t(width) * std::size_t(bpp);
+        const std::size_t noneCost = 70 * std::size_t(fresh) * std::size_t(bpp);
+        if (noneCost <= 3 * length) return false;  // below what Sub costs at best
+        std::size_t subCost = 0;
+        for (std::size_t i = 0; i < std::size_t(bpp); ++i) subCost += subCost_[row[i]];
+        for (std::size_t i = std::size_t(bpp); i < length; ++i) subCost += subCost_[std::uint8_t(row[i] - row[i - bpp])];
+        return subCost < noneCost;
+    }
+
+private:
+    static std::uint32_t Pixel(const std::uint8_t* at) {
+        std::uint32_t v;
+        std::memcpy(&v, at, 4);
+        return v;
+    }
+    std::uint8_t subCost_[256];
+};
+
+// The Adler-32 of two byte runs joined, from theirs and the second one's length.
+std::uint32_t AdlerCombine(std::uint32_t first, std::uint32_t second, std::uint64_t secondSize) {
+    constexpr std::uint64_t kBase = 65521;
+    const std::uint64_t rem = secondSize % kBase;
+    const std::uint64_t a1 = first & 0xFFFF, b1 = first >> 16, a2 = second & 0xFFFF, b2 = second >> 16;
+    const std::uint64_t a = (a1 + a2 + kBase - 1) % kBase;
+    const std::uint64_t b = (rem * a1 + b1 + b2 + kBase - rem) % kBase;
+    return std::uint32_t(b << 16 | a);
+}
+
+// Bytes of filtered rows in one band compressed on its own: a join costs a few bytes and 32 KB
+// of dictionary, so bands can be small enough that a 1080p picture gives every core work.
+constexpr std::uint64_t kBandBytes = 1 << 20;
+
+// The picture's rows as the compressor takes them (filter byte, then the row as saved), made
+// one after another from any row on. A row's filter depends only on it and the row above, so a
+// band's rows are the same as the whole picture's.
+class RowFilter {
+public:
+    RowFilter(const Picture& picture, bool alpha)
+        : picture_(picture), alpha_(alpha), bpp_(alpha ? 4 : 3), length_(std::size_t(picture.width) * std::size_t(bpp_)),
+          // The row filtered as None (its filter byte first), as Sub, and two rows as 4 bytes a
+          // pixel (this one, the one above).
+          work_(new std::uint8_t[(length_ + 1) * 2 + std::size_t(picture.width) * 8]) {
+        scratch_[0] = work_.get() + (length_ + 1) * 2;
+        scratch_[1] = scratch_[0] + std::size_t(picture.width) * 4;
+    }
+    std::size_t RowBytes() const { return length_ + 1; }
+
+    // Row y as compressed: length + 1 bytes, valid until the next call.
+    const std::uint8_t* Row(int y) {
+        // Rows converted into scratch alternate between two, so the one above stays intact.
+        const std::uint8_t* above =
+            y == 0 ? nullptr : y - 1 == lastY_ ? last_ : BgraRow(picture_, y - 1, scratch_[(y - 1) & 1]);
+        const std::uint8_t* bgra = BgraRow(picture_, y, scratch_[y & 1]);
+        std::uint8_t* none = work_.get();
+        std::uint8_t* current = none + 1;
+        const std::uint8_t* from = bgra;
+        std::uint8_t* to = current;
+        for (int x = 0; x < picture_.width; ++x, from += 4, to += bpp_) {
+            to[0] = from[2], to[1] = from[1], to[2] = from[0];
+            if (alpha_) to[3] = from[3];
+        }
+        lastY_ = y;
+        last_ = bgra;
+        if (!filters_.SubIsCheaper(bgra, above, alpha_ ? 0xFF000000u : 0, picture_.width, current, bpp_)) {
+            none[0] = 0;
+            return none;
+        }
+        std::uint8_t* sub = none + length_ + 1;
+        sub[0] = 1;
+        for (std::size_t i = 0; i < length_; ++i)
+            sub[i + 1] = std::uint8_t(current[i] - (i >= std::size_t(bpp_) ? current[i - bpp_] : 0));
+        return sub;
+    }
+
+private:
+    const Picture& picture_;
+    bool alpha_;
+    int bpp_;
+    std::size_t length_;
+    std::unique_ptr<std::uint8_t[]> work_;
+    std::uint8_t* scratch_[2];
+    const FilterChoice filters_;
+    int lastY_ = -1;
+    const std::uint8_t* last_ = nullptr;
+};
+
+// Compressed bytes gathered in memory.
+class BytesSink : public ByteSink {
+public:
+    explicit BytesSink(ImageBytes& out) : out_(out) {}
+    void Append(const std::uint8_t* data, std::size_t size) override { out_.insert(out_.end(), data, data + size); }
+
+private:
+    ImageBytes& out_;
+};
+
+struct CompressedBand {
+    ImageBytes bytes;
+    std::uint32_t adler = 1;
+    std::size_t size = 0;  // bytes of filtered rows
+};
+
+// Rows [first, end) compressed as one piece of the zlib stream, with the 32 KB of filtered rows
+// before it as dictionary. False when memory runs out.
+bool CompressBand(const Picture& picture, bool alpha, int first, int end, bool last, CompressedBand& band) {
+    try {
+        RowFilter rows(picture, alpha);
+        const std::size_t rowBytes = rows.RowBytes();
+        std::vector<std::uint8_t> dictionary;
+        const int dictionaryRows = int(std::min<std::size_t>(std::size_t(first), (32768 + rowBytes - 1) / rowBytes));
+        dictionary.reserve(std::size_t(dictionaryRows) * rowBytes);
+        for (int y = first - dictionaryRows; y < first; ++y) {
+            const std::uint8_t* row = rows.Row(y);
+            dictionary.insert(dictionary.end(), row, row + rowBytes);
+        }
+        band.bytes.clear();
+        BytesSink sink(band.bytes);
+        ScreenDeflate deflate(sink, alpha ? 4 : 3, rowBytes,
+                              DeflatePiece{first == 0, last, dictionary.data(), dictionary.size()});
+        for (int y = first; y < end; ++y) deflate.Write(rows.Row(y), rowBytes);
+        deflate.Finish();
+        band.adler = deflate.Adler();
+        band.size = std::size_t(end - first) * rowBytes;
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+int PngBandRows(int width, bool alpha) {
+    const std::uint64_t rowBytes = std::uint64_t(width) * (alpha ? 4 : 3) + 1;
+    return int(std::clamp<std::uint64_t>(kBandBytes / rowBytes, 1, std::uint64_t(1) << 30));
+}
+
+EncodeResult EncodePng(const Picture& picture, ImageBytes& out, int threads) {
+    if (!picture.HasPixels() || picture.width <= 0 || picture.height <= 0) return EncodeResult::kFailed;
+    const bool alpha = HasRealAlpha(picture);
+    const int bpp = alpha ? 4 : 3;
+    const std::size_t length = std::size_t(picture.width) * std::size_t(bpp);
+    const std::uint64_t filtered = std::uint64_t(length + 1) * std::uint64_t(picture.height);
+
+    ImageBytes file;
+    try {
+        // Room for the worst case (every block stored), so the output never moves; pages that
+        // are never written are never touched.
+        const std::uint64_t bound = filtered + filtered / 1024 + (filtered / kChunk + 1) * 12 + 1024;
+        if (bound > file.max_size() || filtered > (std::uint64_t(1) << 62)) return EncodeResult::kTooLarge;
+        file.reserve(std::size_t(bound));
+    } catch (const std::bad_alloc&) {
+        return EncodeResult::kTooLarge;
+    }
+
+    static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    file.insert(file.end(), kSignature, kSignature + 8);
+    std::uint8_t header[13];
+    PutU32(header, std::uint32_t(picture.width));
+    PutU32(header + 4, std::uint32_t(picture.height));
+    header[8] = 8;                  // bits per channel
+    header[9] = alpha ? 6 : 2;      // RGBA or RGB
+    header[10] = header[11] = header[12] = 0;  // deflate, adaptive filters, no interlace
+    AppendChunk(file, "IHDR", header, sizeof header);
+
+    // Bands of whole rows compressed in parallel and joined in order. Their size depends on the
+    // picture alone, so the file is the same on any number of cores.
+    const int bandRows = std::min(PngBandRows(picture.width, alpha), picture.height);
+    const int bands = (picture.height + bandRows - 1) / bandRows;
+    try {
+        IdatChunks chunks(file);
+        std::vector<CompressedBand> compressed(std::size_t(std::min(bands, EncoderThreads(threads))));
+        std::uint32_t adler = 1;
+        const bool done = RunBands(
+            bands, int(compressed.size()),
+            [&](int band) {
+                return CompressBand(picture, alpha, band * bandRows, std::min(picture.height, (band + 1) * bandRows),
+                                    band + 1 == bands, compressed[std::size_t(band) % compressed.size()]);
+            },
+            [&](int band) {
+                CompressedBand& from = compressed[std::size_t(band) % compressed.size()];
+                chunks.Append(from.bytes.data(), from.bytes.size());
+                adler = band == 0 ? from.adler : AdlerCombine(adler, from.adler, from.size);
+                ImageBytes().swap(from.bytes);
+            });
+        if (!done) return EncodeResult::kTooLarge;
+        std::uint8_t check[4];
+        PutU32(check, adler);
+        chunks.Append(check, 4);
+        chunks.Close();
+    } catch (const std::bad_alloc&) {
+        return EncodeResult::kTooLarge;
+    }
+    AppendChunk(file, "IEND", nullptr, 0);
+    out = std::move(file);
+    return EncodeResult::kEncoded;
+}

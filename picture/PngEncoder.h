@@ -1,0 +1,14 @@
+#pragma once
+#include "picture/EncodeResult.h"
+#include "picture/ImageBytes.h"
+#include "picture/Picture.h"
+
+// Encodes a picture as a PNG file: 8-bit RGB, or RGBA when HasRealAlpha (PictureRows.h).
+// Rows stay unfiltered unless the Sub filter looks cheaper (photos, gradients); ScreenDeflate
+// compresses them. Large pictures are compressed in bands of rows on `threads` threads (0: every
+// core); the file is the same for any number of threads. On any outcome but kEncoded, `out` is
+// left as it was.
+EncodeResult EncodePng(const Picture& picture, ImageBytes& out, int threads = 0);
+
+// Rows in one band of a picture of this width (the last band may have fewer).
+int PngBandRows(int width, bool alpha);

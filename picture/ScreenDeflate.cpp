@@ -1,0 +1,509 @@
+#include "picture/ScreenDeflate.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t kWindow = 32768;
+constexpr std::size_t kMaxMatch = 258;
+constexpr std::size_t kMinMatch = 3;  // one pixel
+// Matches shorter than this are checked against one starting a byte later.
+constexpr std::size_t kLazyBelow = 32;
+// Input gathered before it is compressed as one block; the last kLookahead bytes wait for more
+// so a match may run to its full length.
+constexpr std::size_t kBlockInput = 256 * 1024;
+constexpr std::size_t kLookahead = kMaxMatch + 8;
+// Symbols of one Huffman block: small enough for its tables to follow the picture's parts.
+constexpr std::size_t kBlockSymbols = 16384;
+constexpr int kShortHashBits = 14;
+constexpr int kBucket = 8;  // the last places of each 4-byte hash: text repeats glyph rows often
+constexpr int kLongHashBits = 16;
+constexpr std::size_t kOutputBuffer = 64 * 1024;
+
+constexpr int kLitLenSymbols = 286;  // 0-255 literals, 256 end of block, 257-285 lengths
+constexpr int kEndOfBlock = 256;
+constexpr int kDistSymbols = 30;
+constexpr int kCodeLengthSymbols = 19;
+constexpr std::uint8_t kCodeLengthOrder[kCodeLengthSymbols] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5,
+                                                               11, 4, 12, 3, 13, 2, 14, 1, 15};
+
+constexpr std::uint16_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                           31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr std::uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                           2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr std::uint16_t kDistBase[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+                                         193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr std::uint8_t kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
+                                         6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+
+// Length 3..258 to its code 0..28 (symbol 257 + code).
+struct LengthCodes {
+    std::uint8_t code[kMaxMatch + 1] = {};
+    constexpr LengthCodes() {
+        for (int c = 0; c < 29; ++c)
+            for (int len = kLengthBase[c]; len < (c == 28 ? 259 : kLengthBase[c + 1]); ++len) code[len] = std::uint8_t(c);
+    }
+};
+constexpr LengthCodes kLengthCodes;
+
+int DistCode(std::uint32_t distance) {
+    const std::uint32_t d = distance - 1;
+    if (d < 4) return int(d);
+    const int top = std::bit_width(d) - 1;
+    return 2 * top + int((d >> (top - 1)) & 1);
+}
+
+std::uint32_t Load32(const std::uint8_t* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+std::uint64_t Load64(const std::uint8_t* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+std::uint32_t ShortHash(const std::uint8_t* p) { return (Load32(p) * 2654435761u) >> (32 - kShortHashBits); }
+std::uint32_t LongHash(const std::uint8_t* p) { return std::uint32_t((Load64(p) * 0x9E3779B97F4A7C15ull) >> (64 - kLongHashBits)); }
+
+// Bytes a and b have in common, up to max.
+std::size_t MatchLength(const std::uint8_t* a, const std::uint8_t* b, std::size_t max) {
+    std::size_t n = 0;
+    while (n + 8 <= max) {
+        const std::uint64_t diff = Load64(a + n) ^ Load64(b + n);
+        if (diff) return n + std::size_t(std::countr_zero(diff) / 8);
+        n += 8;
+    }
+    while (n < max && a[n] == b[n]) ++n;
+    return n;
+}
+
+// Canonical codes for the lengths, bit-reversed because deflate sends codes from their top bit
+// into a stream filled from the low bit.
+void BuildCodes(const std::uint8_t* lengths, int count, std::uint16_t* codes) {
+    int lengthCount[16] = {};
+    for (int s = 0; s < count; ++s) ++lengthCount[lengths[s]];
+    lengthCount[0] = 0;
+    int next[16] = {};
+    for (int len = 1, code = 0; len < 16; ++len) {
+        code = (code + lengthCount[len - 1]) << 1;
+        next[len] = code;
+    }
+    for (int s = 0; s < count; ++s) {
+        const int len = lengths[s];
+        if (!len) continue;
+        const unsigned code = unsigned(next[len]++);
+        unsigned reversed = 0;
+        for (int b = 0; b < len; ++b) reversed |= ((code >> b) & 1u) << (len - 1 - b);
+        codes[s] = std::uint16_t(reversed);
+    }
+}
+
+// One run-length-coded code length: symbol 0-18 and its extra bits.
+struct CodeLengthItem {
+    std::uint8_t symbol;
+    std::uint8_t extra;
+};
+
+int CodeLengthItems(const std::uint8_t* lengths, int count, CodeLengthItem* items) {
+    int n = 0;
+    for (int i = 0; i < count;) {
+        const std::uint8_t value = lengths[i];
+        int run = 1;
+        while (i + run < count && lengths[i + run] == value) ++run;
+        i += run;
+        if (value == 0) {
+            while (run >= 11) {
+                const int r = std::min(run, 138);
+                items[n++] = {18, std::uint8_t(r - 11)};
+                run -= r;
+            }
+            if (run >= 3) {
+                items[n++] = {17, std::uint8_t(run - 3)};
+                run = 0;
+            }
+        } else {
+            items[n++] = {value, 0};
+            --run;
+            while (run >= 3) {
+                const int r = std::min(run, 6);
+                items[n++] = {16, std::uint8_t(r - 3)};
+                run -= r;
+            }
+        }
+        while (run-- > 0) items[n++] = {value, 0};
+    }
+    return n;
+}
+
+constexpr std::uint8_t kCodeLengthExtraBits[3] = {2, 3, 7};
+
+}  // namespace
+
+void HuffmanCodeLengths(const std::uint32_t* freq, int count, int maxBits, std::uint8_t* lengths) {
+    std::fill(lengths, lengths + count, 0);
+    struct Leaf {
+        std::uint32_t freq;
+        int symbol;
+    };
+    Leaf leaves[kLitLenSymbols];
+    int used = 0;
+    for (int s = 0; s < count; ++s)
+        if (freq[s]) leaves[used++] = {freq[s], s};
+    for (int s = 0; used < 2; ++s)
+        if (!freq[s]) leaves[used++] = {0, s};
+    std::sort(leaves, leaves + used, [](const Leaf& a, const Leaf& b) { return a.freq < b.freq; });
+
+    // Two queues: the sorted leaves, and the internal nodes in the order they are made (their
+    // weights never fall). Depths are counted from the parents afterwards.
+    std::uint64_t weight[2 * kLitLenSymbols];
+    int parent[2 * kLitLenSymbols];
+    for (int i = 0; i < used; ++i) weight[i] = leaves[i].freq;
+    int nextLeaf = 0, nextNode = used, made = used;
+    auto take = [&] {
+        if (nextLeaf < used && (nextNode >= made || weight[nextLeaf] <= weight[nextNode])) return nextLeaf++;
+        return nextNode++;
+    };
+    while (made < 2 * used - 1) {
+        const int a = take(), b = take();
+        weight[made] = weight[a] + weight[b];
+        parent[a] = parent[b] = made;
+        ++made;
+    }
+    int depth[2 * kLitLenSymbols];
+    depth[made - 1] = 0;
+    int lengthCount[64] = {};
+    for (int node = made - 2; node >= 0; --node) {
+        depth[node] = depth[parent[node]] + 1;
+        if (node < used) ++lengthCount[std::min(depth[node], 63)];
+    }
+
+    // Too long codes are cut to maxBits and the Kraft sum restored by lengthening shorter ones.
+    for (int len = maxBits + 1; len < 64; ++len) lengthCount[maxBits] += lengthCount[len], lengthCount[len] = 0;
+    std::uint64_t kraft = 0;
+    for (int len = 1; len <= maxBits; ++len) kraft += std::uint64_t(lengthCount[len]) << (maxBits - len);
+    while (kraft > (std::uint64_t(1) << maxBits)) {
+        --lengthCount[maxBits];
+        for (int len = maxBits - 1; len > 0; --len)
+            if (lengthCount[len]) {
+                --lengthCount[len];
+                lengthCount[len + 1] += 2;
+                break;
+            }
+        --kraft;
+    }
+    // The most frequent symbols take the shortest codes.
+    int leaf = used - 1;
+    for (int len = 1; len <= maxBits; ++len)
+        for (int k = 0; k < lengthCount[len]; ++k) lengths[leaves[leaf--].symbol] = std::uint8_t(len);
+}
+
+// The symbols of one block and the bit writer they go out through.
+struct ScreenDeflate::Block {
+    // A literal is its byte; a match is 1 << 31 | length << 16 | distance.
+    std::vector<std::uint32_t> symbols;
+    std::uint32_t litLenFreq[kLitLenSymbols] = {};
+    std::uint32_t distFreq[kDistSymbols] = {};
+
+    std::uint64_t bits = 0;
+    int bitCount = 0;
+    std::vector<std::uint8_t> out;
+    ByteSink& sink;
+
+    explicit Block(ByteSink& s) : sink(s) {
+        symbols.reserve(kBlockSymbols + 64);
+        out.reserve(kOutputBuffer + 8);
+    }
+
+    void Literal(std::uint8_t byte) {
+        symbols.push_back(byte);
+        ++litLenFreq[byte];
+    }
+    void Match(std::size_t length, std::size_t distance) {
+        symbols.push_back(1u << 31 | std::uint32_t(length) << 16 | std::uint32_t(distance));
+        ++litLenFreq[257 + kLengthCodes.code[length]];
+        ++distFreq[DistCode(std::uint32_t(distance))];
+    }
+    void Clear() {
+        symbols.clear();
+        std::fill(std::begin(litLenFreq), std::end(litLenFreq), 0);
+        std::fill(std::begin(distFreq), std::end(distFreq), 0);
+    }
+
+    void Put(std::uint32_t value, int count) {
+        bits |= std::uint64_t(value) << bitCount;
+        bitCount += count;
+        if (bitCount >= 32) {
+            const std::uint32_t word = std::uint32_t(bits);
+            const std::uint8_t bytes[4] = {std::uint8_t(word), std::uint8_t(word >> 8), std::uint8_t(word >> 16),
+                                           std::uint8_t(word >> 24)};
+            out.insert(out.end(), bytes, bytes + 4);
+            bits >>= 32;
+            bitCount -= 32;
+            if (out.size() >= kOutputBuffer) Flush();
+        }
+    }
+    // Pads to a whole byte and writes out what is buffered.
+    void AlignToByte() {
+        while (bitCount > 0) {
+            out.push_back(std::uint8_t(bits));
+            bits >>= 8;
+            bitCount = std::max(0, bitCount - 8);
+        }
+        bits = 0;
+    }
+    void PutBytes(const std::uint8_t* data, std::size_t size) {
+        Flush();
+        sink.Append(data, size);
+    }
+    void Flush() {
+        if (!out.empty()) sink.Append(out.data(), out.size());
+        out.clear();
+    }
+};
+
+ScreenDeflate::ScreenDeflate(ByteSink& sink, int pixelBytes, std::size_t rowBytes)
+    : ScreenDeflate(sink, pixelBytes, rowBytes, DeflatePiece{}) {
+    piece_ = false;
+}
+
+ScreenDeflate::ScreenDeflate(ByteSink& sink, int pixelBytes, std::size_t rowBytes, const DeflatePiece& piece)
+    : sink_(sink),
+      pixelDistance_(pixelBytes > 0 && std::size_t(pixelBytes) <= kWindow ? std::size_t(pixelBytes) : 0),
+      rowDistance_(rowBytes <= kWindow ? rowBytes : 0),
+      window_(kWindow + kBlockInput + kLookahead),
+      shortHash_(std::size_t(kBucket) << kShortHashBits, -1),
+      longHash_(std::size_t(1) << kLongHashBits, -1),
+      block_(std::make_unique<Block>(sink)),
+      lastPiece_(piece.last) {
+    if (piece.first) {
+        block_->Put(0x78, 8);  // deflate, 32 KB window
+        block_->Put(0x01, 8);  // no dictionary; the check bits make 0x7801 a multiple of 31
+    }
+    // The dictionary is history: every place in it is hashed as if it had been compressed.
+    const std::size_t size = std::min(piece.dictionarySize, kWindow);
+    if (size == 0) return;
+    std::memcpy(window_.data(), piece.dictionary + piece.dictionarySize - size, size);
+    const std::uint8_t* w = window_.data();
+    for (std::size_t i = 0; i + 8 <= size; ++i) {
+        longHash_[LongHash(w + i)] = std::int32_t(i);
+        InsertShort(ShortHash(w + i), i);
+    }
+    filled_ = next_ = blockStart_ = size;
+}
+
+ScreenDeflate::~ScreenDeflate() = default;
+
+void ScreenDeflate::Write(const std::uint8_t* data, std::size_t size) {
+    adler_ = std::uint32_t(adler32_z(adler_, data, size));
+    while (size > 0) {
+        if (filled_ == window_.size()) {
+            Compress(false);
+            EmitBlock(false);
+            Slide();
+        }
+        const std::size_t n = std::min(size, window_.size() - filled_);
+        std::memcpy(window_.data() + filled_, data, n);
+        filled_ += n;
+        data += n;
+        size -= n;
+    }
+}
+
+void ScreenDeflate::Finish() {
+    if (finished_) return;
+    finished_ = true;
+    Compress(true);
+    EmitBlock(lastPiece_);
+    Block& b = *block_;
+    if (!lastPiece_) b.Put(0, 3);  // an empty stored block brings the piece to a whole byte
+    b.AlignToByte();
+    if (!lastPiece_) b.out.insert(b.out.end(), {0x00, 0x00, 0xFF, 0xFF});
+    if (piece_) return b.Flush();
+    for (int shift = 24; shift >= 0; shift -= 8) b.out.push_back(std::uint8_t(adler_ >> shift));
+    b.Flush();
+}
+
+void ScreenDeflate::InsertShort(std::uint32_t key, std::size_t at) {
+    std::int32_t* bucket = &shortHash_[std::size_t(key) * kBucket];
+    std::memmove(bucket + 1, bucket, (kBucket - 1) * sizeof *bucket);
+    bucket[0] = std::int32_t(at);
+}
+
+// The longest match at i among the pixel to the left, the row above and the last places its
+// 8-byte and 4-byte sequences were seen; i is recorded as the latest place of both.
+ScreenDeflate::Found ScreenDeflate::FindMatch(std::size_t i, std::size_t end) {
+    const std::uint8_t* w = window_.data();
+    const std::size_t maxLength = std::min(kMaxMatch, end - i);
+    Found best;
+    const auto tryDistance = [&](std::size_t distance) {
+        if (distance == 0 || distance > i || distance > kWindow) return;
+        const std::uint8_t* candidate = w + i - distance;
+        if ((Load32(candidate) ^ Load32(w + i)) & 0xFFFFFF) return;
+        const std::size_t length = MatchLength(candidate, w + i, maxLength);
+        if (length < 4 && distance > 4096) return;  // three bytes far back cost more than as literals
+        if (length > best.length) best = {length, distance};
+    };
+    tryDistance(pixelDistance_);
+    if (best.length < maxLength) tryDistance(rowDistance_);
+    const std::uint32_t longKey = LongHash(w + i), shortKey = ShortHash(w + i);
+    if (best.length < maxLength) {
+        const std::int32_t at = longHash_[longKey];
+        if (at >= 0) tryDistance(i - std::size_t(at));
+        if (best.length < 16) {
+            std::int32_t* bucket = &shortHash_[std::size_t(shortKey) * kBucket];
+            for (int k = 0; k < kBucket; ++k)
+                if (bucket[k] >= 0) tryDistance(i - std::size_t(bucket[k]));
+        }
+    }
+    longHash_[longKey] = std::int32_t(i);
+    InsertShort(shortKey, i);
+    return best;
+}
+
+void ScreenDeflate::Compress(bool final) {
+    const std::uint8_t* w = window_.data();
+    const std::size_t end = filled_;
+    const std::size_t limit = final ? end : (end > kLookahead ? end - kLookahead : 0);
+    Block& b = *block_;
+    std::size_t i = next_;
+    while (i < limit) {
+        if (i + 8 > end) {  // the last bytes of the stream: too few to hash
+            b.Literal(w[i++]);
+            continue;
+        }
+        Found found = FindMatch(i, end);
+        // One step of lazy matching: a longer match from the next byte wins over this one.
+        if (found.length >= kMinMatch && found.length < kLazyBelow && i + 9 <= end) {
+            const Found next = FindMatch(i + 1, end);
+            if (next.length > found.length + 1) {
+                b.Literal(w[i++]);
+                found = next;
+            }
+        }
+        const std::size_t bestLength = found.length, bestDistance = found.distance;
+        if (bestLength >= kMinMatch) {
+            b.Match(bestLength, bestDistance);
+            // Places inside the match, so a later repeat of its middle or end is found too.
+            const std::size_t inside = i + 2, last = i + bestLength - 2;
+            if (last + 8 <= end) {
+                longHash_[LongHash(w + inside)] = std::int32_t(inside);
+                longHash_[LongHash(w + last)] = std::int32_t(last);
+                InsertShort(ShortHash(w + last), last);
+            }
+            i += bestLength;
+            sinceMatch_ = 0;
+        } else {
+            // After long stretches without a match (noise, grain) the next bytes go out unsearched.
+            const std::size_t skip = std::min(1 + std::min<std::size_t>(sinceMatch_ >> 8, 31), limit - i);
+            for (std::size_t k = 0; k < skip; ++k) b.Literal(w[i + k]);
+            i += skip;
+            sinceMatch_ += skip;
+        }
+        if (b.symbols.size() >= kBlockSymbols) {
+            next_ = i;
+            EmitBlock(false);
+        }
+    }
+    next_ = i;
+}
+
+// Keeps the last 32 KB before the next byte as history for the matches to come.
+void ScreenDeflate::Slide() {
+    const std::size_t keepFrom = next_ > kWindow ? next_ - kWindow : 0;
+    if (keepFrom == 0) return;
+    std::memmove(window_.data(), window_.data() + keepFrom, filled_ - keepFrom);
+    filled_ -= keepFrom;
+    next_ -= keepFrom;
+    blockStart_ -= keepFrom;
+    const std::int32_t shift = std::int32_t(keepFrom);
+    for (std::int32_t& at : shortHash_) at = at >= shift ? at - shift : -1;
+    for (std::int32_t& at : longHash_) at = at >= shift ? at - shift : -1;
+}
+
+// Writes the gathered symbols as one block with its own Huffman tables, or the block's bytes
+// stored when that is smaller.
+void ScreenDeflate::EmitBlock(bool final) {
+    Block& b = *block_;
+    b.litLenFreq[kEndOfBlock] = 1;
+    std::uint8_t litLenLengths[kLitLenSymbols], distLengths[kDistSymbols];
+    HuffmanCodeLengths(b.litLenFreq, kLitLenSymbols, 15, litLenLengths);
+    HuffmanCodeLengths(b.distFreq, kDistSymbols, 15, distLengths);
+    int litLenCount = kLitLenSymbols, distCount = kDistSymbols;
+    while (litLenCount > 257 && litLenLengths[litLenCount - 1] == 0) --litLenCount;
+    while (distCount > 1 && distLengths[distCount - 1] == 0) --distCount;
+
+    std::uint8_t allLengths[kLitLenSymbols + kDistSymbols];
+    std::memcpy(allLengths, litLenLengths, std::size_t(litLenCount));
+    std::memcpy(allLengths + litLenCount, distLengths, std::size_t(distCount));
+    CodeLengthItem items[kLitLenSymbols + kDistSymbols];
+    const int itemCount = CodeLengthItems(allLengths, litLenCount + distCount, items);
+    std::uint32_t codeLengthFreq[kCodeLengthSymbols] = {};
+    for (int k = 0; k < itemCount; ++k) ++codeLengthFreq[items[k].symbol];
+    std::uint8_t codeLengthLengths[kCodeLengthSymbols];
+    HuffmanCodeLengths(codeLengthFreq, kCodeLengthSymbols, 7, codeLengthLengths);
+    int codeLengthCount = kCodeLengthSymbols;
+    while (codeLengthCount > 4 && codeLengthLengths[kCodeLengthOrder[codeLengthCount - 1]] == 0) --codeLengthCount;
+
+    std::uint64_t dynamicBits = 3 + 5 + 5 + 4 + 3 * std::uint64_t(codeLengthCount);
+    for (int k = 0; k < itemCount; ++k)
+        dynamicBits += codeLengthLengths[items[k].symbol] + (items[k].symbol >= 16 ? kCodeLengthExtraBits[items[k].symbol - 16] : 0);
+    for (int s = 0; s < kLitLenSymbols; ++s)
+        dynamicBits += std::uint64_t(b.litLenFreq[s]) * (litLenLengths[s] + (s > 256 ? kLengthExtra[s - 257] : 0));
+    for (int s = 0; s < kDistSymbols; ++s) dynamicBits += std::uint64_t(b.distFreq[s]) * (distLengths[s] + kDistExtra[s]);
+
+    const std::size_t blockBytes = next_ - blockStart_;
+    const std::size_t pieces = std::max<std::size_t>(1, (blockBytes + 65534) / 65535);
+    const std::uint64_t storedBits = (std::uint64_t(blockBytes) + 5 * pieces) * 8 + 7;
+
+    if (storedBits <= dynamicBits) {
+        const std::uint8_t* data = window_.data() + blockStart_;
+        std::size_t left = blockBytes;
+        for (std::size_t p = 0; p < pieces; ++p) {
+            const std::size_t n = std::min<std::size_t>(left, 65535);
+            b.Put(final && p + 1 == pieces ? 1 : 0, 3);  // BFINAL, stored
+            b.AlignToByte();
+            const std::uint8_t head[4] = {std::uint8_t(n), std::uint8_t(n >> 8), std::uint8_t(~n), std::uint8_t(~n >> 8)};
+            b.out.insert(b.out.end(), head, head + 4);
+            b.PutBytes(data, n);
+            data += n;
+            left -= n;
+        }
+    } else {
+        std::uint16_t litLenCodes[kLitLenSymbols] = {}, distCodes[kDistSymbols] = {}, codeLengthCodes[kCodeLengthSymbols] = {};
+        BuildCodes(litLenLengths, kLitLenSymbols, litLenCodes);
+        BuildCodes(distLengths, kDistSymbols, distCodes);
+        BuildCodes(codeLengthLengths, kCodeLengthSymbols, codeLengthCodes);
+        b.Put(final ? 1 : 0, 1);
+        b.Put(2, 2);  // dynamic Huffman
+        b.Put(std::uint32_t(litLenCount - 257), 5);
+        b.Put(std::uint32_t(distCount - 1), 5);
+        b.Put(std::uint32_t(codeLengthCount - 4), 4);
+        for (int k = 0; k < codeLengthCount; ++k) b.Put(codeLengthLengths[kCodeLengthOrder[k]], 3);
+        for (int k = 0; k < itemCount; ++k) {
+            const int s = items[k].symbol;
+            b.Put(codeLengthCodes[s], codeLengthLengths[s]);
+            if (s >= 16) b.Put(items[k].extra, kCodeLengthExtraBits[s - 16]);
+        }
+        for (const std::uint32_t symbol : b.symbols) {
+            if (!(symbol >> 31)) {
+                b.Put(litLenCodes[symbol], litLenLengths[symbol]);
+                continue;
+            }
+            const std::uint32_t length = (symbol >> 16) & 0x1FF, distance = symbol & 0xFFFF;
+            const int lc = kLengthCodes.code[length];
+            b.Put(litLenCodes[257 + lc], litLenLengths[257 + lc]);
+            b.Put(length - kLengthBase[lc], kLengthExtra[lc]);
+            const int dc = DistCode(distance);
+            b.Put(distCodes[dc], distLengths[dc]);
+            b.Put(distance - kDistBase[dc], kDistExtra[dc]);
+        }
+        b.Put(litLenCodes[kEndOfBlock], litLenLengths[kEndOfBlock]);
+    }
+    b.Clear();
+    blockStart_ = next_;
+}

@@ -1,0 +1,189 @@
+#include "save/SaveCycle.h"
+#include "text/ProgramText.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "save/TimestampName.h"
+
+namespace {
+
+const char16_t* const kPromptTitle = u"系统提示!!";
+
+// Enough for any burst of saves within one second; past it the write reports the clash.
+constexpr int kMaxNameSuffix = 9999;
+
+// Keeps a count (and, once known, the content being saved) for as long as one cycle runs; every
+// return path of the cycle undoes it.
+class CycleScope {
+public:
+    CycleScope(int& depth, std::vector<std::uint32_t>& inProgress) : depth_(depth), inProgress_(inProgress) { ++depth_; }
+    ~CycleScope() {
+        if (holds_) inProgress_.pop_back();
+        --depth_;
+    }
+    CycleScope(const CycleScope&) = delete;
+    CycleScope& operator=(const CycleScope&) = delete;
+    void Hold(std::uint32_t sequence) {
+        inProgress_.push_back(sequence);
+        holds_ = true;
+    }
+
+private:
+    int& depth_;
+    std::vector<std::uint32_t>& inProgress_;
+    bool holds_ = false;
+};
+
+}  // namespace
+
+// FNV-1a over 64-bit words in four lanes: a 4K picture is hashed in a millisecond or two, not
+// the tens a byte at a time would take.
+PictureKey KeyOf(const Picture& picture) {
+    constexpr std::uint64_t kPrime = 1099511628211ull;
+    std::uint64_t lanes[4] = {14695981039346656037ull, 1, 2, 3};
+    const auto mix = [&](const std::uint8_t* bytes, std::size_t size) {
+        std::size_t i = 0;
+        for (; i + 32 <= size; i += 32)
+            for (int lane = 0; lane < 4; ++lane) {
+                std::uint64_t word;
+                std::memcpy(&word, bytes + i + 8 * lane, 8);
+                lanes[lane] = (lanes[lane] ^ word) * kPrime;
+            }
+        for (; i < size; ++i) lanes[0] = (lanes[0] ^ bytes[i]) * kPrime;
+    };
+    const std::uint64_t shape[2] = {std::uint64_t(picture.layout) << 8 | std::uint64_t(picture.bitCount),
+                                    std::uint64_t(picture.paletteSize)};
+    mix(reinterpret_cast<const std::uint8_t*>(shape), sizeof shape);
+    if (picture.palette) mix(picture.palette, std::size_t(picture.paletteSize) * picture.paletteEntryBytes);
+    if (picture.HasPixels()) {
+        const std::size_t rowBytes = (std::size_t(picture.width) * picture.bitCount + 7) / 8;
+        for (int y = 0; y < picture.height; ++y) mix(picture.Row(y), rowBytes);
+    }
+    std::uint64_t hash = 0;
+    for (const std::uint64_t lane : lanes) hash = (hash ^ lane) * kPrime;
+    return {picture.width, picture.height, hash};
+}
+
+bool SaveCycle::Handled(std::uint32_t sequence) const {
+    return sequence == settled_ || std::find(inProgress_.begin(), inProgress_.end(), sequence) != inProgress_.end();
+}
+
+bool SaveCycle::ClipboardChanged() { return clipboard_.SequenceNumber() != seen_; }
+
+// Two saves in one second (or two moments with the same unpadded stem) must not overwrite
+// each other: a taken name gets "_2", "_3", ... before its extension.
+std::u16string SaveCycle::FreeFileName(const std::u16string& folder, const std::u16string& stem, const std::u16string& extension) {
+    std::u16string name = stem + extension;
+    for (int suffix = 2; suffix <= kMaxNameSuffix && files_.Exists(folder + u"\\" + name); ++suffix)
+        name = stem + u"_" + TextFromAscii(std::to_string(suffix)) + extension;
+    return name;
+}
+
+bool SaveCycle::Run() {
+    CycleScope scope(depth_, inProgress_);
+    // Checked before reading: a taken 4K picture left on the clipboard is not read at every poll.
+    std::uint32_t sequence = clipboard_.SequenceNumber();
+    if (Handled(sequence)) return false;
+
+    std::optional<TakenPicture> taken = takenPicture_;
+    if (takenPicture_ && takenPicture_->cycleEnded) takenPicture_.reset();
+    if (taken && !files_.Exists(taken->path)) taken.reset();
+
+    // The picture is a copy of the clipboard's block, which is closed again before it is
+    // previewed and encoded; the copy lives only while the read runs, so both happen in it, and
+    // every box comes after it.
+    const bool jpg = window_.JpgChecked();
+    ImageBytes encoded;
+    EncodeResult result = EncodeResult::kFailed;
+    std::optional<PictureKey> key;
+    bool sameAsTaken = false;
+    bool waits = false;
+    bool readable = false;
+    const bool found = clipboard_.ReadBitmap(sequence, [&](const Picture& picture) {
+        key = KeyOf(picture);
+        sameAsTaken = taken && *key == taken->key;
+        if (sameAsTaken) return;
+        // Inside another box's message loop: this picture's preview and boxes come after it.
+        waits = prompts_.AnyOpen();
+        if (waits) return;
+        window_.ShowPreview(picture);
+        readable = picture.HasPixels();
+        result = encoder_.Encode(picture, jpg ? kFormatJpeg : kFormatPng, encoded);
+    });
+    if (waits) return false;  // still news for the cycle after the box
+    seen_ = sequence;
+    if (!found) {
+        if (window_.ClearPreviewChecked()) window_.ClearPreview();
+        return false;
+    }
+    if (sameAsTaken) {
+        // The picture of the last file again under a new counter: the same content, so no box,
+        // no file; the path goes back unless something newer was copied since.
+        settled_ = sequence;
+        if (const std::optional<std::uint32_t> written = clipboard_.PutText(taken->path, sequence)) {
+            seen_ = *written;
+            takenPicture_.reset();
+        }
+        return false;
+    }
+    scope.Hold(sequence);
+
+    // The box may hold an empty or a relative text; the question, the file, the notice and
+    // the clipboard all use the full path, and the box keeps what the user typed.
+    const std::u16string typedFolder = window_.SaveFolderText();
+    const std::u16string folder = ResolveSaveFolder(typedFolder, folderBases_);
+
+    if (!files_.Exists(folder)) {
+        if (!prompts_.AskYesNo(u"[ " + folder + u"\\ ] 不存在,是否创建？", kPromptTitle)) return false;
+        fileHelper_.MakeFolders(folder);
+    }
+
+    const std::u16string stem = MakeTimestampName(clock_.Now());
+    const std::u16string extension = jpg ? u".jpg" : u".png";
+
+    if (result == EncodeResult::kTooLarge) {
+        prompts_.ShowError(u"截图过大 [ " + TextFromAscii(std::to_string(key->width)) + u" x " +
+                               TextFromAscii(std::to_string(key->height)) + u" ],无法保存为 " +
+                               (jpg ? u"jpg!" : u"png!"),
+                           kPromptTitle);
+        return false;
+    }
+    if (result != EncodeResult::kEncoded) {
+        // Damaged or compressed data stays so: said once for this content, not at every poll.
+        if (!readable) settled_ = sequence;
+        prompts_.ShowError(jpg ? u"截图转换为 jpg 失败!" : u"截图转换为 png 失败!", kPromptTitle);
+        return false;
+    }
+
+    const std::u16string fileName = FreeFileName(folder, stem, extension);
+    const std::u16string fullPath = folder + u"\\" + fileName;
+    if (!files_.WriteNewFile(fullPath, encoded)) {
+        prompts_.ShowError(u"截图保存为 [ " + fileName + u" ] 失败!", kPromptTitle);
+        return false;
+    }
+    // Before the notice: a cycle nested in it must not save this content again.
+    settled_ = sequence;
+    takenPicture_ = TakenPicture{*key, fullPath};
+    lastSaved_ = fullPath;
+
+    ++state_.saveCount;
+    window_.SetCaption(u"映匣 V 1.0 第 [ " + TextFromAscii(std::to_string(state_.saveCount)) + u" ] 个.");
+
+    if (window_.SaveNoticeChecked()) {
+        const bool typedBackslash = !typedFolder.empty() && (typedFolder.back() == u'\\' || typedFolder.back() == u'/');
+        prompts_.ShowNotice(u" [ " + fileName + u" ] 保存成功!", typedBackslash ? folder + u"\\" : folder);
+    }
+
+    // A large file is many megabytes: give it back before the clipboard work.
+    ImageBytes().swap(encoded);
+
+    // Something copied since the read is newer than the path; its own cycle handles it.
+    if (const std::optional<std::uint32_t> written = clipboard_.PutText(fullPath, sequence)) {
+        seen_ = *written;
+        // Once its path replaced it, the same picture copied again is the user's new copy.
+        takenPicture_.reset();
+    }
+    if (takenPicture_) takenPicture_->cycleEnded = true;
+    return true;
+}

@@ -1,0 +1,390 @@
+#include "save/Detection.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <map>
+
+#include "tests/save/SaveFakes.h"
+
+namespace {
+
+using fakes::Log;
+
+struct PeriodCase {
+    const char* name;
+    std::int32_t periodMs;
+    const char16_t* seconds;
+};
+
+void PrintTo(const PeriodCase& c, std::ostream* os) { *os << c.name; }
+
+class DetectionSwitchedOn : public testing::TestWithParam<PeriodCase> {};
+
+TEST_P(DetectionSwitchedOn, StartsTheTimerAndListensThenShowsThePeriod) {
+    fakes::World w;
+    w.state.pollPeriodMs = GetParam().periodMs;
+    Detection& detection = w.detection;
+    detection.OnDetectionButton();
+    EXPECT_EQ(w.state.detectionOn, 1);
+    EXPECT_EQ(w.log, fakes::Log({u"button 停止", u"timer " + TextFromAscii(std::to_string(GetParam().periodMs)),
+                                 u"listen on",
+                                 std::u16string(u"notice 开启第三方检测成功! 检测周期 [ ") + GetParam().seconds +
+                                     u" 秒 ] | 系统提示!!"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Periods, DetectionSwitchedOn,
+                         testing::Values(PeriodCase{"TwoSeconds", 2000, u"2"}, PeriodCase{"OneAndAHalf", 1500, u"1.5"},
+                                         PeriodCase{"HalfSecond", 500, u"0.5"}, PeriodCase{"OneMillisecond", 1, u"0.001"},
+                                         PeriodCase{"Zero", 0, u"0"}, PeriodCase{"Negative", -1500, u"-1.5"},
+                                         PeriodCase{"Largest", 2147483647, u"2147483.647"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Detection, SecondClickStopsWithoutMessage) {
+    fakes::World w;
+    w.state.pollPeriodMs = 2000;
+    Detection& detection = w.detection;
+    detection.OnDetectionButton();
+    w.log.clear();
+    detection.OnDetectionButton();
+    EXPECT_EQ(w.state.detectionOn, 0);
+    EXPECT_EQ(w.log, fakes::Log({u"button 检测", u"timer 0", u"listen off"}));
+}
+
+TEST(Detection, TickStopsTheTimerForTheWholeCycle) {
+    fakes::World w;
+    w.state.pollPeriodMs = 2000;
+    w.window.notice = true;
+    Detection& detection = w.detection;
+    detection.OnDetectionButton();
+    w.log.clear();
+    detection.OnTimerTick();
+    EXPECT_EQ(w.log, fakes::Log({u"timer 0", u"clipboard opened", u"preview 2x1", u"encode 5", u"clipboard closed", u"write D:\\shots\\2022111123.png",
+                                 u"caption 映匣 V 1.0 第 [ 1 ] 个.", u"notice  [ 2022111123.png ] 保存成功! | D:\\shots",
+                                 u"put D:\\shots\\2022111123.png", u"timer 2000"}));
+    w.log.clear();
+    detection.OnTimerTick();
+    EXPECT_EQ(w.log, fakes::Log({u"timer 0", u"timer 2000"})) << "the path replaced the bitmap: nothing to save";
+}
+
+// The detection notice is a box of ours: a picture a tick finds while it is open (the timer
+// runs already) is saved once it is closed, and its own notice is not shown on top of it.
+TEST(Detection, PictureATickFindsWhileTheDetectionNoticeIsOpenIsSavedOnceItCloses) {
+    fakes::World w;
+    w.state.pollPeriodMs = 2000;
+    w.window.notice = true;
+    Detection& detection = w.detection;
+    int savedWhileOpen = -1;
+    w.prompts.onNotice = [&] {
+        w.prompts.onNotice = nullptr;
+        detection.OnTimerTick();
+        savedWhileOpen = w.state.saveCount;
+    };
+    detection.OnDetectionButton();
+    EXPECT_EQ(savedWhileOpen, 0);
+    EXPECT_EQ(w.state.saveCount, 1);
+    EXPECT_EQ(w.prompts.mostOpen, 1);
+    EXPECT_EQ(w.log.end()[-2], u"notice  [ 2022111123.png ] 保存成功! | D:\\shots");
+    EXPECT_EQ(w.log.back(), u"put D:\\shots\\2022111123.png");
+}
+
+TEST(Detection, LateTickAfterSwitchingOffDoesNotRestartPolling) {
+    fakes::World w;
+    w.state.pollPeriodMs = 2000;
+    Detection& detection = w.detection;
+    detection.OnDetectionButton();
+    detection.OnDetectionButton();
+    w.log.clear();
+    detection.OnTimerTick();
+    EXPECT_EQ(w.log, fakes::Log({u"timer 0"}));
+    EXPECT_EQ(w.state.saveCount, 0);
+}
+
+// Detection on at a 0.5 s period with the notice checked; the log starts empty.
+void DetectingWithNotice(fakes::World& w) {
+    w.state.pollPeriodMs = 500;
+    w.window.notice = true;
+    w.detection.OnDetectionButton();
+    w.log.clear();
+}
+
+TEST(Detection, RegionCaptureWithTicksWhileItsNoticeIsOpenGivesOneFileAndOneNotice) {
+    fakes::World w;
+    DetectingWithNotice(w);
+    w.detection.OnCaptureStarted();
+    w.clipboard.CopyBitmap({'B', 'M', 9, 9});
+    w.detection.OnClipboardUpdate();  // the overlay's own copy
+    int ticks = 0;
+    w.prompts.onNotice = [&] {
+        for (; ticks < 6; ++ticks) w.detection.OnTimerTick();  // 3 s of polls, each with its own cycle
+        w.detection.OnClipboardUpdate();
+    };
+    w.detection.OnCaptureFinished(true);
+    EXPECT_EQ(ticks, 6);
+    EXPECT_EQ(w.files.written.size(), 1u);
+    EXPECT_EQ(std::count_if(w.log.begin(), w.log.end(), [](const std::u16string& e) { return e.rfind(u"notice", 0) == 0; }), 1);
+    EXPECT_EQ(w.log.back(), u"put D:\\shots\\2022111123.png");
+}
+
+TEST(Detection, QuestionOfTheCaptureCycleIsNotAskedAgainByATickWhileItIsOpen) {
+    fakes::World w;
+    DetectingWithNotice(w);
+    w.window.folderText = u"D:\\new";
+    w.prompts.answerYes = true;
+    w.detection.OnCaptureStarted();
+    w.clipboard.CopyBitmap({'B', 'M', 9, 9});
+    w.prompts.onBox = [&] { w.detection.OnTimerTick(); };
+    w.detection.OnCaptureFinished(true);
+    EXPECT_EQ(std::count_if(w.log.begin(), w.log.end(), [](const std::u16string& e) { return e.rfind(u"ask", 0) == 0; }), 1);
+    EXPECT_EQ(w.files.written.size(), 1u);
+}
+
+// A picture copied while a box is open is saved once the box is closed, after what the box
+// was about, and once only.
+struct BoxCase {
+    const char* name;
+    std::function<void(fakes::World&)> setUp;  // the first picture's cycle opens a box
+    Log firstCycle;
+    bool firstPathPut;
+};
+
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
+
+class PictureCopiedWhileABoxIsOpen : public testing::TestWithParam<BoxCase> {};
+
+TEST_P(PictureCopiedWhileABoxIsOpen, IsSavedWhenTheBoxCloses) {
+    fakes::World w;
+    DetectingWithNotice(w);
+    GetParam().setUp(w);
+    w.prompts.onBox = [&] {
+        // Only the first picture's cycle fails; the second meets an existing folder and a working encoder.
+        w.window.folderText = u"D:\\shots";
+        w.encoder.result = EncodeResult::kEncoded;
+        w.clipboard.CopyBitmap({'B', 'M', 2, 2, 2, 2, 2, 2});
+        w.detection.OnClipboardUpdate();
+        w.detection.OnClipboardUpdate();  // several announcements of one change
+        w.detection.OnTimerTick();        // and a poll: the timer runs during a cycle a change started
+    };
+    w.clipboard.CopyBitmap({'B', 'M', 1, 1});
+    w.detection.OnClipboardUpdate();
+    const std::u16string second = GetParam().firstPathPut ? u"D:\\shots\\2022111123_2.png" : u"D:\\shots\\2022111123.png";
+    Log expected = GetParam().firstCycle;
+    for (const std::u16string& e : {std::u16string(u"clipboard opened"), std::u16string(u"preview 2x1"), std::u16string(u"encode 5"), std::u16string(u"clipboard closed"), u"write " + second})
+        expected.push_back(e);
+    Log withoutThePoll;
+    std::copy_if(w.log.begin(), w.log.end(), std::back_inserter(withoutThePoll),
+                 [](const std::u16string& e) { return e.rfind(u"timer", 0) != 0 && e.rfind(u"clipboard", 0) != 0; });
+    std::erase_if(expected, [](const std::u16string& e) { return e.rfind(u"clipboard", 0) == 0; });
+    EXPECT_EQ(Log(withoutThePoll.begin(), withoutThePoll.begin() + std::min(withoutThePoll.size(), expected.size())),
+              expected);
+    EXPECT_EQ(w.prompts.mostOpen, 1) << "the second picture's box waits for the first one";
+    EXPECT_EQ(w.clipboard.text, second);
+    w.log.clear();
+    w.detection.OnTimerTick();
+    w.detection.OnClipboardUpdate();
+    EXPECT_EQ(w.log, Log({u"timer 0", u"timer 500"})) << "nothing is saved twice";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, PictureCopiedWhileABoxIsOpen,
+    testing::Values(
+        BoxCase{"Notice", [](fakes::World&) {}, {u"clipboard opened", u"preview 1x1", u"encode 5", u"clipboard closed", u"write D:\\shots\\2022111123.png",
+                 u"caption 映匣 V 1.0 第 [ 1 ] 个.", u"notice  [ 2022111123.png ] 保存成功! | D:\\shots"}, true},
+        BoxCase{"Question", [](fakes::World& w) { w.window.folderText = u"D:\\new"; w.prompts.answerYes = false; },
+                {u"clipboard opened", u"preview 1x1", u"encode 5", u"clipboard closed", u"ask [ D:\\new\\ ] 不存在,是否创建？ | 系统提示!!"}, false},
+        BoxCase{"Error", [](fakes::World& w) { w.encoder.result = EncodeResult::kFailed; },
+                {u"clipboard opened", u"preview 1x1", u"encode 5", u"clipboard closed", u"error 截图转换为 png 失败! | 系统提示!!"}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A second picture copied while the folder question is open, polls coming meanwhile: one
+// question at a time, and both pictures saved once it is answered, each once.
+TEST(Detection, SecondPictureWaitsForTheFolderQuestionAndIsSavedAfterIt) {
+    fakes::World w;
+    w.state.pollPeriodMs = 500;
+    w.detection.OnDetectionButton();
+    w.window.folderText = u"D:\\new";
+    w.prompts.answerYes = true;
+    w.prompts.onBox = [&] {
+        w.clipboard.CopyBitmap({'B', 'M', 2, 2});
+        w.detection.OnClipboardUpdate();
+        for (int i = 0; i < 3; ++i) w.detection.OnTimerTick();
+    };
+    w.log.clear();
+    w.clipboard.CopyBitmap({'B', 'M', 1, 1});
+    w.detection.OnClipboardUpdate();
+    EXPECT_EQ(std::count_if(w.log.begin(), w.log.end(), [](const std::u16string& e) { return e.rfind(u"ask", 0) == 0; }), 1);
+    EXPECT_EQ(w.prompts.mostOpen, 1);
+    EXPECT_EQ(w.files.written, (std::map<std::u16string, ImageBytes>{{u"D:\\new\\2022111123.png", {5, 'B', 'M', 1, 1}},
+                                                                     {u"D:\\new\\2022111123_2.png", {5, 'B', 'M', 2, 2}}}));
+    EXPECT_EQ(w.clipboard.text, u"D:\\new\\2022111123_2.png");
+    w.log.clear();
+    w.detection.OnTimerTick();
+    w.detection.OnClipboardUpdate();
+    EXPECT_EQ(w.log, Log({u"timer 0", u"timer 500"})) << "nothing is saved twice";
+}
+
+// Each picture's notice copies the next picture: the changes announced meanwhile are taken up
+// until the clipboard is quiet, not once.
+TEST(Detection, ChangesAnnouncedWhileAChangeAnnouncedMeanwhileIsSavedAreSavedToo) {
+    fakes::World w;
+    DetectingWithNotice(w);
+    std::uint8_t next = 2;
+    w.prompts.onNotice = [&] {
+        if (next > 3) return;
+        w.clipboard.CopyBitmap({'B', 'M', next, next});
+        ++next;
+        w.detection.OnClipboardUpdate();
+    };
+    w.clipboard.CopyBitmap({'B', 'M', 1, 1});
+    w.detection.OnClipboardUpdate();
+    EXPECT_EQ(w.files.written, (std::map<std::u16string, ImageBytes>{{u"D:\\shots\\2022111123.png", {5, 'B', 'M', 1, 1}},
+                                                                     {u"D:\\shots\\2022111123_2.png", {5, 'B', 'M', 2, 2}},
+                                                                     {u"D:\\shots\\2022111123_3.png", {5, 'B', 'M', 3, 3}}}));
+    EXPECT_EQ(w.clipboard.text, u"D:\\shots\\2022111123_3.png");
+}
+
+TEST(Detection, TheCyclesOwnPathStartsNothing) {
+    fakes::World w;
+    w.state.pollPeriodMs = 2000;
+    w.window.clearPreview = true;
+    w.detection.OnDetectionButton();
+    w.clipboard.CopyBitmap({'B', 'M', 1, 1});
+    w.detection.OnClipboardUpdate();
+    ASSERT_EQ(w.files.written.size(), 1u);
+    w.log.clear();
+    w.detection.OnClipboardUpdate();  // the path's own change
+    EXPECT_EQ(w.log, Log{});
+    w.clipboard.CopyText(u"copied by the user");
+    w.detection.OnClipboardUpdate();
+    EXPECT_EQ(w.log, Log({u"preview cleared"})) << "another program's text does start a cycle";
+}
+
+TEST(Detection, NotificationsStartNothingOnceSwitchedOff) {
+    fakes::World w;
+    w.state.pollPeriodMs = 2000;
+    w.detection.OnDetectionButton();
+    w.detection.OnDetectionButton();
+    w.log.clear();
+    w.clipboard.CopyBitmap({'B', 'M', 1, 1});
+    w.detection.OnClipboardUpdate();
+    EXPECT_EQ(w.log, Log{});
+    w.detection.OnCaptureStarted();
+    w.detection.OnCaptureFinished(true);
+    EXPECT_EQ(w.files.written.size(), 1u) << "the capture button still saves through the cycle";
+}
+
+TEST(Detection, BurstIsSavedInOrderUnderNamesOfItsOwn) {
+    fakes::World w;
+    w.state.pollPeriodMs = 2000;
+    w.detection.OnDetectionButton();
+    for (std::uint8_t i = 1; i <= 5; ++i) {
+        w.clipboard.CopyBitmap({'B', 'M', i, i});
+        w.detection.OnClipboardUpdate();
+        w.detection.OnClipboardUpdate();  // the path's own change
+    }
+    const std::vector<std::u16string> names = {u"2022111123.png", u"2022111123_2.png", u"2022111123_3.png",
+                                            u"2022111123_4.png", u"2022111123_5.png"};
+    for (std::uint8_t i = 1; i <= 5; ++i)
+        EXPECT_EQ(w.files.written.at(u"D:\\shots\\" + names[i - 1]), ImageBytes({5, 'B', 'M', i, i}));
+    EXPECT_EQ(w.files.written.size(), 5u);
+    EXPECT_EQ(w.clipboard.text, u"D:\\shots\\2022111123_5.png");
+    EXPECT_EQ(w.state.saveCount, 5);
+}
+
+}  // namespace
+
+namespace {
+
+// Wine re-imports a picture copied in X under a new counter, during or after the cycle that
+// saves it, before its path is put. The same bytes then are the same content: one file, no
+// second box, and the path ends on the clipboard. A different picture is a new content.
+struct ReimportCase {
+    const char* name;
+    std::function<void(fakes::World&)> during;  // set up before the picture {'B', 'M', 1} is copied
+    std::function<void(fakes::World&)> after;   // once its first cycle has ended
+    std::size_t files;                          // on the disk at the end
+    std::u16string clipboardText;
+    int saves = int(files);                     // files written, each with its notice
+};
+
+void PrintTo(const ReimportCase& c, std::ostream* os) { *os << c.name; }
+
+const ImageBytes kXPicture = {'B', 'M', 1, 1};
+
+void Nothing(fakes::World&) {}
+
+void CopyAndAnnounce(fakes::World& w, const ImageBytes& picture) {
+    w.clipboard.CopyBitmap(picture);
+    w.detection.OnClipboardUpdate();
+}
+
+class PictureCopiedAgain : public testing::TestWithParam<ReimportCase> {};
+
+TEST_P(PictureCopiedAgain, IsSavedOnceWithItsPathOnTheClipboard) {
+    fakes::World w;
+    DetectingWithNotice(w);
+    GetParam().during(w);
+    CopyAndAnnounce(w, kXPicture);
+    GetParam().after(w);
+    w.detection.OnTimerTick();
+    EXPECT_EQ(w.files.written.size(), GetParam().files);
+    EXPECT_EQ(std::count_if(w.log.begin(), w.log.end(), [](const std::u16string& e) { return e.rfind(u"notice", 0) == 0; }),
+              static_cast<long>(GetParam().saves));
+    EXPECT_EQ(w.state.saveCount, GetParam().saves);
+    EXPECT_EQ(w.clipboard.text, GetParam().clipboardText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reimports, PictureCopiedAgain,
+    testing::Values(
+        ReimportCase{"AfterTheRead", [](fakes::World& w) { w.clipboard.afterRead = [&w] { w.clipboard.CopyBitmap(kXPicture); }; },
+                     Nothing, 1, u"D:\\shots\\2022111123.png"},
+        ReimportCase{"WhileTheNoticeIsOpen",
+                     [](fakes::World& w) { w.prompts.onBox = [&w] { CopyAndAnnounce(w, kXPicture); w.detection.OnTimerTick(); }; },
+                     Nothing, 1, u"D:\\shots\\2022111123.png"},
+        // Once the path replaced it, the same picture copied again is the user's new copy.
+        ReimportCase{"CopiedAgainAfterThePathWasPut", Nothing, [](fakes::World& w) { CopyAndAnnounce(w, kXPicture); }, 2,
+                     u"D:\\shots\\2022111123_2.png"},
+        ReimportCase{"ADifferentPictureAfterTheRead",
+                     [](fakes::World& w) { w.clipboard.afterRead = [&w] { w.clipboard.CopyBitmap({'B', 'M', 2, 2}); }; },
+                     Nothing, 2, u"D:\\shots\\2022111123_2.png"},
+        ReimportCase{"ADifferentPictureAfterThePathWasPut", Nothing,
+                     [](fakes::World& w) { CopyAndAnnounce(w, {'B', 'M', 2}); }, 2, u"D:\\shots\\2022111123_2.png"},
+        // The re-import merged and its path put back: the same picture copied after that is new.
+        ReimportCase{"CopiedAgainAfterTheReimportsPathWasPut",
+                     [](fakes::World& w) { w.clipboard.afterRead = [&w] { w.clipboard.CopyBitmap(kXPicture); }; },
+                     [](fakes::World& w) {
+                         w.detection.OnTimerTick();
+                         CopyAndAnnounce(w, kXPicture);
+                     },
+                     2, u"D:\\shots\\2022111123_2.png"},
+        ReimportCase{"CopiedAgainAfterTheReimportsPathWasPutWhileTheNoticeIsOpen",
+                     [](fakes::World& w) {
+                         w.prompts.onBox = [&w] {
+                             CopyAndAnnounce(w, kXPicture);
+                             w.detection.OnTimerTick();
+                             CopyAndAnnounce(w, kXPicture);
+                         };
+                     },
+                     Nothing, 2, u"D:\\shots\\2022111123_2.png"},
+        // Text copied during the save kept its place, so the path was never put: the picture
+        // copied again later is still the user's new copy.
+        ReimportCase{"CopiedAgainAfterANewerCopyKeptThePathOff",
+                     [](fakes::World& w) {
+                         w.clipboard.afterRead = [&w] {
+                             w.clipboard.CopyText(u"newer");
+                             w.detection.OnClipboardUpdate();
+                         };
+                     },
+                     [](fakes::World& w) { CopyAndAnnounce(w, kXPicture); }, 2, u"D:\\shots\\2022111123_2.png"},
+        ReimportCase{"CopiedAgainAfterItsFileWasDeleted",
+                     [](fakes::World& w) { w.clipboard.afterRead = [&w] { w.clipboard.CopyText(u"newer"); }; },
+                     [](fakes::World& w) {
+                         w.files.written.clear();
+                         CopyAndAnnounce(w, kXPicture);
+                     },
+                     1, u"D:\\shots\\2022111123.png", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,244 @@
+#pragma once
+// In-memory stand-ins for the ports of the save cycle. Every visible effect is written to one
+// shared event log, so a test states what the user and the system saw, in order.
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "save/CaptureClipboard.h"
+#include "save/ClipboardNotifications.h"
+#include "save/CountedPrompts.h"
+#include "save/Clock.h"
+#include "save/Detection.h"
+#include "save/FileHelper.h"
+#include "save/FolderCreator.h"
+#include "picture/ImageEncoder.h"
+#include "save/ImageFiles.h"
+#include "save/PollTimer.h"
+#include "save/SaveCycle.h"
+#include "save/SaveWindow.h"
+#include "save/UserPrompts.h"
+#include "save/WindowState.h"
+#include "text/ProgramText.h"
+
+namespace fakes {
+
+using Log = std::vector<std::u16string>;
+
+// Every change of content counts the sequence number up, as the system's clipboard does.
+class Clipboard : public CaptureClipboard {
+public:
+    explicit Clipboard(Log& log) : log_(log) {}
+    std::uint32_t SequenceNumber() override { return sequence; }
+    // The bitmap's bytes are one row of 32-bit pixels, held in place like the clipboard's block.
+    bool ReadBitmap(std::uint32_t& read, const std::function<void(const Picture&)>& use) override {
+        read = sequence;
+        const bool found = text.empty() && !bitmap.empty();
+        if (found) {
+            Picture picture;
+            picture.width = int(bitmap.size() / 4);
+            picture.height = 1;
+            picture.top = readable ? bitmap.data() : nullptr;
+            picture.stride = std::ptrdiff_t(bitmap.size());
+            log_.push_back(u"clipboard opened");
+            held = true;
+            use(picture);
+            held = false;
+            log_.push_back(u"clipboard closed");
+        }
+        if (afterRead) std::exchange(afterRead, nullptr)();
+        return found;
+    }
+    std::optional<std::uint32_t> PutText(const std::u16string& value, std::uint32_t expected) override {
+        if (!putSucceeds || expected != sequence) return std::nullopt;
+        log_.push_back(u"put " + value);
+        CopyText(value);
+        return sequence;
+    }
+    // Another program (or the region capture) copies.
+    void CopyBitmap(const ImageBytes& value) {
+        bitmap = value;
+        text.clear();
+        ++sequence;
+    }
+    void CopyText(const std::u16string& value) {
+        bitmap.clear();
+        text = value;
+        ++sequence;
+    }
+    ImageBytes bitmap;
+    std::u16string text;
+    std::uint32_t sequence = 1;
+    bool putSucceeds = true;
+    bool readable = true;              // false: a bitmap whose pixels cannot be read (cut short, compressed)
+    bool held = false;                 // open for the cycle's reading
+    std::function<void()> afterRead;  // once, as the cycle has just read: a copy while it works
+
+private:
+    Log& log_;
+};
+
+class Files : public ImageFiles, public FolderCreator {
+public:
+    explicit Files(Log& log) : log_(log) {}
+    bool Exists(const std::u16string& path) override { return folders.count(path) || written.count(path); }
+    bool WriteNewFile(const std::u16string& path, const ImageBytes& bytes) override {
+        log_.push_back(u"write " + path);
+        // As on a disk: a file cannot be written into a folder that does not exist.
+        const bool folderExists = folders.count(path.substr(0, path.find_last_of(u'\\')));
+        if (!writeSucceeds || !folderExists || Exists(path)) return false;
+        written[path] = bytes;
+        return true;
+    }
+    void CreateFolder(const std::u16string& path) override {
+        log_.push_back(u"mkdir " + path);
+        if (createSucceeds) folders.insert(path.substr(0, path.size() - 1));
+    }
+    std::set<std::u16string> folders;
+    std::map<std::u16string, ImageBytes> written;
+    bool writeSucceeds = true;
+    bool createSucceeds = true;
+
+private:
+    Log& log_;
+};
+
+class Encoder : public ImageEncoder {
+public:
+    explicit Encoder(Log& log) : log_(log) {}
+    // The "file" is the format code followed by the picture's bytes.
+    EncodeResult Encode(const Picture& picture, int formatCode, ImageBytes& out) override {
+        log_.push_back(u"encode " + TextFromAscii(std::to_string(formatCode)));
+        if (!picture.HasPixels()) return EncodeResult::kFailed;
+        if (result != EncodeResult::kEncoded) return result;
+        out.assign(1, std::uint8_t(formatCode));
+        for (int y = 0; y < picture.height; ++y)
+            out.insert(out.end(), picture.Row(y), picture.Row(y) + std::size_t(picture.width) * 4);
+        return result;
+    }
+    EncodeResult result = EncodeResult::kEncoded;
+
+private:
+    Log& log_;
+};
+
+// A box shown while the clipboard is held would keep every other program from it while the
+// user reads: such a box is logged with "while the clipboard is held".
+class Prompts : public UserPrompts {
+public:
+    explicit Prompts(Log& log, const Clipboard* clipboard = nullptr) : log_(log), clipboard_(clipboard) {}
+    bool AskYesNo(const std::u16string& text, const std::u16string& title) override {
+        log_.push_back(u"ask " + text + u" | " + title + Held());
+        WhileOpen(nullptr);
+        return answerYes;
+    }
+    void ShowError(const std::u16string& text, const std::u16string& title) override {
+        log_.push_back(u"error " + text + u" | " + title + Held());
+        WhileOpen(nullptr);
+    }
+    void ShowNotice(const std::u16string& text, const std::u16string& title) override {
+        log_.push_back(u"notice " + text + u" | " + title + Held());
+        WhileOpen(onNotice);
+    }
+    bool answerYes = false;
+    std::function<void()> onNotice;  // what happens while a notice is open
+    std::function<void()> onBox;     // once, while the next box of any kind is open
+    int mostOpen = 0;                // the most boxes open at once, one on top of another
+
+private:
+    std::u16string Held() const { return clipboard_ && clipboard_->held ? u" while the clipboard is held" : u""; }
+    void WhileOpen(const std::function<void()>& whileThisOne) {
+        mostOpen = std::max(mostOpen, ++open_);
+        // A copy: what runs may replace the hook it came from.
+        if (const std::function<void()> run = whileThisOne) run();
+        if (onBox) std::exchange(onBox, nullptr)();
+        --open_;
+    }
+    int open_ = 0;
+    Log& log_;
+    const Clipboard* clipboard_;
+};
+
+class Window : public SaveWindow {
+public:
+    explicit Window(Log& log) : log_(log) {}
+    void ShowPreview(const Picture& picture) override {
+        log_.push_back(u"preview " + TextFromAscii(std::to_string(picture.width)) + u"x" + TextFromAscii(std::to_string(picture.height)));
+        if (picture.HasPixels()) preview.assign(picture.top, picture.top + std::size_t(picture.width) * 4);
+        else preview.clear();
+    }
+    void ClearPreview() override {
+        log_.push_back(u"preview cleared");
+        preview.clear();
+    }
+    std::u16string SaveFolderText() override { return folderText; }
+    bool JpgChecked() override { return jpg; }
+    bool SaveNoticeChecked() override { return notice; }
+    bool ClearPreviewChecked() override { return clearPreview; }
+    void SetCaption(const std::u16string& text) override { log_.push_back(u"caption " + text); }
+    void SetDetectionButtonText(const std::u16string& text) override { log_.push_back(u"button " + text); }
+    ImageBytes preview;
+    std::u16string folderText = u"D:\\shots";
+    bool jpg = false;
+    bool notice = false;
+    bool clearPreview = false;
+
+private:
+    Log& log_;
+};
+
+class FixedClock : public Clock {
+public:
+    LocalDateTime Now() override { return moment; }
+    LocalDateTime moment{2022, 11, 1, 1, 2, 3};  // stem "2022111123"
+};
+
+class Timer : public PollTimer {
+public:
+    explicit Timer(Log& log) : log_(log) {}
+    void SetPeriod(std::int32_t periodMs) override { log_.push_back(u"timer " + TextFromAscii(std::to_string(periodMs))); }
+
+private:
+    Log& log_;
+};
+
+class Notifications : public ClipboardNotifications {
+public:
+    explicit Notifications(Log& log) : log_(log) {}
+    void Listen(bool on) override { log_.push_back(on ? u"listen on" : u"listen off"); }
+
+private:
+    Log& log_;
+};
+
+// All fakes wired to one save cycle and its detection; the clipboard starts with a 2 x 1 bitmap.
+struct World {
+    Log log;
+    Clipboard clipboard{log};
+    Files files{log};
+    Encoder encoder{log};
+    Prompts prompts{log, &clipboard};
+    CountedPrompts countedPrompts{prompts};
+    Window window{log};
+    FixedClock clock;
+    Timer timer{log};
+    Notifications notifications{log};
+    FileHelper fileHelper{files};
+    WindowState state;
+    SaveCycle cycle{clipboard, files, encoder, countedPrompts, window, fileHelper, clock, state,
+                    SaveFolderBases{u"C:\\yx", u"C:\\Users\\me\\Documents\\"}};
+    Detection detection{cycle, timer, notifications, window, countedPrompts, state};
+
+    World() {
+        clipboard.bitmap = {'B', 'M', 1, 2, 3, 4, 5, 6};
+        files.folders.insert(u"D:\\shots");
+    }
+};
+
+}  // namespace fakes

@@ -1,0 +1,194 @@
+// Whatever starts the save cycle (the poll timer, a clipboard notification, a tick inside an
+// open box, the capture button), a picture is saved at most once, a picture that cannot be read
+// is reported once, other failures mark nothing, and the path never replaces something copied
+// after the picture.
+#include <gtest/gtest.h>
+
+#include "tests/save/SaveFakes.h"
+
+namespace {
+
+using fakes::Log;
+
+enum class Trigger { Tick, Notification, TickInsideABox, CaptureButton };
+enum class Content { New, AlreadyTaken, ChangedDuringTheCycle };
+enum class Outcome { Saved, FolderDeclined, EncodeFailed, Unreadable, WriteFailed };
+
+const ImageBytes kPicture = {'B', 'M', 7, 7};
+const std::u16string kPath = u"D:\\shots\\2022111123.png";
+const std::u16string kNewer = u"text copied later";
+
+struct TriggerCase {
+    Trigger trigger;
+    Content content;
+    Outcome outcome;
+};
+
+std::string Name(const TriggerCase& c) {
+    const char* triggers[] = {"Tick", "Notification", "TickInsideABox", "CaptureButton"};
+    const char* contents[] = {"New", "AlreadyTaken", "ChangedDuringTheCycle"};
+    const char* outcomes[] = {"Saved", "FolderDeclined", "EncodeFailed", "Unreadable", "WriteFailed"};
+    return std::string(triggers[int(c.trigger)]) + "_" + contents[int(c.content)] + "_" + outcomes[int(c.outcome)];
+}
+
+void PrintTo(const TriggerCase& c, std::ostream* os) { *os << Name(c); }
+
+Log Concat(Log a, const Log& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// What one cycle on the picture shows, up to (not including) the path. The picture is previewed
+// and encoded while the clipboard is held; every box comes after it is closed.
+Log CycleOnThePicture(Outcome outcome) {
+    const std::u16string title = u" | 系统提示!!";
+    const Log read = {u"clipboard opened", u"preview 1x1", u"encode 5", u"clipboard closed"};
+    switch (outcome) {
+    case Outcome::Saved: return Concat(read, {u"write " + kPath, u"caption 映匣 V 1.0 第 [ 1 ] 个."});
+    case Outcome::FolderDeclined: return Concat(read, {u"ask [ D:\\new\\ ] 不存在,是否创建？" + title});
+    case Outcome::EncodeFailed:
+    case Outcome::Unreadable: return Concat(read, {u"error 截图转换为 png 失败!" + title});
+    case Outcome::WriteFailed:
+        return Concat(read, {u"write " + kPath, u"error 截图保存为 [ 2022111123.png ] 失败!" + title});
+    }
+    return {};
+}
+
+class SaveTriggers : public testing::TestWithParam<TriggerCase> {
+protected:
+    fakes::World w;
+
+    // The content as the trigger finds it; for AlreadyTaken an earlier save of the picture
+    // whose path could not be put, so the picture is still on the clipboard.
+    void SetUpContent() {
+        w.clipboard.CopyBitmap(kPicture);
+        if (GetParam().content == Content::AlreadyTaken) {
+            if (GetParam().trigger == Trigger::CaptureButton) {
+                // A tick that came while the overlay was still open saved the region.
+                w.detection.OnCaptureStarted();
+                w.detection.OnClipboardUpdate();
+                w.clipboard.putSucceeds = false;
+                w.detection.OnTimerTick();
+            } else {
+                w.clipboard.putSucceeds = false;
+                ASSERT_TRUE(w.cycle.Run());
+            }
+            w.clipboard.putSucceeds = true;
+            ASSERT_EQ(w.files.written.size(), 1u);
+        }
+    }
+
+    // For ChangedDuringTheCycle, a newer copy is made as the picture's cycle has just read it.
+    void ChangeDuringTheCycle() {
+        if (GetParam().content == Content::ChangedDuringTheCycle)
+            w.clipboard.afterRead = [this] { w.clipboard.CopyText(kNewer); };
+    }
+
+    void SetUpOutcome() {
+        switch (GetParam().outcome) {
+        case Outcome::Saved: break;
+        case Outcome::FolderDeclined: w.window.folderText = u"D:\\new"; break;
+        case Outcome::EncodeFailed: w.encoder.result = EncodeResult::kFailed; break;
+        case Outcome::Unreadable: w.clipboard.readable = false; break;
+        case Outcome::WriteFailed: w.files.writeSucceeds = false; break;
+        }
+    }
+
+    void Fire() {
+        switch (GetParam().trigger) {
+        case Trigger::Tick: ChangeDuringTheCycle(); w.detection.OnTimerTick(); break;
+        case Trigger::Notification: ChangeDuringTheCycle(); w.detection.OnClipboardUpdate(); break;
+        case Trigger::TickInsideABox:
+            // The tick finds the picture while the box is open: it waits for the box, and its
+            // cycle comes once the box is closed.
+            w.prompts.onNotice = [this] {
+                w.prompts.onNotice = nullptr;
+                w.detection.OnTimerTick();
+                ChangeDuringTheCycle();
+            };
+            w.detection.OnDetectionButton();  // on: its notice is the box
+            break;
+        case Trigger::CaptureButton:
+            ChangeDuringTheCycle();
+            if (GetParam().content != Content::AlreadyTaken) {
+                w.detection.OnCaptureStarted();
+                w.detection.OnClipboardUpdate();  // the region's own copy, announced while the overlay is open
+            }
+            w.detection.OnCaptureFinished(true);
+            break;
+        }
+    }
+
+    Log Expected() const {
+        const TriggerCase& c = GetParam();
+        Log cycle;
+        if (c.content != Content::AlreadyTaken) cycle = CycleOnThePicture(c.outcome);
+        if (c.content == Content::New && c.outcome == Outcome::Saved) cycle.push_back(u"put " + kPath);
+        switch (c.trigger) {
+        case Trigger::Tick: return Concat(Concat({u"timer 0"}, cycle), {u"timer 2000"});
+        case Trigger::TickInsideABox: {
+            Log tick = {u"timer 0", u"timer 2000"};
+            if (c.content != Content::AlreadyTaken) tick = {u"timer 0", u"clipboard opened", u"clipboard closed", u"timer 2000"};
+            return Concat(Concat({u"button 停止", u"timer 2000", u"listen on",
+                                  u"notice 开启第三方检测成功! 检测周期 [ 2 秒 ] | 系统提示!!"},
+                                 tick),
+                          cycle);
+        }
+        case Trigger::Notification:
+        case Trigger::CaptureButton: return cycle;
+        }
+        return {};
+    }
+};
+
+TEST_P(SaveTriggers, SavesOnceAndLeavesNewerCopiesAlone) {
+    const TriggerCase& c = GetParam();
+    w.state.pollPeriodMs = 2000;
+    if (c.trigger != Trigger::TickInsideABox) w.state.detectionOn = 1;
+    SetUpContent();
+    SetUpOutcome();
+    const std::size_t filesBefore = w.files.written.size();
+    const ImageBytes previewBefore = w.window.preview;
+    w.log.clear();
+
+    Fire();
+    EXPECT_EQ(w.log, Expected());
+
+    const bool saves = c.content != Content::AlreadyTaken && c.outcome == Outcome::Saved;
+    EXPECT_EQ(w.files.written.size(), filesBefore + (saves ? 1 : 0));
+    if (saves) {
+        EXPECT_EQ(w.files.written.at(kPath), ImageBytes({5, 'B', 'M', 7, 7})) << "the picture's own bytes, encoded";
+    }
+    const ImageBytes preview = c.outcome == Outcome::Unreadable ? ImageBytes{} : kPicture;
+    EXPECT_EQ(w.window.preview, c.content == Content::AlreadyTaken ? previewBefore : preview);
+    if (c.content == Content::ChangedDuringTheCycle) {
+        EXPECT_EQ(w.clipboard.text, kNewer) << "the newer copy stays";
+    } else if (saves) {
+        EXPECT_EQ(w.clipboard.text, kPath);
+    } else {
+        EXPECT_EQ(w.clipboard.bitmap, kPicture) << "the picture stays on the clipboard";
+    }
+
+    // The next poll: a failure on a picture still there is asked or reported again; a saved
+    // picture, one taken before, one that cannot be read, or what replaced it is not.
+    w.log.clear();
+    w.detection.OnTimerTick();
+    const bool again = c.content == Content::New && c.outcome != Outcome::Saved && c.outcome != Outcome::Unreadable;
+    EXPECT_EQ(w.log, again ? Concat(Concat({u"timer 0"}, CycleOnThePicture(c.outcome)), {u"timer 2000"})
+                           : Log({u"timer 0", u"timer 2000"}));
+}
+
+std::vector<TriggerCase> AllCases() {
+    std::vector<TriggerCase> cases;
+    for (Trigger t : {Trigger::Tick, Trigger::Notification, Trigger::TickInsideABox, Trigger::CaptureButton})
+        for (Content c : {Content::New, Content::AlreadyTaken, Content::ChangedDuringTheCycle})
+            for (Outcome o : {Outcome::Saved, Outcome::FolderDeclined, Outcome::EncodeFailed, Outcome::Unreadable,
+                              Outcome::WriteFailed})
+                cases.push_back({t, c, o});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SaveTriggers, testing::ValuesIn(AllCases()),
+                         [](const auto& info) { return Name(info.param); });
+
+}  // namespace
