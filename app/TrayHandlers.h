@@ -11,7 +11,8 @@
 #include "save/ImageFiles.h"
 #include "save/SaveCycle.h"
 #include "save/SaveFolder.h"
-#include "save/SaveWindow.h"
+#include "save/Detection.h"
+#include "save/MainWindowView.h"
 #include "config/ConfigStore.h"
 
 // The program in the background: the tray icon with its tooltip, clicks and menu, the capture
@@ -27,7 +28,8 @@ public:
         Autostart& autostart;
         TrayWindow& window;
         MainWindow& main;
-        SaveWindow& controls;
+        Detection& detection;
+        MainWindowView& controls;
         Shell& shell;
         WindowState& state;
         const SaveCycle& cycle;

@@ -27,6 +27,12 @@ struct Screen {
     friend bool operator==(const Screen&, const Screen&) = default;
 };
 
+// A window's control by its top-left corner (relative to its parent) and size.
+struct ControlRect {
+    int left = 0, top = 0, width = 0, height = 0;
+    friend bool operator==(const ControlRect&, const ControlRect&) = default;
+};
+
 // Swaps left/right and top/bottom where they are out of order.
 void Normalize(Rect& rect);
 Rect Normalized(Rect rect);

@@ -10,7 +10,7 @@
 #include "picture/ImageEncoder.h"
 #include "save/ImageFiles.h"
 #include "save/SaveFolder.h"
-#include "save/SaveWindow.h"
+#include "save/MainWindowView.h"
 #include "save/WindowState.h"
 
 // A picture's identity for "the same pixels again": its size and a hash of its rows and colours.
@@ -32,7 +32,7 @@ class SaveCycle {
 public:
     // folderBases: where an empty or relative save folder text leads (save/SaveFolder.h).
     SaveCycle(CaptureClipboard& clipboard, ImageFiles& files, ImageEncoder& encoder, CountedPrompts& prompts,
-              SaveWindow& window, const FileHelper& fileHelper, Clock& clock, WindowState& state,
+              MainWindowView& window, const FileHelper& fileHelper, Clock& clock, WindowState& state,
               SaveFolderBases folderBases)
         : clipboard_(clipboard), files_(files), encoder_(encoder), prompts_(prompts), window_(window),
           fileHelper_(fileHelper), clock_(clock), state_(state), folderBases_(std::move(folderBases)) {}
@@ -57,7 +57,7 @@ private:
     ImageFiles& files_;
     ImageEncoder& encoder_;
     CountedPrompts& prompts_;
-    SaveWindow& window_;
+    MainWindowView& window_;
     const FileHelper& fileHelper_;
     Clock& clock_;
     WindowState& state_;

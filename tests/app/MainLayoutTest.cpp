@@ -8,25 +8,25 @@ ControlRect At(const ControlRects& rects, Control control) { return rects[static
 
 TEST(MainLayoutTest, DesignWindowClientArea) {
     const ControlRects r = LayOutMainWindow(484, 312, DesignRects());
-    EXPECT_EQ(At(r, Control::图片框1), (ControlRect{0, 0, 484, 272}));
-    EXPECT_EQ(At(r, Control::外形框1), (ControlRect{0, 272, 484, 40}));
-    EXPECT_EQ(At(r, Control::按钮_检测), (ControlRect{444, 8, 32, 24}));
-    EXPECT_EQ(At(r, Control::编辑框_保存地址), (ControlRect{64, 9, 320, 22}));
-    EXPECT_EQ(At(r, Control::单选框_保存为jpg), (ControlRect{394, 4, 40, 15}));
-    EXPECT_EQ(At(r, Control::单选框_保存为png), (ControlRect{394, 21, 40, 15}));
-    EXPECT_EQ(At(r, Control::选择框_保存提示), (ControlRect{407, 251, 72, 16}));
-    EXPECT_EQ(At(r, Control::选择框_清空预览), (ControlRect{407, 232, 72, 16}));
-    EXPECT_EQ(At(r, Control::按钮_截图), (ControlRect{447, 5, 32, 24}));
-    EXPECT_EQ(At(r, Control::透明标签1), DesignOf(Control::透明标签1).rect);
+    EXPECT_EQ(At(r, Control::Preview), (ControlRect{0, 0, 484, 272}));
+    EXPECT_EQ(At(r, Control::FolderPanel), (ControlRect{0, 272, 484, 40}));
+    EXPECT_EQ(At(r, Control::DetectionButton), (ControlRect{444, 8, 32, 24}));
+    EXPECT_EQ(At(r, Control::FolderBox), (ControlRect{64, 9, 320, 22}));
+    EXPECT_EQ(At(r, Control::JpgOption), (ControlRect{394, 4, 40, 15}));
+    EXPECT_EQ(At(r, Control::PngOption), (ControlRect{394, 21, 40, 15}));
+    EXPECT_EQ(At(r, Control::SaveNoticeCheck), (ControlRect{407, 251, 72, 16}));
+    EXPECT_EQ(At(r, Control::ClearPreviewCheck), (ControlRect{407, 232, 72, 16}));
+    EXPECT_EQ(At(r, Control::CaptureButton), (ControlRect{447, 5, 32, 24}));
+    EXPECT_EQ(At(r, Control::FolderLabel), DesignOf(Control::FolderLabel).rect);
 }
 
 TEST(MainLayoutTest, TinyClientAreaIsNotClamped) {
     const ControlRects r = LayOutMainWindow(50, 30, DesignRects());
-    EXPECT_EQ(At(r, Control::图片框1), (ControlRect{0, 0, 50, -10}));
-    EXPECT_EQ(At(r, Control::外形框1), (ControlRect{0, -10, 50, 40}));
-    EXPECT_EQ(At(r, Control::编辑框_保存地址).width, -114);
-    EXPECT_EQ(At(r, Control::选择框_保存提示).top, -31);
-    EXPECT_EQ(At(r, Control::选择框_清空预览).top, -50);
+    EXPECT_EQ(At(r, Control::Preview), (ControlRect{0, 0, 50, -10}));
+    EXPECT_EQ(At(r, Control::FolderPanel), (ControlRect{0, -10, 50, 40}));
+    EXPECT_EQ(At(r, Control::FolderBox).width, -114);
+    EXPECT_EQ(At(r, Control::SaveNoticeCheck).top, -31);
+    EXPECT_EQ(At(r, Control::ClearPreviewCheck).top, -50);
 }
 
 TEST(MainLayoutTest, LayoutIsStableWhenRepeated) {
@@ -54,12 +54,12 @@ TEST(MainLayoutTest, ScalesWithTheDisplayDpi) {
         }
     }
     const ControlRects at192 = LayOutMainWindow(968, 624, DesignRects(192), 192);
-    EXPECT_EQ(At(at192, Control::按钮_检测), (ControlRect{888, 16, 64, 48}));
-    EXPECT_EQ(At(at192, Control::编辑框_保存地址), (ControlRect{128, 18, 640, 44}));
-    EXPECT_EQ(At(at192, Control::选择框_保存提示), (ControlRect{814, 502, 144, 32}));
+    EXPECT_EQ(At(at192, Control::DetectionButton), (ControlRect{888, 16, 64, 48}));
+    EXPECT_EQ(At(at192, Control::FolderBox), (ControlRect{128, 18, 640, 44}));
+    EXPECT_EQ(At(at192, Control::SaveNoticeCheck), (ControlRect{814, 502, 144, 32}));
     const ControlRects at144 = LayOutMainWindow(726, 468, DesignRects(144), 144);
-    EXPECT_EQ(At(at144, Control::选择框_保存提示), (ControlRect{610, 376, 108, 24}));
-    EXPECT_EQ(At(at144, Control::选择框_清空预览), (ControlRect{610, 347, 108, 24}));
+    EXPECT_EQ(At(at144, Control::SaveNoticeCheck), (ControlRect{610, 376, 108, 24}));
+    EXPECT_EQ(At(at144, Control::ClearPreviewCheck), (ControlRect{610, 347, 108, 24}));
 }
 
 }  // namespace
