@@ -2,6 +2,8 @@
 #include <array>
 #include <string_view>
 
+#include "geometry/Geometry.h"
+
 // The controls of the main window, their parents, design geometry and texts.
 enum class Control {
     图片框1,
@@ -19,10 +21,8 @@ inline constexpr int kControlCount = 10;
 
 enum class ControlKind { PictureBox, Button, CheckBox, ShapeBox, TransparentLabel, EditBox, RadioButton };
 
-struct ControlRect {
-    int left = 0, top = 0, width = 0, height = 0;
-    friend bool operator==(const ControlRect&, const ControlRect&) = default;
-};
+// A control's area, relative to its parent's client area.
+using ControlRect = Area;
 
 struct ControlDesign {
     Control control;

@@ -1,9 +1,8 @@
 #pragma once
+#include "geometry/Geometry.h"
 
-struct PicturePlacement {
-    int x = 0, y = 0, width = 0, height = 0;
-    friend bool operator==(const PicturePlacement&, const PicturePlacement&) = default;
-};
+// The picture's area in the preview's client coordinates.
+using PicturePlacement = Area;
 
 // Where the preview draws a w × h picture in its W × H client area: centred, and scaled
 // down (never up) to fit, keeping its proportions.

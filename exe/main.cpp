@@ -1,6 +1,4 @@
 // The program entry: start-up, the message loop, and the exit routine.
-#include <cstdlib>
-
 #include "app/MainWindow.h"
 #include "app/PollTimerControl.h"
 #include "app/ProcessObjects.h"
@@ -9,7 +7,6 @@
 #include "app/TrayHandlers.h"
 #include "save/CountedPrompts.h"
 #include "picture/PictureEncoder.h"
-#include "platform/CaptureOverlayWindow.h"
 #include "platform/LocalClock.h"
 #include "platform/MainWindowClipboard.h"
 #include "platform/ProcessSetup.h"
@@ -41,13 +38,10 @@ int main() {
     RemoveStaleTemporaryFiles(programDirectory);
     OleSession ole;
 
-    // The shared objects, in their order; the exit routine destroys them after the loop.
-    static Win32ConfigStorage settingsFiles;
-    static Win32FolderCreator folders;
-    CreateProcessObjects(settingsFiles, folders);
-    std::atexit(DestroyProcessObjects);
-    ProcessObjects& shared = TheProcessObjects();
-    UseOverlayRecords(*shared.cursorRecord, *shared.iconRecord, *shared.selection);
+    // The shared objects, before every window and after it on the way out.
+    Win32ConfigStorage settingsFiles;
+    Win32FolderCreator folders;
+    ProcessObjects shared(settingsFiles, folders);
 
     Win32Shell shell;
     Win32MainWindow window;
@@ -64,16 +58,16 @@ int main() {
     TrayHandlers* tray = nullptr;  // the tray's icon follows the caption's count and the detection button
     StatusFollowingWindow controls(window, [&tray] { if (tray) tray->OnStatusChanged(); });
     const SaveFolderBases folderBases{programDirectory, shell.DocumentsFolder()};
-    SaveCycle saveCycle(clipboard, files, encoder, prompts, controls, *shared.fileHelper, clock, state, folderBases);
+    SaveCycle saveCycle(clipboard, files, encoder, prompts, controls, shared.fileHelper, clock, state, folderBases);
     notices.Watch(saveCycle);
     Detection detection(saveCycle, pollTimer, window, controls, prompts, state);
-    Win32RegionCapture regionCapture;
-    MainWindow handlers({*shared.configStore, window, shell, prompts, state, detection, regionCapture},
+    Win32RegionCapture regionCapture(shared.selection);
+    MainWindow handlers({shared.configStore, window, shell, prompts, state, detection, regionCapture},
                         programDirectory);
     Win32Hotkey hotkey(window);
     Win32Autostart autostart;
-    TrayHandlers trayHandlers({*shared.configStore, icon, hotkey, autostart, window, handlers, controls, shell, state,
-                               saveCycle, files, *shared.fileHelper, notices, prompts},
+    TrayHandlers trayHandlers({shared.configStore, icon, hotkey, autostart, window, handlers, controls, shell, state,
+                               saveCycle, files, shared.fileHelper, notices, prompts},
                               folderBases, ProgramPath());
     tray = &trayHandlers;
     if (!window.Create(handlers, trayHandlers, !inTray, ShowRequestMessageName(instanceFolder))) return 0;

@@ -9,6 +9,7 @@
 #include "app/MainLayout.h"
 #include "platform/ResourceIds.h"
 #include "geometry/DisplayScale.h"
+#include "platform/ContainerWindow.h"
 #include "platform/Win32DisplayScale.h"
 #include "platform/PreviewPictureBox.h"
 #include "platform/TrayPopups.h"
@@ -28,26 +29,10 @@ constexpr UINT_PTR kFolderEditSubclassId = 1;
 constexpr UINT kDpiChanged = 0x02E0;  // WM_DPICHANGED, newer than the headers' target system
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
-// The shape box `外形框1` is a plain container: it passes its children's notifications on.
-LRESULT CALLBACK ShapeBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_COMMAND:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLOREDIT:
-        return SendMessageW(GetParent(box), message, wParam, lParam);
-    }
-    return DefWindowProcW(box, message, wParam, lParam);
-}
-
-bool RegisterClasses(WNDPROC mainProc) {
-    static bool registered = false;
-    if (registered) return true;
+// The main window's class; its procedure is BaseWindow's.
+WNDCLASSEXW MainWindowClass() {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW main{};
-    main.cbSize = sizeof main;
-    main.lpfnWndProc = mainProc;
-    main.hInstance = instance;
     main.hCursor = LoadCursor(nullptr, IDC_ARROW);
     // The program's icon from its resources (a test exe without it gets the default icon).
     main.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_APP_ICON));
@@ -56,15 +41,17 @@ bool RegisterClasses(WNDPROC mainProc) {
                                                  LR_SHARED));
     main.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     main.lpszClassName = kWindowClass;
+    return main;
+}
+
+// The shape box `外形框1` is a plain container.
+WNDCLASSEXW ShapeBoxClass() {
     WNDCLASSEXW shape{};
-    shape.cbSize = sizeof shape;
-    shape.lpfnWndProc = ShapeBoxProc;
-    shape.hInstance = instance;
+    shape.lpfnWndProc = ContainerWindowProc;
     shape.hCursor = LoadCursor(nullptr, IDC_ARROW);
     shape.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     shape.lpszClassName = kShapeBoxClass;
-    registered = RegisterClassExW(&main) != 0 && RegisterClassExW(&shape) != 0;
-    return registered;
+    return shape;
 }
 
 HFONT CreateMessageFont(int dpi) {
@@ -103,7 +90,7 @@ Win32MainWindow::~Win32MainWindow() {
 }
 
 bool Win32MainWindow::Create(MainWindow& handlers, TrayHandlers& tray, bool show, const std::u16string& showRequestName) {
-    if (!RegisterClasses(&Win32MainWindow::WindowProc)) return false;
+    if (!RegisterClassOnce(MainWindowClass()) || !RegisterWindowClass(ShapeBoxClass())) return false;
     handlers_ = &handlers;
     tray_ = &tray;
     taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
