@@ -55,7 +55,7 @@ void MainWindow::OnSized(int clientWidth, int clientHeight, int dpi) {
     }
     const ControlRects laidOut = LayOutMainWindow(clientWidth, clientHeight, current, dpi);
     for (const ControlDesign& design : kMainWindowDesign) {
-        const ControlRect& rect = laidOut[static_cast<int>(design.control)];
+        const Area& rect = laidOut[static_cast<int>(design.control)];
         if (!(rect == current[static_cast<int>(design.control)])) parts_.view.SetGeometry(design.control, rect);
     }
 }

@@ -12,7 +12,7 @@ struct ControlDesign {
     ControlKind kind;
     bool parentIsWindow;  // otherwise the parent is given by `parent`
     Control parent;
-    ControlRect rect;     // relative to the parent's client area
+    Area rect;            // relative to the parent's client area
     std::u16string_view text;
     int id;               // dialog control id, stable for tools that find the controls
 };

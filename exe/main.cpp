@@ -1,13 +1,10 @@
 // The program entry: start-up, the message loop, and the exit routine.
-#include <cstdlib>
-
 #include "app/MainWindow.h"
 #include "app/ProcessObjects.h"
 #include "app/StartupIdentity.h"
 #include "app/TrayHandlers.h"
 #include "save/CountedPrompts.h"
 #include "picture/PictureEncoder.h"
-#include "platform/CaptureOverlayWindow.h"
 #include "platform/LocalClock.h"
 #include "platform/ProcessSetup.h"
 #include "platform/ScopedMutex.h"
@@ -39,13 +36,10 @@ int main() {
     RemoveStaleTemporaryFiles(programDirectory);
     OleSession ole;
 
-    // The shared objects, in their order; the exit routine destroys them after the loop.
-    static Win32ConfigStorage settingsFiles;
-    static Win32FolderCreator folders;
-    CreateProcessObjects(settingsFiles, folders);
-    std::atexit(DestroyProcessObjects);
-    ProcessObjects& shared = TheProcessObjects();
-    UseOverlayRecords(*shared.cursorRecord, *shared.iconRecord, *shared.selection);
+    // The shared objects, before every window and after it on the way out.
+    Win32ConfigStorage settingsFiles;
+    Win32FolderCreator folders;
+    ProcessObjects shared(settingsFiles, folders);
 
     // The window first, hidden: the clipboard is opened for it.
     Win32MainWindow window;
@@ -61,16 +55,16 @@ int main() {
     PictureEncoder encoder;
     LocalClock clock;
     const SaveFolderBases folderBases{programDirectory, shell.DocumentsFolder()};
-    SaveCycle saveCycle(clipboard, files, encoder, prompts, window, *shared.fileHelper, clock, state, folderBases);
+    SaveCycle saveCycle(clipboard, files, encoder, prompts, window, shared.fileHelper, clock, state, folderBases);
     notices.Watch(saveCycle);
     Detection detection(saveCycle, window, prompts, state);
-    Win32RegionCapture regionCapture;
-    MainWindow handlers({*shared.configStore, window, shell, prompts, state, detection, regionCapture},
+    Win32RegionCapture regionCapture(shared.selection);
+    MainWindow handlers({shared.configStore, window, shell, prompts, state, detection, regionCapture},
                         programDirectory);
     Win32Hotkey hotkey(window);
     Win32Autostart autostart;
-    TrayHandlers trayHandlers({*shared.configStore, icon, hotkey, autostart, window, handlers, detection, window,
-                               shell, state, saveCycle, files, *shared.fileHelper, notices, prompts},
+    TrayHandlers trayHandlers({shared.configStore, icon, hotkey, autostart, window, handlers, detection, window,
+                               shell, state, saveCycle, files, shared.fileHelper, notices, prompts},
                               folderBases, ProgramPath());
     window.Start(handlers, detection, trayHandlers, !inTray);
     trayHandlers.OnStarted(inTray);

@@ -9,6 +9,7 @@
 #include "app/MainLayout.h"
 #include "platform/ResourceIds.h"
 #include "geometry/DisplayScale.h"
+#include "platform/ContainerWindow.h"
 #include "platform/Win32DisplayScale.h"
 #include "platform/PreviewPictureBox.h"
 #include "platform/TrayPopups.h"
@@ -28,26 +29,10 @@ constexpr UINT_PTR kFolderEditSubclassId = 1;
 constexpr UINT kDpiChanged = 0x02E0;  // WM_DPICHANGED, newer than the headers' target system
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
-// The folder panel is a plain container: it passes its children's notifications on.
-LRESULT CALLBACK ShapeBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_COMMAND:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLOREDIT:
-        return SendMessageW(GetParent(box), message, wParam, lParam);
-    }
-    return DefWindowProcW(box, message, wParam, lParam);
-}
-
-bool RegisterClasses(WNDPROC mainProc) {
-    static bool registered = false;
-    if (registered) return true;
+// The main window's class; its procedure is BaseWindow's.
+WNDCLASSEXW MainWindowClass() {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW main{};
-    main.cbSize = sizeof main;
-    main.lpfnWndProc = mainProc;
-    main.hInstance = instance;
     main.hCursor = LoadCursor(nullptr, IDC_ARROW);
     // The program's icon from its resources (a test exe without it gets the default icon).
     main.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_APP_ICON));
@@ -56,15 +41,17 @@ bool RegisterClasses(WNDPROC mainProc) {
                                                  LR_SHARED));
     main.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     main.lpszClassName = kWindowClass;
+    return main;
+}
+
+// The folder panel is a plain container.
+WNDCLASSEXW ShapeBoxClass() {
     WNDCLASSEXW shape{};
-    shape.cbSize = sizeof shape;
-    shape.lpfnWndProc = ShapeBoxProc;
-    shape.hInstance = instance;
+    shape.lpfnWndProc = ContainerWindowProc;
     shape.hCursor = LoadCursor(nullptr, IDC_ARROW);
     shape.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     shape.lpszClassName = kShapeBoxClass;
-    registered = RegisterClassExW(&main) != 0 && RegisterClassExW(&shape) != 0;
-    return registered;
+    return shape;
 }
 
 HFONT CreateMessageFont(int dpi) {
@@ -88,7 +75,7 @@ SIZE MainWindowSize(int dpi) {
 
 // A control of zero or negative size is hidden; it keeps its computed geometry and shows
 // again as soon as a later layout gives it an area.
-void ApplyGeometry(HWND control, const ControlRect& rect) {
+void ApplyGeometry(HWND control, const Area& rect) {
     const bool visible = rect.width > 0 && rect.height > 0;
     SetWindowPos(control, nullptr, rect.left, rect.top, std::max(rect.width, 0), std::max(rect.height, 0),
                  SWP_NOZORDER | SWP_NOACTIVATE | (visible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
@@ -103,7 +90,7 @@ Win32MainWindow::~Win32MainWindow() {
 }
 
 bool Win32MainWindow::Create(const std::u16string& showRequestName) {
-    if (!RegisterClasses(&Win32MainWindow::WindowProc)) return false;
+    if (!RegisterClassOnce(MainWindowClass()) || !RegisterWindowClass(ShapeBoxClass())) return false;
     taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
     showRequest_ = RegisterWindowMessageW(Wide(showRequestName));
     // Centred on the primary monitor, whose DPI the window gets there.
@@ -229,7 +216,7 @@ void Win32MainWindow::CreateControls() {
     rects_ = DesignRects(dpi_);
     for (const ControlDesign& design : kMainWindowDesign) {
         HWND parent = design.parentIsWindow ? window_ : ControlWindow(design.parent);
-        const ControlRect& r = rects_[static_cast<int>(design.control)];
+        const Area& r = rects_[static_cast<int>(design.control)];
         const std::u16string text(design.text);
         auto menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(design.id));
         HWND control = nullptr;
@@ -339,9 +326,9 @@ void Win32MainWindow::SetChecked(Control control, bool checked) {
     SendMessageW(ControlWindow(control), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-ControlRect Win32MainWindow::Geometry(Control control) { return rects_[static_cast<int>(control)]; }
+Area Win32MainWindow::Geometry(Control control) { return rects_[static_cast<int>(control)]; }
 
-void Win32MainWindow::SetGeometry(Control control, const ControlRect& rect) {
+void Win32MainWindow::SetGeometry(Control control, const Area& rect) {
     rects_[static_cast<int>(control)] = rect;
     ApplyGeometry(ControlWindow(control), rect);
 }

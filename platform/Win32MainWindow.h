@@ -39,8 +39,8 @@ public:
     void SetText(Control control, const std::u16string& text) override;
     bool IsChecked(Control control) override;
     void SetChecked(Control control, bool checked) override;
-    ControlRect Geometry(Control control) override;
-    void SetGeometry(Control control, const ControlRect& rect) override;
+    Area Geometry(Control control) override;
+    void SetGeometry(Control control, const Area& rect) override;
     void Hide() override;
     void Show() override;
     bool IsVisible() override;

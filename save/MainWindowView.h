@@ -33,8 +33,8 @@ public:
     virtual void SetText(Control control, const std::u16string& text) = 0;
     virtual bool IsChecked(Control control) = 0;
     virtual void SetChecked(Control control, bool checked) = 0;
-    virtual ControlRect Geometry(Control control) = 0;
-    virtual void SetGeometry(Control control, const ControlRect& rect) = 0;
+    virtual Area Geometry(Control control) = 0;
+    virtual void SetGeometry(Control control, const Area& rect) = 0;
     virtual void Hide() = 0;
     virtual void Show() = 0;
     virtual bool IsVisible() = 0;

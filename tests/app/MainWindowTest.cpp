@@ -237,15 +237,15 @@ TEST_F(MainWindowTest, ResizeLaysTheControlsOut) {
     Create();
     window.OnSized(600, 400);
     auto at = [&](Control c) { return view.rects[c]; };
-    EXPECT_EQ(at(Control::Preview), (ControlRect{0, 0, 600, 360}));
-    EXPECT_EQ(at(Control::FolderPanel), (ControlRect{0, 360, 600, 40}));
-    EXPECT_EQ(at(Control::DetectionButton), (ControlRect{560, 8, 32, 24}));
-    EXPECT_EQ(at(Control::FolderBox), (ControlRect{64, 9, 436, 22}));
-    EXPECT_EQ(at(Control::JpgOption), (ControlRect{510, 4, 40, 15}));
-    EXPECT_EQ(at(Control::PngOption), (ControlRect{510, 21, 40, 15}));
-    EXPECT_EQ(at(Control::SaveNoticeCheck), (ControlRect{523, 339, 72, 16}));
-    EXPECT_EQ(at(Control::ClearPreviewCheck), (ControlRect{523, 320, 72, 16}));
-    EXPECT_EQ(at(Control::CaptureButton), (ControlRect{563, 5, 32, 24}));
+    EXPECT_EQ(at(Control::Preview), (Area{0, 0, 600, 360}));
+    EXPECT_EQ(at(Control::FolderPanel), (Area{0, 360, 600, 40}));
+    EXPECT_EQ(at(Control::DetectionButton), (Area{560, 8, 32, 24}));
+    EXPECT_EQ(at(Control::FolderBox), (Area{64, 9, 436, 22}));
+    EXPECT_EQ(at(Control::JpgOption), (Area{510, 4, 40, 15}));
+    EXPECT_EQ(at(Control::PngOption), (Area{510, 21, 40, 15}));
+    EXPECT_EQ(at(Control::SaveNoticeCheck), (Area{523, 339, 72, 16}));
+    EXPECT_EQ(at(Control::ClearPreviewCheck), (Area{523, 320, 72, 16}));
+    EXPECT_EQ(at(Control::CaptureButton), (Area{563, 5, 32, 24}));
     EXPECT_EQ(at(Control::FolderLabel), DesignOf(Control::FolderLabel).rect);
 }
 

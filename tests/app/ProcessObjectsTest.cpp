@@ -10,26 +10,22 @@ struct NoFolders : FolderCreator {
     void CreateFolder(const std::u16string&) override {}
 };
 
-TEST(ProcessObjectsTest, CreatedEmptyAndDestroyedOnce) {
+TEST(ProcessObjectsTest, MadeEmptyAndDestroyedWithoutSaving) {
     FakeConfigStorage storage;
     NoFolders folders;
-    CreateProcessObjects(storage, folders);
-    const ProcessObjects& objects = TheProcessObjects();
-    ASSERT_TRUE(objects.configStore && objects.fileHelper && objects.cursorRecord && objects.iconRecord &&
-                objects.selection);
-    EXPECT_TRUE(objects.configStore->entries().empty());
-    EXPECT_TRUE(objects.configStore->filePath().empty());
-    EXPECT_EQ(objects.selection->handles.size(), 8u);
-    for (const Rect& handle : objects.selection->handles) EXPECT_EQ(handle, (Rect{0, 0, 0, 0}));
-    EXPECT_EQ(objects.selection->firstDragPoint, (Point{0, 0}));
-    EXPECT_EQ(objects.selection->secondDragPoint, (Point{0, 0}));
-    EXPECT_EQ(objects.selection->selection, (Rect{0, 0, 0, 0}));
+    {
+        ProcessObjects objects(storage, folders);
+        EXPECT_TRUE(objects.configStore.entries().empty());
+        EXPECT_TRUE(objects.configStore.filePath().empty());
+        EXPECT_EQ(objects.selection.handles.size(), 8u);
+        for (const Rect& handle : objects.selection.handles) EXPECT_EQ(handle, (Rect{0, 0, 0, 0}));
+        EXPECT_EQ(objects.selection.firstDragPoint, (Point{0, 0}));
+        EXPECT_EQ(objects.selection.secondDragPoint, (Point{0, 0}));
+        EXPECT_EQ(objects.selection.selection, (Rect{0, 0, 0, 0}));
 
-    objects.configStore->Load(u"C:\\yx\\System.ini");
-    objects.configStore->WriteValue("系统配置", "保存位置", "1");
-    DestroyProcessObjects();
-    EXPECT_FALSE(objects.configStore || objects.fileHelper || objects.cursorRecord || objects.iconRecord ||
-                 objects.selection);
+        objects.configStore.Load(u"C:\\yx\\System.ini");
+        objects.configStore.WriteValue("系统配置", "保存位置", "1");
+    }
     EXPECT_EQ(storage.writes, 0) << "shutting down never saves the settings";
 }
 

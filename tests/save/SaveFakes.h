@@ -188,8 +188,8 @@ public:
         if (checked && c == Control::PngOption) checks[Control::JpgOption] = false;
         checks[c] = checked;
     }
-    ControlRect Geometry(Control c) override { return rects[c]; }
-    void SetGeometry(Control c, const ControlRect& r) override { rects[c] = r; }
+    Area Geometry(Control c) override { return rects[c]; }
+    void SetGeometry(Control c, const Area& r) override { rects[c] = r; }
     void Hide() override {
         log_.push_back(u"hide");
         visible = false;
@@ -214,7 +214,7 @@ public:
     std::u16string caption;
     std::map<Control, std::u16string> texts{{Control::FolderBox, u"D:\\shots"}};
     std::map<Control, bool> checks;
-    std::map<Control, ControlRect> rects;
+    std::map<Control, Area> rects;
     bool visible = true;
     ImageBytes preview;
     std::function<void()> statusChanged;
