@@ -287,7 +287,7 @@ int main(int argc, char** argv) {
         const double start = NowMs();
         ImageBytes png;
         DeleteFileA(path.c_str());
-        if (encoder.Encode(picture, kFormatPng, png) != EncodeResult::kEncoded || !files.WriteNewFile(Utf16(path), png)) break;
+        if (encoder.Encode(picture, ImageFormat::Png, png) != EncodeResult::kEncoded || !files.WriteNewFile(Utf16(path), png)) break;
         limit.push_back(NowMs() - start);
         PumpFor(100);
     }
