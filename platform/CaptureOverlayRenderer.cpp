@@ -69,18 +69,6 @@ void DrawSelectionMarks(HDC dc, const OverlayScene& scene, const OverlayStyle& s
     if (scene.coordinateBox) DrawCoordinateBox(dc, scene, style);
 }
 
-void RedrawFromScratch(HDC window, HDC snapshot, const Screen& screen, const OverlayScene& scene,
-                       const OverlayStyle& style) {
-    ScopedWindowDC screenDC(nullptr);
-    ScopedBitmapDC canvas = ScopedBitmapDC::Compatible(screenDC.get(), screen.width, screen.height);
-    UseScreenCoordinates(canvas.dc(), screen);
-    BitBlt(canvas.dc(), screen.left, screen.top, screen.width, screen.height, snapshot, screen.left, screen.top,
-           SRCCOPY);
-    DrawSelectionMarks(canvas.dc(), scene, style);
-    BitBlt(window, screen.left, screen.top, screen.width, screen.height, canvas.dc(), screen.left, screen.top,
-           SRCCOPY);
-}
-
 OverlayBackBuffer::OverlayBackBuffer(HDC snapshot, const Screen& screen) : snapshot_(snapshot), screen_(screen) {
     ScopedWindowDC screenDC(nullptr);
     back_ = ScopedBitmapDC::Compatible(screenDC.get(), screen.width, screen.height);

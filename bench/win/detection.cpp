@@ -24,7 +24,7 @@
 #include "picture/DibPicture.h"
 #include "picture/PictureEncoder.h"
 #include "platform/ClipboardPut.h"
-#include "platform/MessageOnlyWindow.h"
+#include "tests/win/support/MessageOnlyWindow.h"
 #include "platform/ScopedHandle.h"
 #include "platform/Win32ImageFiles.h"
 

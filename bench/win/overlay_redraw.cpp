@@ -23,6 +23,7 @@
 #include "platform/ScopedDC.h"
 #include "platform/ScopedGdiObj.h"
 #include "platform/Win32DisplayScale.h"
+#include "tests/win/support/RedrawFromScratch.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "picture/PngEncoder.h"
-#include "platform/MessageOnlyWindow.h"
+#include "tests/win/support/MessageOnlyWindow.h"
 #include "platform/ScopedClipboardListener.h"
 #include "platform/ScopedDC.h"
 #include "platform/ScopedGdiObj.h"

@@ -6,7 +6,7 @@
 #include "tests/picture/DesktopPictures.h"
 #include "picture/DibPicture.h"
 #include "picture/PictureEncoder.h"
-#include "platform/GdiplusEncoder.h"
+#include "tests/win/support/GdiplusEncoder.h"
 #include "tests/win/CaptureTestSupport.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "picture/PictureEncoder.h"
 #include "platform/LocalClock.h"
 #include "platform/LongPath.h"
-#include "platform/MessageOnlyWindow.h"
+#include "tests/win/support/MessageOnlyWindow.h"
 #include "platform/Win32CaptureClipboard.h"
 #include "platform/Win32FolderCreator.h"
 #include "platform/ScopedHandle.h"

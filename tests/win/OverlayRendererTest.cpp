@@ -11,6 +11,7 @@
 #include "platform/ScopedBitmapDC.h"
 #include "platform/ScopedDC.h"
 #include "platform/ScopedGdiObj.h"
+#include "tests/win/support/RedrawFromScratch.h"
 #include "tests/win/OverlayTestSupport.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/GdiplusSession.h"
+#include "tests/win/support/GdiplusSession.h"
 
 // Owns one GDI+ bitmap; GdipDisposeImage on destruction.
 class ScopedGdiplusBitmap {

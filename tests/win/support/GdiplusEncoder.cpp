@@ -1,14 +1,14 @@
-#include "platform/GdiplusEncoder.h"
+#include "tests/win/support/GdiplusEncoder.h"
 
 #include <cstring>
 #include <functional>
 #include <vector>
 
 #include "picture/PictureRows.h"
-#include "platform/ComPtr.h"
-#include "platform/GdiplusSession.h"
-#include "platform/MemoryStream.h"
-#include "platform/ScopedGdiplusBitmap.h"
+#include "tests/win/support/ComPtr.h"
+#include "tests/win/support/GdiplusSession.h"
+#include "tests/win/support/MemoryStream.h"
+#include "tests/win/support/ScopedGdiplusBitmap.h"
 #include "platform/WideText.h"
 
 namespace {

@@ -1,0 +1,16 @@
+#include "tests/win/support/RedrawFromScratch.h"
+
+#include "platform/ScopedBitmapDC.h"
+#include "platform/ScopedDC.h"
+
+void RedrawFromScratch(HDC window, HDC snapshot, const Screen& screen, const OverlayScene& scene,
+                       const OverlayStyle& style) {
+    ScopedWindowDC screenDC(nullptr);
+    ScopedBitmapDC canvas = ScopedBitmapDC::Compatible(screenDC.get(), screen.width, screen.height);
+    UseScreenCoordinates(canvas.dc(), screen);
+    BitBlt(canvas.dc(), screen.left, screen.top, screen.width, screen.height, snapshot, screen.left, screen.top,
+           SRCCOPY);
+    DrawSelectionMarks(canvas.dc(), scene, style);
+    BitBlt(window, screen.left, screen.top, screen.width, screen.height, canvas.dc(), screen.left, screen.top,
+           SRCCOPY);
+}
