@@ -177,7 +177,7 @@ public:
     }
     void PaintInfoPanel() override {
         FollowPointerToItsMonitor();
-        ::PaintInfoPanel(panel_, panelPicture_.dc(), FontFor(panelMonitor_.dpi), StateOf(state_), panelMonitor_.dpi);
+        ::PaintInfoPanel(panel_, panelPicture_.get(), FontFor(panelMonitor_.dpi), StateOf(state_), panelMonitor_.dpi);
     }
     void MovePanelAway() override {
         const Point pointer = PointerPosition();
@@ -204,7 +204,7 @@ public:
     }
     void CloseOverlay() override { PostMessageW(window_, kCloseOverlay, 0, 0); }
     bool CommitRegion(const Rect& onScreen) override {
-        return CopyRegionToClipboard(window_, snapshot_.dc(), onScreen);
+        return CopyRegionToClipboard(window_, snapshot_.get(), onScreen);
     }
 
 private:
@@ -295,21 +295,21 @@ private:
         {
             ScopedWindowDC screen(nullptr);
             snapshot_ = ScopedBitmapDC::Compatible(screen.get(), screen_.width, screen_.height);
-            UseScreenCoordinates(snapshot_.dc(), screen_);
+            UseScreenCoordinates(snapshot_.get(), screen_);
             // Parts of the virtual screen that no monitor shows stay black.
-            PatBlt(snapshot_.dc(), screen_.left, screen_.top, screen_.width, screen_.height, BLACKNESS);
+            PatBlt(snapshot_.get(), screen_.left, screen_.top, screen_.width, screen_.height, BLACKNESS);
             for (const Monitor& monitor : machine_.Screens().monitors) {
                 const Screen& area = monitor.area;
-                BitBlt(snapshot_.dc(), area.left, area.top, area.width, area.height, screen.get(), area.left,
+                BitBlt(snapshot_.get(), area.left, area.top, area.width, area.height, screen.get(), area.left,
                        area.top, SRCCOPY);
             }
             if (options_.includeCursor) {
-                DrawIcon(snapshot_.dc(), cursor_.position.x - static_cast<int>(icon_.hotspotX),
+                DrawIcon(snapshot_.get(), cursor_.position.x - static_cast<int>(icon_.hotspotX),
                          cursor_.position.y - static_cast<int>(icon_.hotspotY),
                          reinterpret_cast<HICON>(cursor_.cursor));
             }
         }
-        backBuffer_ = OverlayBackBuffer(snapshot_.dc(), screen_);
+        backBuffer_ = OverlayBackBuffer(snapshot_.get(), screen_);
         arrow_ = OverlayArrow();
         SetCursor(arrow_);
         const Monitor start = MonitorAt(machine_.Screens().monitors, PointerPosition());

@@ -1,6 +1,9 @@
 #pragma once
 #include <windows.h>
 
+#include "platform/ScopedDC.h"
+#include "platform/ScopedGdiObj.h"
+
 // A memory device context with its own bitmap selected: a canvas to compose on.
 // Destruction selects the previous bitmap back, deletes the bitmap, then the context.
 class ScopedBitmapDC {
@@ -8,7 +11,7 @@ public:
     ScopedBitmapDC() = default;
     // Takes ownership of bitmap (which may be null: then nothing is drawn, nothing fails).
     ScopedBitmapDC(HDC compatibleWith, HBITMAP bitmap) : dc_(CreateCompatibleDC(compatibleWith)), bitmap_(bitmap) {
-        if (dc_ && bitmap_) previous_ = SelectObject(dc_, bitmap_);
+        if (dc_ && bitmap_) previous_ = SelectObject(dc_.get(), bitmap_.get());
     }
     static ScopedBitmapDC Compatible(HDC compatibleWith, int width, int height) {
         return ScopedBitmapDC(compatibleWith, CreateCompatibleBitmap(compatibleWith, width, height));
@@ -17,11 +20,9 @@ public:
     ScopedBitmapDC& operator=(ScopedBitmapDC&& other) noexcept {
         if (this != &other) {
             reset();
-            dc_ = other.dc_;
-            bitmap_ = other.bitmap_;
+            dc_ = static_cast<ScopedMemoryDC&&>(other.dc_);
+            bitmap_ = static_cast<ScopedBitmap&&>(other.bitmap_);
             previous_ = other.previous_;
-            other.dc_ = nullptr;
-            other.bitmap_ = nullptr;
             other.previous_ = nullptr;
         }
         return *this;
@@ -30,21 +31,22 @@ public:
     ScopedBitmapDC& operator=(const ScopedBitmapDC&) = delete;
     ~ScopedBitmapDC() { reset(); }
 
-    HDC dc() const { return dc_; }
-    HBITMAP bitmap() const { return bitmap_; }
-    explicit operator bool() const { return dc_ && bitmap_ && previous_; }
-
-private:
+    // The context to draw on.
+    HDC get() const { return dc_.get(); }
+    // The bitmap selected into it, to read its pixels.
+    HBITMAP bitmap() const { return bitmap_.get(); }
+    bool valid() const { return dc_ && bitmap_ && previous_; }
+    explicit operator bool() const { return valid(); }
     void reset() {
-        if (dc_ && previous_) SelectObject(dc_, previous_);
-        if (bitmap_) DeleteObject(bitmap_);
-        if (dc_) DeleteDC(dc_);
-        dc_ = nullptr;
-        bitmap_ = nullptr;
+        // The bitmap must leave the context before either is deleted.
+        if (dc_ && previous_) SelectObject(dc_.get(), previous_);
         previous_ = nullptr;
+        bitmap_.reset();
+        dc_.reset();
     }
 
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
+private:
+    ScopedMemoryDC dc_;
+    ScopedBitmap bitmap_;
     HGDIOBJ previous_ = nullptr;
 };

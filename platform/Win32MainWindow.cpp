@@ -367,7 +367,7 @@ void Win32MainWindow::Start(int intervalMs) { SetTimer(window_, kPollTimerId, st
 void Win32MainWindow::Stop() { KillTimer(window_, kPollTimerId); }
 
 void Win32MainWindow::Listen(bool on) {
-    if (on == listener_.listening()) return;  // a second registration would end with the first one's removal
+    if (on == listener_.valid()) return;  // a second registration would end with the first one's removal
     listener_ = on ? ScopedClipboardListener(window_) : ScopedClipboardListener();
 }
 

@@ -24,15 +24,15 @@
 #include "save/FileHelper.h"
 #include "save/SaveCycle.h"
 #include "platform/ClipboardPut.h"
-#include "tests/win/support/GdiplusEncoder.h"
 #include "platform/LocalClock.h"
-#include "tests/win/support/MessageOnlyWindow.h"
 #include "platform/Win32CaptureClipboard.h"
 #include "platform/Win32FolderCreator.h"
 #include "platform/Win32ImageFiles.h"
 #include "platform/WideText.h"
 #include "tests/win/CaptureTestSupport.h"
 #include "text/ProgramText.h"
+#include "tests/win/support/GdiplusEncoder.h"
+#include "tests/win/support/MessageOnlyWindow.h"
 
 namespace {
 

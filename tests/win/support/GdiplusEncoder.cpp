@@ -61,12 +61,11 @@ bool WithBitmap(const Picture& picture, int formatCode,
 EncodeResult GdiplusEncoder::Encode(const Picture& picture, int formatCode, ImageBytes& out) {
     ImageBytes bytes;
     const bool saved = WithBitmap(picture, formatCode, [&](Gdiplus::GpBitmap* bitmap, const CLSID& encoder) {
-        ComPtr<MemoryStream> output;
-        *output.put() = MemoryStream::CreateWritable();
+        ComPtr<MemoryStream> output(MemoryStream::CreateWritable());
         if (!output || Gdiplus::DllExports::GdipSaveImageToStream(bitmap, output.get(), &encoder, nullptr) != Gdiplus::Ok ||
-            output->size() == 0)
+            output.get()->size() == 0)
             return false;
-        bytes = output->TakeBytes();
+        bytes = output.get()->TakeBytes();
         return true;
     });
     if (!saved) return EncodeResult::kFailed;

@@ -7,10 +7,10 @@ void RedrawFromScratch(HDC window, HDC snapshot, const Screen& screen, const Ove
                        const OverlayStyle& style) {
     ScopedWindowDC screenDC(nullptr);
     ScopedBitmapDC canvas = ScopedBitmapDC::Compatible(screenDC.get(), screen.width, screen.height);
-    UseScreenCoordinates(canvas.dc(), screen);
-    BitBlt(canvas.dc(), screen.left, screen.top, screen.width, screen.height, snapshot, screen.left, screen.top,
+    UseScreenCoordinates(canvas.get(), screen);
+    BitBlt(canvas.get(), screen.left, screen.top, screen.width, screen.height, snapshot, screen.left, screen.top,
            SRCCOPY);
-    DrawSelectionMarks(canvas.dc(), scene, style);
-    BitBlt(window, screen.left, screen.top, screen.width, screen.height, canvas.dc(), screen.left, screen.top,
+    DrawSelectionMarks(canvas.get(), scene, style);
+    BitBlt(window, screen.left, screen.top, screen.width, screen.height, canvas.get(), screen.left, screen.top,
            SRCCOPY);
 }

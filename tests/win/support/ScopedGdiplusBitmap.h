@@ -1,16 +1,10 @@
 #pragma once
+#include "platform/UniqueHandle.h"
 #include "tests/win/support/GdiplusSession.h"
 
-// Owns one GDI+ bitmap; GdipDisposeImage on destruction.
-class ScopedGdiplusBitmap {
-public:
-    ScopedGdiplusBitmap() = default;
-    ~ScopedGdiplusBitmap() { if (bitmap_) Gdiplus::DllExports::GdipDisposeImage(bitmap_); }
-    ScopedGdiplusBitmap(const ScopedGdiplusBitmap&) = delete;
-    ScopedGdiplusBitmap& operator=(const ScopedGdiplusBitmap&) = delete;
-    Gdiplus::GpBitmap* get() const { return bitmap_; }
-    Gdiplus::GpBitmap** put() { return &bitmap_; }
-
-private:
-    Gdiplus::GpBitmap* bitmap_ = nullptr;
+// One GDI+ bitmap; GdipDisposeImage on destruction.
+struct GdiplusBitmapTraits {
+    using Handle = Gdiplus::GpBitmap*;
+    static void Close(Gdiplus::GpBitmap* bitmap) { Gdiplus::DllExports::GdipDisposeImage(bitmap); }
 };
+using ScopedGdiplusBitmap = UniqueHandle<GdiplusBitmapTraits>;
