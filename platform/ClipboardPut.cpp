@@ -13,7 +13,7 @@ bool PutOnClipboard(HWND owner, std::initializer_list<ClipboardItem> items, std:
         if (!block.valid()) return false;
         {
             GlobalLockGuard lock(block.get());
-            if (!lock.get()) return false;
+            if (!lock.valid()) return false;
             std::memcpy(lock.get(), item.bytes, item.size);
         }
         blocks.push_back(std::move(block));

@@ -1,9 +1,6 @@
 #pragma once
 #include <windows.h>
 
-#include "platform/ScopedDC.h"
-#include "platform/ScopedGdiObj.h"
-
 // A memory device context with its own bitmap selected: a canvas to compose on.
 // Destruction selects the previous bitmap back, deletes the bitmap, then the context.
 class ScopedBitmapDC {
@@ -11,7 +8,7 @@ public:
     ScopedBitmapDC() = default;
     // Takes ownership of bitmap (which may be null: then nothing is drawn, nothing fails).
     ScopedBitmapDC(HDC compatibleWith, HBITMAP bitmap) : dc_(CreateCompatibleDC(compatibleWith)), bitmap_(bitmap) {
-        if (dc_ && bitmap_) previous_ = SelectObject(dc_.get(), bitmap_.get());
+        if (dc_ && bitmap_) previous_ = SelectObject(dc_, bitmap_);
     }
     static ScopedBitmapDC Compatible(HDC compatibleWith, int width, int height) {
         return ScopedBitmapDC(compatibleWith, CreateCompatibleBitmap(compatibleWith, width, height));
@@ -20,9 +17,11 @@ public:
     ScopedBitmapDC& operator=(ScopedBitmapDC&& other) noexcept {
         if (this != &other) {
             reset();
-            dc_ = static_cast<ScopedMemoryDC&&>(other.dc_);
-            bitmap_ = static_cast<ScopedBitmap&&>(other.bitmap_);
+            dc_ = other.dc_;
+            bitmap_ = other.bitmap_;
             previous_ = other.previous_;
+            other.dc_ = nullptr;
+            other.bitmap_ = nullptr;
             other.previous_ = nullptr;
         }
         return *this;
@@ -32,21 +31,23 @@ public:
     ~ScopedBitmapDC() { reset(); }
 
     // The context to draw on.
-    HDC get() const { return dc_.get(); }
+    HDC get() const { return dc_; }
     // The bitmap selected into it, to read its pixels.
-    HBITMAP bitmap() const { return bitmap_.get(); }
+    HBITMAP bitmap() const { return bitmap_; }
     bool valid() const { return dc_ && bitmap_ && previous_; }
     explicit operator bool() const { return valid(); }
     void reset() {
-        // The bitmap must leave the context before either is deleted.
-        if (dc_ && previous_) SelectObject(dc_.get(), previous_);
+        // The bitmap leaves the context before either is deleted.
+        if (dc_ && previous_) SelectObject(dc_, previous_);
+        if (bitmap_) DeleteObject(bitmap_);
+        if (dc_) DeleteDC(dc_);
+        dc_ = nullptr;
+        bitmap_ = nullptr;
         previous_ = nullptr;
-        bitmap_.reset();
-        dc_.reset();
     }
 
 private:
-    ScopedMemoryDC dc_;
-    ScopedBitmap bitmap_;
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
     HGDIOBJ previous_ = nullptr;
 };

@@ -28,7 +28,7 @@ bool Win32CaptureClipboard::ReadBitmap(std::uint32_t& sequence, const std::funct
         sequence = GetClipboardSequenceNumber();
         if (!dib) return false;
         GlobalLockGuard lock(dib);
-        if (!lock.get()) return false;
+        if (!lock.valid()) return false;
         size = GlobalSize(dib);
         // Every program on the desktop waits while the clipboard is open: it is held only for
         // this copy, and the picture is decoded, shown and encoded after it is closed.

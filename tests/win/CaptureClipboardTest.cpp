@@ -118,7 +118,7 @@ TEST(CaptureClipboard, PictureIsUsedAfterTheClipboardIsClosedAgain) {
         EXPECT_EQ(GetOpenClipboardWindow(), nullptr) << "still held while the picture is used";
         ASSERT_TRUE(OpenClipboard(other.get())) << "another program cannot open the clipboard";
         GlobalLockGuard block(GetClipboardData(CF_DIB));
-        const bool blockRead = block.get() != nullptr;
+        const bool blockRead = block.valid();
         const std::uint8_t* blockRow = blockRead ? static_cast<const std::uint8_t*>(block.get()) + 40 : nullptr;
         CloseClipboard();
         ASSERT_TRUE(blockRead);

@@ -34,7 +34,7 @@ inline std::string ClipboardText(HWND owner) {
     if (!OpenClipboard(owner)) return "<clipboard busy>";
     if (HANDLE data = GetClipboardData(CF_TEXT)) {
         GlobalLockGuard lock(data);
-        if (lock.get()) text = static_cast<const char*>(lock.get());
+        if (lock.valid()) text = static_cast<const char*>(lock.get());
     }
     CloseClipboard();
     return text;
@@ -46,7 +46,7 @@ inline std::u16string ClipboardUnicodeText(HWND owner) {
     if (!OpenClipboard(owner)) return u"<clipboard busy>";
     if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
         GlobalLockGuard lock(data);
-        if (lock.get()) text = static_cast<const char16_t*>(lock.get());
+        if (lock.valid()) text = static_cast<const char16_t*>(lock.get());
     }
     CloseClipboard();
     return text;

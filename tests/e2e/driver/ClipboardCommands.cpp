@@ -78,7 +78,7 @@ bool PutGlobal(UINT format, const std::string& bytes) {
     ScopedHGlobal block(GlobalAlloc(GMEM_MOVEABLE, bytes.size()));
     {
         GlobalLockGuard lock(block.get());
-        if (!lock.get()) return false;
+        if (!lock.valid()) return false;
         std::memcpy(lock.get(), bytes.data(), bytes.size());
     }
     if (!SetClipboardData(format, block.get())) return false;
