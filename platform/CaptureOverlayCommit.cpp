@@ -15,13 +15,13 @@ bool CopyRegionToClipboard(HWND owner, HDC snapshot, const Rect& region) {
     ScopedBitmap bitmap(CreateCompatibleBitmap(screen.get(), width, height));
     if (!bitmap) return false;
     {
-        ScopedMemoryDC memory(screen.get());
+        ScopedMemoryDC memory(CreateCompatibleDC(screen.get()));
         ScopedSelection selected(memory.get(), bitmap.get());
         if (!BitBlt(memory.get(), 0, 0, width, height, snapshot, region.left, region.top, SRCCOPY)) return false;
     }  // deselected: the bitmap is free to be handed over
 
     ClipboardGuard clipboard(owner);
-    if (!clipboard.isOpen() || !EmptyClipboard()) return false;
+    if (!clipboard.valid() || !EmptyClipboard()) return false;
     if (!SetClipboardData(CF_BITMAP, bitmap.get())) return false;
     bitmap.release();  // the clipboard owns it now
     return true;

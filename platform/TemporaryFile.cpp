@@ -52,7 +52,7 @@ NewTemporaryFile::Created NewTemporaryFile::Create(const std::u16string& folder)
 
 NewTemporaryFile::~NewTemporaryFile() {
     if (moved_ || path_.empty()) return;
-    file_.close();
+    file_.reset();
     DeleteFileW(Wide(LongPath(path_)));
 }
 
@@ -61,5 +61,5 @@ bool NewTemporaryFile::MoveTo(const std::u16string& target) {
     // The handle shares delete access, which is what a rename of an open file needs.
     if (!MoveFileExW(Wide(LongPath(path_)), Wide(LongPath(target)), MOVEFILE_WRITE_THROUGH)) return false;
     moved_ = true;
-    return file_.close();
+    return CloseHandle(file_.release()) != FALSE;  // a failed close may have lost the last writes
 }

@@ -39,7 +39,7 @@ bool WriteAndFlush(const wchar_t* path, const std::string& bytes) {
         if (!WriteFile(file.get(), bytes.data() + done, chunk, &written, nullptr) || written != chunk) return false;
         done += written;
     }
-    return FlushFileBuffers(file.get()) && file.close();
+    return FlushFileBuffers(file.get()) && CloseHandle(file.release());
 }
 
 }  // namespace

@@ -24,9 +24,7 @@
 #include "save/FileHelper.h"
 #include "save/SaveCycle.h"
 #include "platform/ClipboardPut.h"
-#include "platform/GdiplusEncoder.h"
 #include "platform/LocalClock.h"
-#include "platform/MessageOnlyWindow.h"
 #include "platform/Win32CaptureClipboard.h"
 #include "platform/Win32FolderCreator.h"
 #include "platform/Win32ImageFiles.h"
@@ -34,6 +32,8 @@
 #include "tests/save/SaveFakes.h"
 #include "tests/win/CaptureTestSupport.h"
 #include "text/ProgramText.h"
+#include "tests/win/support/GdiplusEncoder.h"
+#include "tests/win/support/MessageOnlyWindow.h"
 
 namespace {
 

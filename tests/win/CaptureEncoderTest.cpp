@@ -6,8 +6,8 @@
 #include "tests/picture/DesktopPictures.h"
 #include "picture/DibPicture.h"
 #include "picture/PictureEncoder.h"
-#include "platform/GdiplusEncoder.h"
 #include "tests/win/CaptureTestSupport.h"
+#include "tests/win/support/GdiplusEncoder.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 
 #include "picture/ImageBytes.h"
 #include "platform/ClipboardPut.h"
-#include "platform/ComPtr.h"
-#include "platform/GdiplusSession.h"
-#include "platform/MemoryStream.h"
-#include "platform/ScopedGdiplusBitmap.h"
 #include "platform/ScopedHGlobal.h"
 #include "platform/WideText.h"
 #include "tests/picture/DibFixtures.h"
+#include "tests/win/support/ComPtr.h"
+#include "tests/win/support/GdiplusSession.h"
+#include "tests/win/support/MemoryStream.h"
+#include "tests/win/support/ScopedGdiplusBitmap.h"
 
 namespace capture_test {
 
@@ -34,7 +34,7 @@ inline std::string ClipboardText(HWND owner) {
     if (!OpenClipboard(owner)) return "<clipboard busy>";
     if (HANDLE data = GetClipboardData(CF_TEXT)) {
         GlobalLockGuard lock(data);
-        if (lock.data()) text = static_cast<const char*>(lock.data());
+        if (lock.valid()) text = static_cast<const char*>(lock.get());
     }
     CloseClipboard();
     return text;
@@ -46,7 +46,7 @@ inline std::u16string ClipboardUnicodeText(HWND owner) {
     if (!OpenClipboard(owner)) return u"<clipboard busy>";
     if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
         GlobalLockGuard lock(data);
-        if (lock.data()) text = static_cast<const char16_t*>(lock.data());
+        if (lock.valid()) text = static_cast<const char16_t*>(lock.get());
     }
     CloseClipboard();
     return text;
@@ -63,8 +63,7 @@ struct Decoded {
 inline Decoded Decode(const ImageBytes& file) {
     Decoded result;
     GdiplusSession session;
-    ComPtr<MemoryStream> input;
-    *input.put() = MemoryStream::CreateReader(file.data(), file.size());
+    ComPtr<MemoryStream> input(MemoryStream::CreateReader(file.data(), file.size()));
     ScopedGdiplusBitmap bitmap;
     if (!session.started() || !input ||
         Gdiplus::DllExports::GdipCreateBitmapFromStream(input.get(), bitmap.put()) != Gdiplus::Ok)

@@ -1,14 +1,14 @@
-#include "platform/GdiplusEncoder.h"
+#include "tests/win/support/GdiplusEncoder.h"
 
 #include <cstring>
 #include <functional>
 #include <vector>
 
 #include "picture/PictureRows.h"
-#include "platform/ComPtr.h"
-#include "platform/GdiplusSession.h"
-#include "platform/MemoryStream.h"
-#include "platform/ScopedGdiplusBitmap.h"
+#include "tests/win/support/ComPtr.h"
+#include "tests/win/support/GdiplusSession.h"
+#include "tests/win/support/MemoryStream.h"
+#include "tests/win/support/ScopedGdiplusBitmap.h"
 #include "platform/WideText.h"
 
 namespace {
@@ -69,12 +69,11 @@ EncodeResult GdiplusEncoder::Encode(const Picture& picture, ImageFormat format, 
 EncodeResult GdiplusEncoder::Encode(const Picture& picture, Format format, ImageBytes& out) {
     ImageBytes bytes;
     const bool saved = WithBitmap(picture, format, [&](Gdiplus::GpBitmap* bitmap, const CLSID& encoder) {
-        ComPtr<MemoryStream> output;
-        *output.put() = MemoryStream::CreateWritable();
+        ComPtr<MemoryStream> output(MemoryStream::CreateWritable());
         if (!output || Gdiplus::DllExports::GdipSaveImageToStream(bitmap, output.get(), &encoder, nullptr) != Gdiplus::Ok ||
-            output->size() == 0)
+            output.get()->size() == 0)
             return false;
-        bytes = output->TakeBytes();
+        bytes = output.get()->TakeBytes();
         return true;
     });
     if (!saved) return EncodeResult::kFailed;
