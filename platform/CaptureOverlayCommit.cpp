@@ -1,7 +1,7 @@
 #include "platform/CaptureOverlayCommit.h"
 
 #include "overlay/CommitClamp.h"
-#include "platform/ClipboardGuard.h"
+#include "platform/ClipboardPut.h"
 #include "platform/ScopedDC.h"
 #include "platform/ScopedGdiObj.h"
 #include "platform/ScopedSelection.h"
@@ -20,9 +20,5 @@ bool CopyRegionToClipboard(HWND owner, HDC snapshot, const Rect& region) {
         if (!BitBlt(memory.get(), 0, 0, width, height, snapshot, region.left, region.top, SRCCOPY)) return false;
     }  // deselected: the bitmap is free to be handed over
 
-    ClipboardGuard clipboard(owner);
-    if (!clipboard.valid() || !EmptyClipboard()) return false;
-    if (!SetClipboardData(CF_BITMAP, bitmap.get())) return false;
-    bitmap.release();  // the clipboard owns it now
-    return true;
+    return ReplaceClipboard(owner, std::nullopt, [&] { return HandOver(CF_BITMAP, bitmap); });
 }

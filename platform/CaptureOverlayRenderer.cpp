@@ -69,7 +69,7 @@ void DrawSelectionMarks(HDC dc, const OverlayScene& scene, const OverlayStyle& s
     if (scene.coordinateBox) DrawCoordinateBox(dc, scene, style);
 }
 
-OverlayBackBuffer::OverlayBackBuffer(HDC snapshot, const Screen& screen) : snapshot_(snapshot), screen_(screen) {
+OverlayBackBuffer::OverlayBackBuffer(HDC snapshot, const Area& screen) : snapshot_(snapshot), screen_(screen) {
     ScopedWindowDC screenDC(nullptr);
     back_ = ScopedBitmapDC::Compatible(screenDC.get(), screen.width, screen.height);
     UseScreenCoordinates(back_.get(), screen);

@@ -18,15 +18,17 @@ bool PutOnClipboard(HWND owner, std::initializer_list<ClipboardItem> items, std:
         }
         blocks.push_back(std::move(block));
     }
+    return ReplaceClipboard(owner, expected, [&] {
+        auto block = blocks.begin();
+        for (const ClipboardItem& item : items)
+            if (!HandOver(item.format, *block++)) return false;
+        return true;
+    });
+}
+
+bool ReplaceClipboard(HWND owner, std::optional<std::uint32_t> expected, const std::function<bool()>& put) {
     ClipboardGuard clipboard(owner);
     if (!clipboard.valid()) return false;
     if (expected && GetClipboardSequenceNumber() != *expected) return false;
-    if (!EmptyClipboard()) return false;
-    auto block = blocks.begin();
-    for (const ClipboardItem& item : items) {
-        if (!SetClipboardData(item.format, block->get())) return false;
-        block->release();  // the clipboard owns it now
-        ++block;
-    }
-    return true;
+    return EmptyClipboard() && put();
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "picture/ImageBytes.h"
@@ -28,29 +29,26 @@ inline bool PutTextOnClipboard(HWND owner, const std::string& text) {
     return PutOnClipboard(owner, CF_TEXT, text.c_str(), text.size() + 1);
 }
 
-// The clipboard's CF_TEXT bytes.
-inline std::string ClipboardText(HWND owner) {
-    std::string text;
-    if (!OpenClipboard(owner)) return "<clipboard busy>";
-    if (HANDLE data = GetClipboardData(CF_TEXT)) {
+// The clipboard's text in one format, up to its terminating zero: Text is std::string for
+// CF_TEXT, std::u16string for CF_UNICODETEXT.
+template <typename Text>
+Text ClipboardTextOf(HWND owner, UINT format) {
+    using Char = typename Text::value_type;
+    Text text;
+    if (!OpenClipboard(owner)) {
+        for (char c : std::string_view("<clipboard busy>")) text.push_back(Char(c));
+        return text;
+    }
+    if (HANDLE data = GetClipboardData(format)) {
         GlobalLockGuard lock(data);
-        if (lock.valid()) text = static_cast<const char*>(lock.get());
+        if (lock.valid()) text = static_cast<const Char*>(lock.get());
     }
     CloseClipboard();
     return text;
 }
 
-// The clipboard's CF_UNICODETEXT.
-inline std::u16string ClipboardUnicodeText(HWND owner) {
-    std::u16string text;
-    if (!OpenClipboard(owner)) return u"<clipboard busy>";
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        GlobalLockGuard lock(data);
-        if (lock.valid()) text = static_cast<const char16_t*>(lock.get());
-    }
-    CloseClipboard();
-    return text;
-}
+inline std::string ClipboardText(HWND owner) { return ClipboardTextOf<std::string>(owner, CF_TEXT); }
+inline std::u16string ClipboardUnicodeText(HWND owner) { return ClipboardTextOf<std::u16string>(owner, CF_UNICODETEXT); }
 
 // An image file decoded by GDI+ into 0xAARRGGBB pixels, top row first.
 struct Decoded {
