@@ -179,7 +179,10 @@ def test_capture_key_opens_the_overlay_and_esc_closes_it(h):
         overlay = h.driver.ok("find", "CaptureOverlay", "-", 30000)[0]
         assert not app.visible(), "the window is hidden while the overlay is open"
         assert h.driver("painted", overlay, 60000) == "ok", "the overlay never painted"
-        h.driver.ok("key", overlay, 0x1B)
+        # A real key press, as the user's: it comes after the hotkey's key releases, so the overlay
+        # never sees Alt still held (a posted key could overtake them and read as Alt+Esc).
+        focus_under_pointer()  # the overlay, over the whole screen
+        xdo("key", "Escape")
         wait_for(lambda: h.driver.ok("state", overlay)[0] == "0", "Esc did not close the overlay")
         wait_for(app.visible, "the window did not come back")
     close_and_read(app)
