@@ -166,6 +166,17 @@ def test_menu_items_do_what_the_buttons_do(h):
     assert gbk("保存地址=") in app.ini()
 
 
+def close_overlay_with_esc(h, overlay):
+    """Esc pressed as the user presses it, with the X focus on the overlay. A real key comes after
+    the capture key's own releases; a posted one could overtake them and read as Alt+Esc, which
+    leaves the overlay open."""
+    left, top, right, bottom = (int(v) for v in h.driver.ok("rect", overlay)[:4])
+    xdo("mousemove", (left + right) // 2, (top + bottom) // 2)
+    focus_under_pointer()
+    xdo("key", "Escape")
+    wait_for(lambda: h.driver.ok("state", overlay)[0] == "0", "Esc did not close the overlay")
+
+
 def test_capture_key_opens_the_overlay_and_esc_closes_it(h):
     app = h.app().start()
     tray_icon(h)
@@ -179,11 +190,7 @@ def test_capture_key_opens_the_overlay_and_esc_closes_it(h):
         overlay = h.driver.ok("find", "CaptureOverlay", "-", 30000)[0]
         assert not app.visible(), "the window is hidden while the overlay is open"
         assert h.driver("painted", overlay, 60000) == "ok", "the overlay never painted"
-        # A real key press, as the user's: it comes after the hotkey's key releases, so the overlay
-        # never sees Alt still held (a posted key could overtake them and read as Alt+Esc).
-        focus_under_pointer()  # the overlay, over the whole screen
-        xdo("key", "Escape")
-        wait_for(lambda: h.driver.ok("state", overlay)[0] == "0", "Esc did not close the overlay")
+        close_overlay_with_esc(h, overlay)
         wait_for(app.visible, "the window did not come back")
     close_and_read(app)
 
@@ -210,8 +217,7 @@ def test_a_key_another_program_holds_gives_one_balloon_no_box_and_is_tried_again
     xdo("key", "ctrl+alt+x")
     overlay = h.driver.ok("find", "CaptureOverlay", "-", 30000)[0]
     assert h.driver("painted", overlay, 60000) == "ok"
-    h.driver.ok("key", overlay, 0x1B)
-    wait_for(lambda: h.driver.ok("state", overlay)[0] == "0", "Esc did not close the overlay")
+    close_overlay_with_esc(h, overlay)
     close_and_read(app)
 
 
