@@ -5,10 +5,9 @@ ProcessObjects& TheProcessObjects() {
     return objects;
 }
 
-void CreateProcessObjects(ConfigStorage& settingsFiles, FolderCreator& folders) {
+void CreateProcessObjects(Files& files) {
     ProcessObjects& objects = TheProcessObjects();
-    objects.configStore = std::make_unique<ConfigStore>(settingsFiles);
-    objects.fileHelper = std::make_unique<FileHelper>(folders);
+    objects.configStore = std::make_unique<ConfigStore>(files);
     objects.cursorRecord = std::make_unique<CursorRecord>();
     objects.iconRecord = std::make_unique<IconRecord>();
     objects.selection = std::make_unique<SelectionState>();
@@ -17,7 +16,6 @@ void CreateProcessObjects(ConfigStorage& settingsFiles, FolderCreator& folders) 
 void DestroyProcessObjects() {
     ProcessObjects& objects = TheProcessObjects();
     objects.configStore.reset();
-    objects.fileHelper.reset();
     objects.cursorRecord.reset();
     objects.iconRecord.reset();
     objects.selection.reset();

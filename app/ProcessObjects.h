@@ -1,7 +1,6 @@
 #pragma once
 #include <memory>
 
-#include "save/FileHelper.h"
 #include "config/ConfigStore.h"
 #include "overlay/OverlayRecords.h"
 #include "overlay/SelectionState.h"
@@ -11,7 +10,6 @@
 // settings were written when the main window was destroyed.
 struct ProcessObjects {
     std::unique_ptr<ConfigStore> configStore;
-    std::unique_ptr<FileHelper> fileHelper;
     std::unique_ptr<CursorRecord> cursorRecord;
     std::unique_ptr<IconRecord> iconRecord;
     std::unique_ptr<SelectionState> selection;  // rectangle, eight handle rectangles, drag points
@@ -20,7 +18,7 @@ struct ProcessObjects {
 // The one instance of the process.
 ProcessObjects& TheProcessObjects();
 
-void CreateProcessObjects(ConfigStorage& settingsFiles, FolderCreator& folders);
+void CreateProcessObjects(Files& files);
 
 // The exit routine: registered once at start-up, called once after the loop has ended.
 void DestroyProcessObjects();

@@ -16,9 +16,7 @@
 #include "platform/ScopedMutex.h"
 #include "platform/StaleTemporaryFiles.h"
 #include "platform/Win32Background.h"
-#include "platform/Win32ConfigStorage.h"
-#include "platform/Win32FolderCreator.h"
-#include "platform/Win32ImageFiles.h"
+#include "platform/Win32Files.h"
 #include "platform/Win32MainWindow.h"
 #include "platform/Win32Prompts.h"
 #include "platform/Win32RegionCapture.h"
@@ -42,9 +40,8 @@ int main() {
     OleSession ole;
 
     // The shared objects, in their order; the exit routine destroys them after the loop.
-    static Win32ConfigStorage settingsFiles;
-    static Win32FolderCreator folders;
-    CreateProcessObjects(settingsFiles, folders);
+    static Win32Files files;
+    CreateProcessObjects(files);
     std::atexit(DestroyProcessObjects);
     ProcessObjects& shared = TheProcessObjects();
     UseOverlayRecords(*shared.cursorRecord, *shared.iconRecord, *shared.selection);
@@ -58,13 +55,12 @@ int main() {
     PollTimerControl pollTimer(window);
     WindowState state;
     MainWindowClipboard clipboard(window);
-    Win32ImageFiles files;
     PictureEncoder encoder;
     LocalClock clock;
     TrayHandlers* tray = nullptr;  // the tray's icon follows the caption's count and the detection button
     StatusFollowingWindow controls(window, [&tray] { if (tray) tray->OnStatusChanged(); });
     const SaveFolderBases folderBases{programDirectory, shell.DocumentsFolder()};
-    SaveCycle saveCycle(clipboard, files, encoder, prompts, controls, *shared.fileHelper, clock, state, folderBases);
+    SaveCycle saveCycle(clipboard, files, encoder, prompts, controls, clock, state, folderBases);
     notices.Watch(saveCycle);
     Detection detection(saveCycle, pollTimer, window, controls, prompts, state);
     Win32RegionCapture regionCapture;
@@ -73,7 +69,7 @@ int main() {
     Win32Hotkey hotkey(window);
     Win32Autostart autostart;
     TrayHandlers trayHandlers({*shared.configStore, icon, hotkey, autostart, window, handlers, controls, shell, state,
-                               saveCycle, files, *shared.fileHelper, notices, prompts},
+                               saveCycle, files, notices, prompts},
                               folderBases, ProgramPath());
     tray = &trayHandlers;
     if (!window.Create(handlers, trayHandlers, !inTray, ShowRequestMessageName(instanceFolder))) return 0;

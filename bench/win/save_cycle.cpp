@@ -21,15 +21,13 @@
 #include "picture/DibPicture.h"
 #include "picture/PictureEncoder.h"
 #include "picture/PngEncoder.h"
-#include "save/FileHelper.h"
 #include "save/SaveCycle.h"
 #include "platform/ClipboardPut.h"
 #include "platform/GdiplusEncoder.h"
 #include "platform/LocalClock.h"
 #include "platform/MessageOnlyWindow.h"
 #include "platform/Win32CaptureClipboard.h"
-#include "platform/Win32FolderCreator.h"
-#include "platform/Win32ImageFiles.h"
+#include "platform/Win32Files.h"
 #include "platform/WideText.h"
 #include "tests/win/CaptureTestSupport.h"
 #include "text/ProgramText.h"
@@ -99,7 +97,7 @@ std::size_t WithClipboardPicture(Win32CaptureClipboard& clipboard, Use use) {
 int Timings() {
     MessageOnlyWindow window;
     Win32CaptureClipboard clipboard(window.get());
-    Win32ImageFiles files;
+    Win32Files files;
     GdiplusEncoder gdiplus;
     PictureEncoder own;
     const std::u16string folder = ScratchFolder();
@@ -212,7 +210,7 @@ int PeakChild(const std::string& format, const std::string& kind) {
     const double raw = 3840.0 * 2160 * 4;
     MessageOnlyWindow window;
     Win32CaptureClipboard clipboard(window.get());
-    Win32ImageFiles files;
+    Win32Files files;
     PictureEncoder encoder;
     const int code = format == "png" ? kFormatPng : kFormatJpeg;
     const std::u16string path = ScratchFolder() + u"\\peak." + TextFromAscii(format);
@@ -252,6 +250,7 @@ public:
     bool AskYesNo(const std::u16string&, const std::u16string&) override { return false; }
     void ShowError(const std::u16string&, const std::u16string&) override {}
     void ShowNotice(const std::u16string&, const std::u16string&) override {}
+    void ShowOwnerless(const std::u16string&, const std::u16string&) override {}
 };
 
 double CpuMs() {
@@ -265,16 +264,14 @@ int Idle(int seconds) {
     MessageOnlyWindow window;
     Win32CaptureClipboard clipboard(window.get());
     clipboard.PutText(u"C:\\shots\\20221124953.png", clipboard.SequenceNumber());
-    Win32ImageFiles files;
+    Win32Files files;
     PictureEncoder encoder;
-    Win32FolderCreator creator;
-    FileHelper fileHelper(creator);
     LocalClock clock;
     NoWindow view;
     NoPrompts noPrompts;
     CountedPrompts prompts(noPrompts);
     WindowState state;
-    SaveCycle cycle(clipboard, files, encoder, prompts, view, fileHelper, clock, state, {u"C:\\shots", u""});
+    SaveCycle cycle(clipboard, files, encoder, prompts, view, clock, state, {u"C:\\shots", u""});
 
     const UINT_PTR timer = 1;
     SetTimer(window.get(), timer, 2000, nullptr);

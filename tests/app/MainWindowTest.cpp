@@ -10,7 +10,7 @@
 #include "app/MainLayout.h"
 #include "config/Gb18030.h"
 #include "text/ProgramText.h"
-#include "tests/config/FakeConfigStorage.h"
+#include "tests/config/MemoryFiles.h"
 
 namespace {
 
@@ -68,6 +68,10 @@ public:
     bool AskYesNo(const std::u16string&, const std::u16string&) override { return false; }
     void ShowError(const std::u16string&, const std::u16string&) override {}
     void ShowNotice(const std::u16string& text, const std::u16string& title) override { notices.push_back(title + u"|" + text); }
+    void ShowOwnerless(const std::u16string& text, const std::u16string& title) override {
+        ownerless.push_back(title + u"|" + text);
+    }
+    std::vector<std::u16string> ownerless;  // "title|text"
 };
 
 class FakeRegionCapture : public RegionCapture {
@@ -95,15 +99,17 @@ public:
     }
     std::optional<std::uint32_t> PutText(const std::u16string&, std::uint32_t) override { return std::nullopt; }
 };
-struct IdleFiles : ImageFiles {
+// Every path is there; nothing can be written.
+struct IdleFiles : Files {
     bool Exists(const std::u16string&) override { return true; }
-    bool WriteNewFile(const std::u16string&, const ImageBytes&) override { return false; }
+    std::string ReadAll(const std::u16string&) override { return {}; }
+    FileStatus MakeFolders(const std::u16string&) override { return FileStatus::Done(); }
+    FileStatus WriteNewFile(const std::u16string&, std::span<const std::uint8_t>) override { return FileStatus::Failed(); }
+    FileStatus ReplaceAll(const std::u16string&, std::span<const std::uint8_t>) override { return FileStatus::Failed(); }
+    FileStatus KeepCopy(const std::u16string&, const std::u16string&) override { return FileStatus::Failed(); }
 };
 struct IdleEncoder : ImageEncoder {
     EncodeResult Encode(const Picture&, int, ImageBytes&) override { return EncodeResult::kFailed; }
-};
-struct IdleFolders : FolderCreator {
-    void CreateFolder(const std::u16string&) override {}
 };
 struct FixedClock : Clock {
     LocalDateTime Now() override { return {2024, 3, 5, 7, 8, 9}; }
@@ -133,7 +139,7 @@ protected:
     std::u16string Stored(std::u16string_view key) { return FromGbk(settings.ReadValue(Gbk(u"系统配置"), Gbk(key))); }
 
     std::vector<std::u16string> events;
-    FakeConfigStorage storage;
+    MemoryFiles storage;
     ConfigStore settings{storage};
     FakeView view;
     FakeShell shell;
@@ -143,12 +149,10 @@ protected:
     IdleClipboard clipboard;
     IdleFiles files;
     IdleEncoder encoder;
-    IdleFolders folders;
-    FileHelper fileHelper{folders};
     FixedClock clock;
     IdleTimer timer;
     IdleNotifications notifications;
-    SaveCycle saveCycle{clipboard, files, encoder, countedPrompts, view, fileHelper, clock, state, {u"C:\\yx", u""}};
+    SaveCycle saveCycle{clipboard, files, encoder, countedPrompts, view, clock, state, {u"C:\\yx", u""}};
     Detection detection{saveCycle, timer, notifications, view, countedPrompts, state};
     FakeRegionCapture regionCapture;
     MainWindow window{{settings, view, shell, prompts, state, detection, regionCapture}, u"C:\\yx"};
@@ -266,6 +270,30 @@ TEST_F(MainWindowTest, SettingsFileIsGbkBytesWhateverTheSystem) {
     EXPECT_EQ(storage.files[kIniPath],
               "[\xCF\xB5\xCD\xB3\xC5\xE4\xD6\xC3]\r\n\xB1\xA3\xB4\xE6\xB5\xD8\xD6\xB7=D:\\\xBD\xD8\xCD\xBC\\\r\n"
               "\xBC\xEC\xB2\xE2\xD6\xDC\xC6\xDA(\xC3\xEB)=2");
+}
+
+// A settings file that cannot be written is said in a box of its own: the main window is going.
+TEST_F(MainWindowTest, AFailedSettingsWriteShowsItsBoxWithTheSystemsReason) {
+    struct Case {
+        const char* name;
+        FileError failure;
+        std::u16string box;
+    };
+    const Case cases[] = {
+        {"no cause", {}, u"信息：|写到配置文件出时错: "},
+        {"a code without words", {5, u""}, u"信息：|写到配置文件出时错: "},
+        {"access denied", {5, u"拒绝访问。"}, u"信息：|写到配置文件出时错: \n拒绝访问。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storage.unwritable = {kIniPath};
+        storage.failure = c.failure;
+        prompts.ownerless.clear();
+        Create();
+        window.OnAboutToBeDestroyed();
+        EXPECT_EQ(prompts.ownerless, std::vector<std::u16string>{c.box});
+        EXPECT_TRUE(prompts.notices.empty());
+    }
 }
 
 TEST_F(MainWindowTest, FolderGbkCannotHoldSurvivesARestart) {
@@ -444,11 +472,11 @@ protected:
     NoticePrompts notices{prompts, icon};
     CountedPrompts trayPrompts{notices};
     StatusFollowingWindow controls{view, [this] { tray.OnStatusChanged(); }};
-    SaveCycle cycle{clipboard, files, encoder, trayPrompts, controls, fileHelper, clock, state, {u"C:\\yx", u""}};
+    SaveCycle cycle{clipboard, files, encoder, trayPrompts, controls, clock, state, {u"C:\\yx", u""}};
     Detection trayDetection{cycle, timer, notifications, controls, trayPrompts, state};
     MainWindow main{{settings, view, shell, trayPrompts, state, trayDetection, regionCapture}, u"C:\\yx"};
     TrayHandlers tray{{settings, icon, hotkeys, autostart, trayWindow, main, controls, shell, state, cycle, files,
-                       fileHelper, notices, trayPrompts},
+                       notices, trayPrompts},
                       {u"C:\\yx", u""},
                       kExe};
 };

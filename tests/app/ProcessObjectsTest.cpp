@@ -2,20 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/config/FakeConfigStorage.h"
+#include "tests/config/MemoryFiles.h"
 
 namespace {
 
-struct NoFolders : FolderCreator {
-    void CreateFolder(const std::u16string&) override {}
-};
-
 TEST(ProcessObjectsTest, CreatedEmptyAndDestroyedOnce) {
-    FakeConfigStorage storage;
-    NoFolders folders;
-    CreateProcessObjects(storage, folders);
+    MemoryFiles storage;
+    CreateProcessObjects(storage);
     const ProcessObjects& objects = TheProcessObjects();
-    ASSERT_TRUE(objects.configStore && objects.fileHelper && objects.cursorRecord && objects.iconRecord &&
+    ASSERT_TRUE(objects.configStore && objects.cursorRecord && objects.iconRecord &&
                 objects.selection);
     EXPECT_TRUE(objects.configStore->entries().empty());
     EXPECT_TRUE(objects.configStore->filePath().empty());
@@ -28,7 +23,7 @@ TEST(ProcessObjectsTest, CreatedEmptyAndDestroyedOnce) {
     objects.configStore->Load(u"C:\\yx\\System.ini");
     objects.configStore->WriteValue("系统配置", "保存位置", "1");
     DestroyProcessObjects();
-    EXPECT_FALSE(objects.configStore || objects.fileHelper || objects.cursorRecord || objects.iconRecord ||
+    EXPECT_FALSE(objects.configStore || objects.cursorRecord || objects.iconRecord ||
                  objects.selection);
     EXPECT_EQ(storage.writes, 0) << "shutting down never saves the settings";
 }
