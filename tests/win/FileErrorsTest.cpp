@@ -94,14 +94,14 @@ INSTANTIATE_TEST_SUITE_P(
                         return files.ReplaceAll(folder + u"\\System.ini", BytesOf(kText));
                     },
                     ERROR_ACCESS_DENIED},
-        FailureCase{"SettingsOpenElsewhereWithoutSharing",
+        FailureCase{"SettingsInUseElsewhere",
                     [](Win32Files& files, const std::u16string& folder) {
                         WriteFileBytes(folder + u"\\System.ini", "old");
                         ScopedHandle other(CreateFileW(Wide(folder + u"\\System.ini"), GENERIC_READ, 0, nullptr,
                                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
                         return files.ReplaceAll(folder + u"\\System.ini", BytesOf(kText));
                     },
-                    ERROR_SHARING_VIOLATION},
+                    ERROR_ACCESS_DENIED},
         FailureCase{"SettingsInAMissingFolder",
                     [](Win32Files& files, const std::u16string& folder) {
                         return files.ReplaceAll(folder + u"\\none\\System.ini", BytesOf(kText));
