@@ -4,7 +4,7 @@
 #include "app/MainWindowDesign.h"
 
 // Geometry of every control, indexed by Control.
-using ControlRects = std::array<ControlRect, kControlCount>;
+using ControlRects = std::array<Area, kControlCount>;
 
 // The design geometry is in pixels at 96 DPI; at another DPI every value grows by DPI / 96.
 ControlRects DesignRects(int dpi = 96);

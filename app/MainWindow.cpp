@@ -5,6 +5,7 @@
 #include "app/MainLayout.h"
 #include "app/NumberText.h"
 #include "app/SettingKeys.h"
+#include "text/ProgramTitle.h"
 
 namespace {
 
@@ -23,22 +24,22 @@ void MainWindow::OnCreated() {
     MainWindowView& view = parts_.view;
     SettingsText& settings = settingsText_;
 
-    view.SetCaption(std::u16string(kMainWindowCaption));
+    view.SetCaption(std::u16string(kProgramTitle));
     parts_.state.saveCount = 0;
-    parts_.state.detectionOn = 0;
+    parts_.state.detectionOn = false;
     parts_.settings.Load(programDirectory_ + u"\\System.ini");
 
     const double format = TextToNumber(settings.Read(kKeySaveFormat, u""));
-    view.SetChecked(std::fabs(format) <= 1e-7 ? Control::单选框_保存为jpg : Control::单选框_保存为png, true);
+    view.SetChecked(std::fabs(format) <= 1e-7 ? Control::JpgOption : Control::PngOption, true);
 
-    view.SetText(Control::编辑框_保存地址,
+    view.SetText(Control::FolderBox,
                  settings.Read(kKeySaveFolder, parts_.shell.DocumentsFolder()));
-    const std::u16string shown = view.Text(Control::编辑框_保存地址);
-    if (!EndsWithBackslash(shown)) view.SetText(Control::编辑框_保存地址, shown + u"\\");
+    const std::u16string shown = view.Text(Control::FolderBox);
+    if (!EndsWithBackslash(shown)) view.SetText(Control::FolderBox, shown + u"\\");
 
-    view.SetChecked(Control::选择框_保存提示,
+    view.SetChecked(Control::SaveNoticeCheck,
                     TextToNumber(settings.Read(kKeySaveNotice, u"0")) > 1e-7);
-    view.SetChecked(Control::选择框_清空预览,
+    view.SetChecked(Control::ClearPreviewCheck,
                     TextToNumber(settings.Read(kKeyClearPreview, u"0")) > 1e-7);
 
     std::int32_t& period = parts_.state.pollPeriodMs;
@@ -58,13 +59,13 @@ void MainWindow::OnSized(int clientWidth, int clientHeight, int dpi) {
     }
     const ControlRects laidOut = LayOutMainWindow(clientWidth, clientHeight, current, dpi);
     for (const ControlDesign& design : kMainWindowDesign) {
-        const ControlRect& rect = laidOut[static_cast<int>(design.control)];
+        const Area& rect = laidOut[static_cast<int>(design.control)];
         if (!(rect == current[static_cast<int>(design.control)])) parts_.view.SetGeometry(design.control, rect);
     }
 }
 
 void MainWindow::OnAboutToBeDestroyed() {
-    settingsText_.Write(kKeySaveFolder, parts_.view.Text(Control::编辑框_保存地址));
+    settingsText_.Write(kKeySaveFolder, parts_.view.Text(Control::FolderBox));
     if (const FileStatus saved = parts_.settings.Save(); !saved) {
         parts_.prompts.ShowOwnerless(WithReason(kSettingsWriteFailureText, saved.error), kSettingsWriteFailureTitle);
     }
@@ -75,16 +76,16 @@ void MainWindow::OnJpgClicked() { settingsText_.Write(kKeySaveFormat, u"0"); }
 void MainWindow::OnPngClicked() { settingsText_.Write(kKeySaveFormat, u"1"); }
 
 void MainWindow::OnSaveNoticeClicked() {
-    const bool checked = parts_.view.IsChecked(Control::选择框_保存提示);
+    const bool checked = parts_.view.IsChecked(Control::SaveNoticeCheck);
     settingsText_.Write(kKeySaveNotice, checked ? u"1" : u"0");
 }
 
 void MainWindow::OnClearPreviewClicked() {
-    const bool checked = parts_.view.IsChecked(Control::选择框_清空预览);
+    const bool checked = parts_.view.IsChecked(Control::ClearPreviewCheck);
     settingsText_.Write(kKeyClearPreview, checked ? u"1" : u"0");
 }
 
-void MainWindow::OnFolderDoubleClicked() { parts_.shell.OpenFolder(parts_.view.Text(Control::编辑框_保存地址)); }
+void MainWindow::OnFolderDoubleClicked() { parts_.shell.OpenFolder(parts_.view.Text(Control::FolderBox)); }
 
 void MainWindow::OnCaptureClicked() {
     if (capturing_) return;

@@ -1,18 +1,18 @@
 #pragma once
 #include <string>
 
-#include "app/MainWindowView.h"
 #include "app/RegionCapture.h"
 #include "app/SettingsText.h"
 #include "app/Shell.h"
 #include "save/Detection.h"
+#include "save/MainWindowView.h"
 #include "save/UserPrompts.h"
 #include "save/WindowState.h"
 #include "config/ConfigStore.h"
 
 // The main window's handlers: settings in at creation, each control change stored, layout on
-// every resize, settings out when the window is about to be destroyed. The detection toggle,
-// the poll timer and the clipboard's notifications are routed on to Detection.
+// every resize, settings out when the window is about to be destroyed. The detection button,
+// the poll timer and the clipboard's notifications go to Detection straight from the window.
 class MainWindow {
 public:
     struct Parts {
@@ -38,9 +38,6 @@ public:
     void OnClearPreviewClicked();
     void OnFolderDoubleClicked();
 
-    void OnTimerTick() { parts_.detection.OnTimerTick(); }
-    void OnDetectionClicked() { parts_.detection.OnDetectionButton(); }
-    void OnClipboardUpdate() { parts_.detection.OnClipboardUpdate(); }
     // Also from the tray's menu and the capture key: a window hidden in the tray stays hidden.
     void OnCaptureClicked();
     bool Capturing() const { return capturing_; }

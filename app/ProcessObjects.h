@@ -1,24 +1,14 @@
 #pragma once
-#include <memory>
-
 #include "config/ConfigStore.h"
-#include "overlay/OverlayRecords.h"
+#include "files/Files.h"
 #include "overlay/SelectionState.h"
 
-// The objects the windows share, created once at start-up before any window exists and
-// destroyed once after the message loop, both in this order. Destroying saves nothing: the
-// settings were written when the main window was destroyed.
+// The objects the windows share, made by the entry before any window exists and destroyed when
+// it returns. Destroying saves nothing: the settings were written when the main window was
+// destroyed.
 struct ProcessObjects {
-    std::unique_ptr<ConfigStore> configStore;
-    std::unique_ptr<CursorRecord> cursorRecord;
-    std::unique_ptr<IconRecord> iconRecord;
-    std::unique_ptr<SelectionState> selection;  // rectangle, eight handle rectangles, drag points
+    explicit ProcessObjects(Files& files) : configStore(files) {}
+
+    ConfigStore configStore;
+    SelectionState selection;  // rectangle, eight handle rectangles, drag points: kept between overlay runs
 };
-
-// The one instance of the process.
-ProcessObjects& TheProcessObjects();
-
-void CreateProcessObjects(Files& files);
-
-// The exit routine: registered once at start-up, called once after the loop has ended.
-void DestroyProcessObjects();

@@ -23,7 +23,7 @@ void TrayHandlers::OnCreated() {
 void TrayHandlers::OnStarted(bool inTray) {
     if (!extended_.detectOnStart || parts_.state.detectionOn) return;
     parts_.notices.ForceBalloons(inTray);
-    parts_.main.OnDetectionClicked();
+    parts_.detection.OnDetectionButton();
     parts_.notices.ForceBalloons(false);
 }
 
@@ -63,7 +63,7 @@ bool TrayHandlers::Busy() { return parts_.main.Capturing() || !parts_.window.Ena
 
 TrayState TrayHandlers::State() {
     TrayState state;
-    state.detectionOn = parts_.state.detectionOn != 0;
+    state.detectionOn = parts_.state.detectionOn;
     state.saveCount = parts_.state.saveCount;
     const std::u16string& last = parts_.cycle.LastSavedPath();
     state.lastPictureExists = !last.empty() && parts_.files.Exists(last);
@@ -89,7 +89,7 @@ void TrayHandlers::Run(TrayCommand command) {
     const bool busy = Busy();
     switch (command) {
     case TrayCommand::Detection:
-        if (!busy) parts_.main.OnDetectionClicked();
+        if (!busy) parts_.detection.OnDetectionButton();
         break;
     case TrayCommand::Capture:
         if (!busy) parts_.main.OnCaptureClicked();
@@ -122,7 +122,7 @@ void TrayHandlers::Run(TrayCommand command) {
 
 // The folder the next save would use, asked about and created as a save does.
 void TrayHandlers::OpenSaveFolder() {
-    const std::u16string folder = ResolveSaveFolder(parts_.controls.SaveFolderText(), folderBases_);
+    const std::u16string folder = ResolveSaveFolder(parts_.controls.Text(Control::FolderBox), folderBases_);
     if (folder.empty()) return;
     if (!parts_.files.Exists(folder)) {
         if (!parts_.prompts.AskYesNo(u"[ " + folder + u"\\ ] 不存在,是否创建？", u"系统提示!!")) return;

@@ -10,7 +10,8 @@
 #include "files/Files.h"
 #include "save/SaveCycle.h"
 #include "save/SaveFolder.h"
-#include "save/SaveWindow.h"
+#include "save/Detection.h"
+#include "save/MainWindowView.h"
 #include "config/ConfigStore.h"
 
 // The program in the background: the tray icon with its tooltip, clicks and menu, the capture
@@ -26,7 +27,8 @@ public:
         Autostart& autostart;
         TrayWindow& window;
         MainWindow& main;
-        SaveWindow& controls;
+        Detection& detection;
+        MainWindowView& controls;
         Shell& shell;
         WindowState& state;
         const SaveCycle& cycle;

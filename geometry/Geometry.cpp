@@ -12,7 +12,6 @@ Rect Normalized(Rect rect) {
     return rect;
 }
 
-bool PointInRect(Rect& rect, Point point) {
-    Normalize(rect);
+bool PointInRect(const Rect& rect, Point point) {
     return rect.left <= point.x && point.x <= rect.right && rect.top <= point.y && point.y <= rect.bottom;
 }

@@ -18,18 +18,19 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
-// An area of the screen by its top-left pixel and size: the virtual screen, one monitor.
-struct Screen {
+// An area by its top-left pixel and size: the virtual screen, one monitor, a control, the
+// preview's picture.
+struct Area {
     std::int32_t left = 0;
     std::int32_t top = 0;
     std::int32_t width = 0;
     std::int32_t height = 0;
-    friend bool operator==(const Screen&, const Screen&) = default;
+    friend bool operator==(const Area&, const Area&) = default;
 };
 
 // Swaps left/right and top/bottom where they are out of order.
 void Normalize(Rect& rect);
 Rect Normalized(Rect rect);
 
-// Normalizes rect in place, then tests the point against all four edges inclusively.
-bool PointInRect(Rect& rect, Point point);
+// Tests the point against all four edges inclusively; a rectangle out of order holds no point.
+bool PointInRect(const Rect& rect, Point point);

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-Rect ClampToScreen(Rect r, Screen screen) {
+Rect ClampToScreen(Rect r, Area screen) {
     const std::int64_t right = std::int64_t{screen.left} + screen.width - 1;
     const std::int64_t bottom = std::int64_t{screen.top} + screen.height - 1;
     if (r.left < screen.left) r.left = screen.left;

@@ -60,7 +60,7 @@ std::vector<PanelLine> InstructionLines(OverlayState state, std::int32_t panelWi
     return lines;
 }
 
-Screen PanelOnMonitor(const Monitor& monitor, PanelSide side) {
+Area PanelOnMonitor(const Monitor& monitor, PanelSide side) {
     const int dpi = monitor.dpi;
     const std::int32_t width = ScaleToDpi(kPanelWidth, dpi), height = ScaleToDpi(kPanelHeight, dpi);
     std::int32_t left = monitor.area.left + ScaleToDpi(kPanelInitialLeft, dpi);

@@ -33,7 +33,7 @@ std::vector<PanelLine> InstructionLines(OverlayState state, std::int32_t panelWi
 enum class PanelSide { Start, Left, Right };
 
 // The panel's place, in screen coordinates, on a monitor at that monitor's DPI.
-Screen PanelOnMonitor(const Monitor& monitor, PanelSide side);
+Area PanelOnMonitor(const Monitor& monitor, PanelSide side);
 
 // The side the panel jumps to when the pointer reaches it: the far half of the pointer's monitor.
 PanelSide PanelSideAwayFrom(Point pointer, const Monitor& monitor);

@@ -15,14 +15,14 @@ std::int64_t Outside(std::int64_t value, std::int64_t first, std::int64_t length
 
 }  // namespace
 
-ScreenLayout::ScreenLayout(Screen screen, Monitors list) : virtualScreen(screen), monitors(std::move(list)) {}
+ScreenLayout::ScreenLayout(Area screen, Monitors list) : virtualScreen(screen), monitors(std::move(list)) {}
 
 ScreenLayout ScreenLayout::SingleMonitor(std::int32_t width, std::int32_t height, int dpi) {
-    const Screen screen{0, 0, width, height};
+    const Area screen{0, 0, width, height};
     return ScreenLayout(screen, {Monitor{screen, dpi}});
 }
 
-bool Contains(const Screen& area, Point p) {
+bool Contains(const Area& area, Point p) {
     return p.x >= area.left && p.y >= area.top && std::int64_t{p.x} < std::int64_t{area.left} + area.width &&
            std::int64_t{p.y} < std::int64_t{area.top} + area.height;
 }

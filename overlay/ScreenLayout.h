@@ -5,7 +5,7 @@
 
 // One monitor: the part of the virtual screen it shows and its display scale.
 struct Monitor {
-    Screen area;
+    Area area;
     int dpi = 96;
     friend bool operator==(const Monitor&, const Monitor&) = default;
 };
@@ -15,15 +15,15 @@ using Monitors = std::vector<Monitor>;
 // The virtual screen (the box around every monitor) and the monitors on it, as the overlay
 // sees them when it opens. Built explicitly, never from a bare width and height.
 struct ScreenLayout {
-    ScreenLayout(Screen virtualScreen, Monitors monitors);
+    ScreenLayout(Area virtualScreen, Monitors monitors);
     // One monitor at the origin, which is then also the whole virtual screen.
     static ScreenLayout SingleMonitor(std::int32_t width, std::int32_t height, int dpi = 96);
 
-    Screen virtualScreen;
+    Area virtualScreen;
     Monitors monitors;
 };
 
-bool Contains(const Screen& area, Point point);
+bool Contains(const Area& area, Point point);
 
 // The monitor that shows the point; for a point no monitor shows (a gap of the virtual screen),
 // the nearest one. An empty list gives a 96-DPI monitor with no area.

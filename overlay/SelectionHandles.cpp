@@ -45,13 +45,14 @@ std::int32_t SelectionFrameWidth(const Rect& r, const Monitors& monitors) {
     return ScaleToDpi(1, MonitorAt(monitors, PixelAt(midX, midY)).dpi);
 }
 
-PointerShape GripPointerShape(int grip) {
+PointerShape GripPointerShape(Grip grip) {
     switch (grip) {
-        case 1: case 8: return PointerShape::SizeNWSE;
-        case 2: case 7: return PointerShape::SizeNS;
-        case 3: case 6: return PointerShape::SizeNESW;
-        case 4: case 5: return PointerShape::SizeWE;
-        case kGripInterior: return PointerShape::SizeAll;
-        default: return PointerShape::OverlayArrow;
+        case Grip::TopLeft: case Grip::BottomRight: return PointerShape::SizeNWSE;
+        case Grip::Top: case Grip::Bottom: return PointerShape::SizeNS;
+        case Grip::TopRight: case Grip::BottomLeft: return PointerShape::SizeNESW;
+        case Grip::Left: case Grip::Right: return PointerShape::SizeWE;
+        case Grip::Interior: return PointerShape::SizeAll;
+        case Grip::None: break;
     }
+    return PointerShape::OverlayArrow;
 }

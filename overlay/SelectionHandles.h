@@ -5,12 +5,18 @@
 
 #include <array>
 
-// Handle i (0-7) is grip i + 1: the four corners and four edge midpoints of the selection.
-// Grip 9 is the interior, grip 0 nothing.
+// What a press on the selection takes hold of: one of the eight handles (the four corners and the
+// four edge midpoints), the interior, or nothing.
+enum class Grip { None, TopLeft, Top, TopRight, Left, Right, BottomLeft, Bottom, BottomRight, Interior };
+
+// The eight handle squares, row by row: top-left, top, top-right, left, right, bottom-left,
+// bottom, bottom-right.
 using HandleRects = std::array<Rect, 8>;
 
-constexpr int kGripNone = 0;
-constexpr int kGripInterior = 9;
+// The grip of each square of HandleRects, in the same order.
+inline constexpr std::array<Grip, 8> kHandleGrips{Grip::TopLeft,    Grip::Top,    Grip::TopRight,
+                                                  Grip::Left,       Grip::Right,  Grip::BottomLeft,
+                                                  Grip::Bottom,     Grip::BottomRight};
 
 // Lays out the eight handle squares around a normalized selection: each is centre ± 2 with the
 // edge midpoints taken as real numbers and every edge truncated toward zero. The 2 is at 96 DPI
@@ -21,5 +27,5 @@ void LayoutHandles(const Rect& normalized, HandleRects& handles, const Monitors&
 // selection's centre.
 std::int32_t SelectionFrameWidth(const Rect& normalized, const Monitors& monitors);
 
-// The pointer shown over a grip (1-9).
-PointerShape GripPointerShape(int grip);
+// The pointer shown over a grip.
+PointerShape GripPointerShape(Grip grip);

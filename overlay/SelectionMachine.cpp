@@ -25,10 +25,10 @@ SelectionMachine::SelectionMachine(SelectionState& state, OverlayActions& action
     : state_(state), actions_(actions), screens_(std::move(screens)) {}
 
 void SelectionMachine::Open() {
-    state_.HasSelection = false;
-    state_.LeftDown = false;
-    state_.GripLocked = false;
-    state_.EscDuringDrag = false;
+    state_.hasSelection = false;
+    state_.leftDown = false;
+    state_.gripLocked = false;
+    state_.escDuringDrag = false;
     state_.pointerShape = PointerShape::OverlayArrow;
     captureTaken_ = false;
 }
@@ -45,27 +45,31 @@ void SelectionMachine::Redraw() {
 }
 
 void SelectionMachine::HitTest(Point point) {
-    if (state_.GripLocked) return;
-    int grip = kGripNone;
+    if (state_.gripLocked) return;
+    Grip grip = Grip::None;
     for (int index : kHandleTestOrder) {
         if (PointInRect(state_.handles[index], point)) {
-            grip = index + 1;
+            grip = kHandleGrips[index];
             break;
         }
     }
-    if (grip == kGripNone && PointInRect(state_.selection, point)) grip = kGripInterior;
+    if (grip == Grip::None) {
+        // From here on the edges are in order, as a drag through the interior expects.
+        Normalize(state_.selection);
+        if (PointInRect(state_.selection, point)) grip = Grip::Interior;
+    }
 
-    if (grip == kGripNone) {
-        if (state_.LeftDown) {
-            state_.Grip = kGripNone;
+    if (grip == Grip::None) {
+        if (state_.leftDown) {
+            state_.grip = Grip::None;
         } else {
             SetPointerShape(PointerShape::OverlayArrow);
         }
         return;
     }
-    if (state_.LeftDown) {
-        state_.Grip = grip;
-        state_.GripLocked = true;
+    if (state_.leftDown) {
+        state_.grip = grip;
+        state_.gripLocked = true;
     } else {
         SetPointerShape(GripPointerShape(grip));
     }
@@ -73,16 +77,16 @@ void SelectionMachine::HitTest(Point point) {
 
 void SelectionMachine::DragGrip(Point p) {
     Rect& r = state_.selection;
-    switch (state_.Grip) {
-        case 1: r.left = p.x; r.top = p.y; break;
-        case 2: r.top = p.y; break;
-        case 3: r.right = p.x; r.top = p.y; break;
-        case 4: r.left = p.x; break;
-        case 5: r.right = p.x; break;
-        case 6: r.left = p.x; r.bottom = p.y; break;
-        case 7: r.bottom = p.y; break;
-        case 8: r.right = p.x; r.bottom = p.y; break;
-        case kGripInterior: {
+    switch (state_.grip) {
+        case Grip::TopLeft: r.left = p.x; r.top = p.y; break;
+        case Grip::Top: r.top = p.y; break;
+        case Grip::TopRight: r.right = p.x; r.top = p.y; break;
+        case Grip::Left: r.left = p.x; break;
+        case Grip::Right: r.right = p.x; break;
+        case Grip::BottomLeft: r.left = p.x; r.bottom = p.y; break;
+        case Grip::Bottom: r.bottom = p.y; break;
+        case Grip::BottomRight: r.right = p.x; r.bottom = p.y; break;
+        case Grip::Interior: {
             const std::int64_t dx = std::int64_t{state_.firstDragPoint.x} + p.x - state_.secondDragPoint.x - r.left;
             const std::int64_t dy = std::int64_t{state_.firstDragPoint.y} + p.y - state_.secondDragPoint.y - r.top;
             r.left = Clamped(r.left + dx);
@@ -91,36 +95,36 @@ void SelectionMachine::DragGrip(Point p) {
             r.bottom = Clamped(r.bottom + dy);
             break;
         }
-        default: break;
+        case Grip::None: break;
     }
 }
 
 void SelectionMachine::OnLeftDown(Point point) {
     // A second press while the button is held (its release went elsewhere) must not end the drag.
-    if (state_.LeftDown) return;
+    if (state_.leftDown) return;
     if (State() == OverlayState::Idle) {
         actions_.CaptureMouse();
         state_.selection.left = point.x;
         state_.selection.top = point.y;
     } else if (state_.pointerShape == PointerShape::OverlayArrow) {
         // Outside the selection and its handles: the press is ignored.
-        state_.LeftDown = false;
+        state_.leftDown = false;
         return;
     }
-    state_.LeftDown = true;
+    state_.leftDown = true;
     state_.firstDragPoint = {state_.selection.left, state_.selection.top};
     state_.secondDragPoint = point;
     OnMouseMove(point);
 }
 
 void SelectionMachine::OnMouseMove(Point point) {
-    if (state_.HasSelection) {
+    if (state_.hasSelection) {
         HitTest(point);
-        if (state_.GripLocked && state_.LeftDown) {
+        if (state_.gripLocked && state_.leftDown) {
             DragGrip(point);
-            if (state_.Grip >= 1 && state_.Grip <= kGripInterior) Redraw();
+            if (state_.grip != Grip::None) Redraw();
         }
-    } else if (state_.LeftDown) {
+    } else if (state_.leftDown) {
         state_.selection.right = point.x;
         state_.selection.bottom = point.y;
         Redraw();
@@ -131,18 +135,18 @@ void SelectionMachine::OnMouseMove(Point point) {
 
 void SelectionMachine::OnLeftUp(Point point) {
     actions_.ReleaseMouse();
-    state_.LeftDown = false;
-    state_.GripLocked = false;
+    state_.leftDown = false;
+    state_.gripLocked = false;
     // Releasing on the press point of a fresh rectangle is a click, not a selection.
     if (point.x != state_.selection.left || point.y != state_.selection.top) {
-        state_.HasSelection = true;
+        state_.hasSelection = true;
         Redraw();
     }
-    if (state_.EscDuringDrag) {
-        state_.HasSelection = false;
-        state_.LeftDown = false;
-        state_.GripLocked = false;
-        state_.EscDuringDrag = false;
+    if (state_.escDuringDrag) {
+        state_.hasSelection = false;
+        state_.leftDown = false;
+        state_.gripLocked = false;
+        state_.escDuringDrag = false;
         captureTaken_ = false;
     }
     Normalize(state_.selection);
@@ -160,21 +164,21 @@ void SelectionMachine::OnCaptureLost() {
 
 void SelectionMachine::CancelSelection() {
     actions_.ReleaseMouse();
-    state_.LeftDown = false;
-    state_.GripLocked = false;
-    state_.Grip = kGripNone;
+    state_.leftDown = false;
+    state_.gripLocked = false;
+    state_.grip = Grip::None;
     state_.selection = {-1, -1, -1, -1};
     actions_.CopySnapshotToWindow();
     SetPointerShape(PointerShape::OverlayArrow);
-    if (!state_.HasSelection) actions_.CloseOverlay();
-    state_.HasSelection = false;
+    if (!state_.hasSelection) actions_.CloseOverlay();
+    state_.hasSelection = false;
 }
 
 void SelectionMachine::OnKeyDown(int key, KeyModifiers modifiers) {
     if (key != kKeyEscape || modifiers.shift || modifiers.ctrl || modifiers.alt) return;
-    if (state_.HasSelection || state_.LeftDown) {
-        if (state_.LeftDown) state_.EscDuringDrag = true;
-        state_.HasSelection = true;  // so the cancel keeps the overlay open
+    if (state_.hasSelection || state_.leftDown) {
+        if (state_.leftDown) state_.escDuringDrag = true;
+        state_.hasSelection = true;  // so the cancel keeps the overlay open
         CancelSelection();
     } else {
         actions_.CloseOverlay();
@@ -182,13 +186,15 @@ void SelectionMachine::OnKeyDown(int key, KeyModifiers modifiers) {
 }
 
 bool SelectionMachine::OnCloseRequest() {
-    if (!state_.HasSelection) return true;
+    if (!state_.hasSelection) return true;
     CancelSelection();
     return false;
 }
 
 void SelectionMachine::OnDoubleClick(Point point) {
-    if (!state_.HasSelection || !PointInRect(state_.selection, point)) return;
+    if (!state_.hasSelection) return;
+    Normalize(state_.selection);  // the clamp below takes ordered edges
+    if (!PointInRect(state_.selection, point)) return;
     // The clamped rectangle keeps the clicked pixel, so it is never empty for an on-screen click.
     if (!Contains(screens_.virtualScreen, point)) return;
     state_.selection = ClampToScreen(state_.selection, screens_.virtualScreen);

@@ -19,7 +19,7 @@ class SelectionMachine {
 public:
     SelectionMachine(SelectionState& state, OverlayActions& actions, ScreenLayout screens);
 
-    // A new overlay run: clears the flags and the result; the rectangle and Grip carry over.
+    // A new overlay run: clears the flags and the result; the rectangle and the grip carry over.
     void Open();
 
     void OnLeftDown(Point point);

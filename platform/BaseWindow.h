@@ -1,6 +1,19 @@
 #pragma once
 #include <windows.h>
 
+// Registers a window class of this module once: a class already there is left as it is, so
+// every window of the kind may ask. The details name the class and carry what differs (style,
+// procedure, cursor, icons, background); the size and the module are filled in here. The
+// system's reason is left in GetLastError when it refuses.
+inline bool RegisterWindowClass(WNDCLASSEXW details) {
+    details.cbSize = sizeof details;
+    details.hInstance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW existing{};
+    existing.cbSize = sizeof existing;
+    if (GetClassInfoExW(details.hInstance, details.lpszClassName, &existing)) return true;
+    return RegisterClassExW(&details) != 0;
+}
+
 // The one window procedure of the program's own window classes. CreateWindowExW gets the T
 // object as its creation parameter; from WM_NCCREATE on, every message goes to
 // T::HandleMessage(message, wParam, lParam), which passes what it leaves to DefWindowProcW.
@@ -16,6 +29,12 @@ protected:
     ~BaseWindow() = default;
     BaseWindow(const BaseWindow&) = delete;
     BaseWindow& operator=(const BaseWindow&) = delete;
+
+    // Registers T's class, whose windows all go through WindowProc.
+    static bool RegisterClassOnce(WNDCLASSEXW details) {
+        details.lpfnWndProc = &WindowProc;
+        return RegisterWindowClass(details);
+    }
 
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         if (message == WM_NCCREATE) {

@@ -57,7 +57,7 @@ constexpr int kTextMargin = 4;
 
 }  // namespace
 
-void UseScreenCoordinates(HDC dc, const Screen& screen) { SetViewportOrgEx(dc, -screen.left, -screen.top, nullptr); }
+void UseScreenCoordinates(HDC dc, const Area& screen) { SetViewportOrgEx(dc, -screen.left, -screen.top, nullptr); }
 
 void DrawSelectionMarks(HDC dc, const OverlayScene& scene, const OverlayStyle& style) {
     ScopedBrush brush(CreateSolidBrush(style.frameColour));
@@ -69,7 +69,7 @@ void DrawSelectionMarks(HDC dc, const OverlayScene& scene, const OverlayStyle& s
     if (scene.coordinateBox) DrawCoordinateBox(dc, scene, style);
 }
 
-void RedrawFromScratch(HDC window, HDC snapshot, const Screen& screen, const OverlayScene& scene,
+void RedrawFromScratch(HDC window, HDC snapshot, const Area& screen, const OverlayScene& scene,
                        const OverlayStyle& style) {
     ScopedWindowDC screenDC(nullptr);
     ScopedBitmapDC canvas = ScopedBitmapDC::Compatible(screenDC.get(), screen.width, screen.height);
@@ -81,7 +81,7 @@ void RedrawFromScratch(HDC window, HDC snapshot, const Screen& screen, const Ove
            SRCCOPY);
 }
 
-OverlayBackBuffer::OverlayBackBuffer(HDC snapshot, const Screen& screen) : snapshot_(snapshot), screen_(screen) {
+OverlayBackBuffer::OverlayBackBuffer(HDC snapshot, const Area& screen) : snapshot_(snapshot), screen_(screen) {
     ScopedWindowDC screenDC(nullptr);
     back_ = ScopedBitmapDC::Compatible(screenDC.get(), screen.width, screen.height);
     UseScreenCoordinates(back_.dc(), screen);

@@ -27,7 +27,7 @@ struct OverlayStyle {
 
 // The overlay's images cover the virtual screen, whose top-left may be negative: a device
 // context drawn on in screen coordinates has its logical origin moved there.
-void UseScreenCoordinates(HDC dc, const Screen& screen);
+void UseScreenCoordinates(HDC dc, const Area& screen);
 
 // Draws the handles, the frame over them and, when the scene asks for it, the coordinate box.
 void DrawSelectionMarks(HDC dc, const OverlayScene& scene, const OverlayStyle& style);
@@ -35,7 +35,7 @@ void DrawSelectionMarks(HDC dc, const OverlayScene& scene, const OverlayStyle& s
 // The overlay image composed the plain way: a fresh screen-sized bitmap for every call, the
 // snapshot copied in, the marks drawn, the whole image copied to the window. The reference for
 // OverlayBackBuffer. Both device contexts take screen coordinates.
-void RedrawFromScratch(HDC window, HDC snapshot, const Screen& screen, const OverlayScene& scene,
+void RedrawFromScratch(HDC window, HDC snapshot, const Area& screen, const OverlayScene& scene,
                        const OverlayStyle& style);
 
 // Produces exactly RedrawFromScratch's window image at a fraction of its cost: one back buffer
@@ -44,7 +44,7 @@ void RedrawFromScratch(HDC window, HDC snapshot, const Screen& screen, const Ove
 class OverlayBackBuffer {
 public:
     OverlayBackBuffer() = default;
-    OverlayBackBuffer(HDC snapshot, const Screen& screen);
+    OverlayBackBuffer(HDC snapshot, const Area& screen);
 
     // wholeWindow: the window lost its content (a paint request), so copy all of it.
     void Redraw(HDC window, const OverlayScene& scene, const OverlayStyle& style, bool wholeWindow);
@@ -57,7 +57,7 @@ private:
     void CopyAll(HDC target, HDC source) const;
 
     HDC snapshot_ = nullptr;
-    Screen screen_{};
+    Area screen_{};
     ScopedBitmapDC back_;
     std::vector<RECT> marked_;  // where the back buffer differs from the snapshot
 };

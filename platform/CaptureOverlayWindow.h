@@ -1,17 +1,83 @@
 #pragma once
-#include <cstdint>
+#include <windows.h>
 
-#include "overlay/OverlayRecords.h"
+#include <utility>
+#include <vector>
+
+#include "overlay/InfoPanel.h"
+#include "overlay/OverlayActions.h"
+#include "overlay/SelectionMachine.h"
+#include "platform/BaseWindow.h"
+#include "platform/CaptureOverlayPanelWindow.h"
+#include "platform/CaptureOverlayPointer.h"
+#include "platform/CaptureOverlayRenderer.h"
+#include "platform/ScopedBitmapDC.h"
+#include "platform/ScopedGdiObj.h"
 
 // Class name of the full-screen overlay window (for tests and tools that look for it).
 inline constexpr wchar_t kCaptureOverlayClass[] = L"CaptureOverlay";
 
-// The records the overlay keeps between runs: the program-wide ones created at start-up.
-// Until this is called, the overlay uses records of its own.
-void UseOverlayRecords(CursorRecord& cursor, IconRecord& icon, SelectionState& selection);
+struct OverlayOptions {
+    PointerImage pointer;  // drawn into the snapshot when it has a picture
+    COLORREF frameColour = 0;
+    COLORREF labelFrameColour = 0;
+    COLORREF labelTextColour = 0;
+};
 
-// Freezes the screen and lets the user pick a region on it, modally: the program's other
-// top-level windows are disabled until the overlay closes. True when the region was put on
-// the clipboard as a bitmap. Colours are 0x00BBGGRR.
-bool RunCaptureOverlay(bool includeCursor = false, std::uint32_t frameColour = 0x0082640A,
-                       std::uint32_t labelFrameColour = 0, std::uint32_t labelTextColour = 0);
+// The full-screen overlay window with its info panel, over a snapshot of the whole virtual
+// screen taken as it is created. Its messages drive the SelectionMachine, which reaches it back
+// through OverlayActions.
+class CaptureOverlayWindow final : public BaseWindow<CaptureOverlayWindow>, public OverlayActions {
+public:
+    CaptureOverlayWindow(SelectionState& state, const OverlayOptions& options);
+    ~CaptureOverlayWindow() override;
+
+    // Takes the snapshot and makes the window, hidden.
+    bool Create();
+    bool CaptureTaken() const { return machine_.CaptureTaken(); }
+
+    // OverlayActions
+    void RedrawOverlay() override;
+    void PaintInfoPanel() override;
+    void MovePanelAway() override;
+    bool IsPointerOverPanel() override;
+    void CaptureMouse() override;
+    void ReleaseMouse() override;
+    void ApplyPointerShape(PointerShape shape) override;
+    void CopySnapshotToWindow() override;
+    void CloseOverlay() override;
+    bool CommitRegion(const Rect& onScreen) override;
+
+private:
+    friend class BaseWindow<CaptureOverlayWindow>;
+
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    Point PointOf(LPARAM lParam) const;
+    void SetUp();
+    void TearDown();
+    void Paint();
+    OverlayScene Scene() const;
+    OverlayStyle Style(int dpi);
+    HFONT FontFor(int dpi);
+    void PlacePanel(const Monitor& monitor, PanelSide side);
+    void FollowPointerToItsMonitor();
+    HCURSOR CursorFor(PointerShape shape) const;
+
+    SelectionState& state_;
+    const OverlayOptions options_;
+    SelectionMachine machine_;
+    const Area screen_;  // the virtual screen
+
+    InfoPanelWindow panelWindow_{*this};
+    HWND panel_ = nullptr;  // the info panel
+    HCURSOR arrow_ = nullptr;
+    ScopedBitmapDC snapshot_;
+    ScopedBitmapDC panelPicture_;
+    std::vector<std::pair<int, ScopedFont>> fonts_;  // the overlay's font, per DPI in use
+    Monitor panelMonitor_{};
+    PanelSide panelSide_ = PanelSide::Start;
+    Area panelPlace_{};
+    OverlayBackBuffer backBuffer_;
+    bool paintingWhole_ = false;
+    bool releasingCapture_ = false;  // inside our own ReleaseCapture
+};

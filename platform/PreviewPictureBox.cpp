@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "app/PreviewPlacement.h"
+#include "platform/BaseWindow.h"
+#include "platform/ContainerWindow.h"
 #include "platform/ScopedDC.h"
 #include "platform/ScopedGdiObj.h"
 #include "platform/ScopedSelection.h"
@@ -26,7 +28,7 @@ void Paint(HWND box) {
         ScopedSelection select(memory.get(), canvas.get());
         FillRect(memory.get(), &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         if (const Thumbnail* picture = PictureOf(box); picture && !picture->empty()) {
-            const PicturePlacement at = PlacePicture(W, H, picture->pictureWidth, picture->pictureHeight);
+            const Area at = PlacePicture(W, H, picture->pictureWidth, picture->pictureHeight);
             BITMAPINFO info{};
             info.bmiHeader.biSize = sizeof info.bmiHeader;
             info.bmiHeader.biWidth = picture->width;
@@ -36,7 +38,7 @@ void Paint(HWND box) {
             info.bmiHeader.biCompression = BI_RGB;
             SetStretchBltMode(memory.get(), HALFTONE);
             SetBrushOrgEx(memory.get(), 0, 0, nullptr);
-            StretchDIBits(memory.get(), at.x, at.y, at.width, at.height, 0, 0, picture->width, picture->height,
+            StretchDIBits(memory.get(), at.left, at.top, at.width, at.height, 0, 0, picture->width, picture->height,
                           picture->pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
         }
         BitBlt(dc, 0, 0, W, H, memory.get(), 0, 0, SRCCOPY);
@@ -51,28 +53,20 @@ LRESULT CALLBACK WindowProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     case WM_ERASEBKGND:
         return 1;  // WM_PAINT covers every pixel
-    case WM_COMMAND:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORSTATIC:
-        return SendMessageW(GetParent(box), message, wParam, lParam);
     case WM_NCDESTROY:
         delete PictureOf(box);
         SetWindowLongPtrW(box, GWLP_USERDATA, 0);
         break;
     }
-    return DefWindowProcW(box, message, wParam, lParam);
+    return ContainerWindowProc(box, message, wParam, lParam);
 }
 
-void RegisterOnce() {
-    static bool registered = false;
-    if (registered) return;
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = WindowProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = kClassName;
-    registered = RegisterClassExW(&wc) != 0;
+WNDCLASSEXW PreviewClass() {
+    WNDCLASSEXW preview{};
+    preview.lpfnWndProc = WindowProc;
+    preview.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    preview.lpszClassName = kClassName;
+    return preview;
 }
 
 }  // namespace
@@ -80,7 +74,7 @@ void RegisterOnce() {
 namespace PreviewPictureBox {
 
 HWND Create(HWND parent, int id, int x, int y, int width, int height) {
-    RegisterOnce();
+    RegisterWindowClass(PreviewClass());
     HWND box = CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, x, y, width, height, parent,
                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (box) SetWindowLongPtrW(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new Thumbnail));

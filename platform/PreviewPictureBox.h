@@ -3,7 +3,7 @@
 
 #include "picture/Thumbnail.h"
 
-// The preview `图片框1`: a borderless black child that shows a picture centred and scaled
+// The preview: a borderless black child that shows a picture centred and scaled
 // down to fit (from its thumbnail, placed by the picture's own size). It passes its children's notifications on to its parent, like a container.
 namespace PreviewPictureBox {
 

@@ -9,6 +9,7 @@
 #include "app/MainLayout.h"
 #include "platform/ResourceIds.h"
 #include "geometry/DisplayScale.h"
+#include "platform/ContainerWindow.h"
 #include "platform/Win32DisplayScale.h"
 #include "platform/PreviewPictureBox.h"
 #include "platform/TrayPopups.h"
@@ -28,26 +29,10 @@ constexpr UINT_PTR kFolderEditSubclassId = 1;
 constexpr UINT kDpiChanged = 0x02E0;  // WM_DPICHANGED, newer than the headers' target system
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
-// The shape box `外形框1` is a plain container: it passes its children's notifications on.
-LRESULT CALLBACK ShapeBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_COMMAND:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLOREDIT:
-        return SendMessageW(GetParent(box), message, wParam, lParam);
-    }
-    return DefWindowProcW(box, message, wParam, lParam);
-}
-
-bool RegisterClasses(WNDPROC mainProc) {
-    static bool registered = false;
-    if (registered) return true;
+// The main window's class; its procedure is BaseWindow's.
+WNDCLASSEXW MainWindowClass() {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW main{};
-    main.cbSize = sizeof main;
-    main.lpfnWndProc = mainProc;
-    main.hInstance = instance;
     main.hCursor = LoadCursor(nullptr, IDC_ARROW);
     // The program's icon from its resources (a test exe without it gets the default icon).
     main.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_APP_ICON));
@@ -56,15 +41,17 @@ bool RegisterClasses(WNDPROC mainProc) {
                                                  LR_SHARED));
     main.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     main.lpszClassName = kWindowClass;
+    return main;
+}
+
+// The folder panel is a plain container.
+WNDCLASSEXW ShapeBoxClass() {
     WNDCLASSEXW shape{};
-    shape.cbSize = sizeof shape;
-    shape.lpfnWndProc = ShapeBoxProc;
-    shape.hInstance = instance;
+    shape.lpfnWndProc = ContainerWindowProc;
     shape.hCursor = LoadCursor(nullptr, IDC_ARROW);
     shape.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     shape.lpszClassName = kShapeBoxClass;
-    registered = RegisterClassExW(&main) != 0 && RegisterClassExW(&shape) != 0;
-    return registered;
+    return shape;
 }
 
 HFONT CreateMessageFont(int dpi) {
@@ -88,7 +75,7 @@ SIZE MainWindowSize(int dpi) {
 
 // A control of zero or negative size is hidden; it keeps its computed geometry and shows
 // again as soon as a later layout gives it an area.
-void ApplyGeometry(HWND control, const ControlRect& rect) {
+void ApplyGeometry(HWND control, const Area& rect) {
     const bool visible = rect.width > 0 && rect.height > 0;
     SetWindowPos(control, nullptr, rect.left, rect.top, std::max(rect.width, 0), std::max(rect.height, 0),
                  SWP_NOZORDER | SWP_NOACTIVATE | (visible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
@@ -102,10 +89,8 @@ Win32MainWindow::~Win32MainWindow() {
     if (window_) DestroyWindow(window_);
 }
 
-bool Win32MainWindow::Create(MainWindow& handlers, TrayHandlers& tray, bool show, const std::u16string& showRequestName) {
-    if (!RegisterClasses(&Win32MainWindow::WindowProc)) return false;
-    handlers_ = &handlers;
-    tray_ = &tray;
+bool Win32MainWindow::Create(const std::u16string& showRequestName) {
+    if (!RegisterClassOnce(MainWindowClass()) || !RegisterWindowClass(ShapeBoxClass())) return false;
     taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
     showRequest_ = RegisterWindowMessageW(Wide(showRequestName));
     // Centred on the primary monitor, whose DPI the window gets there.
@@ -117,25 +102,38 @@ bool Win32MainWindow::Create(MainWindow& handlers, TrayHandlers& tray, bool show
     const std::u16string designCaption(kMainWindowDesignCaption);
     CreateWindowExW(0, kWindowClass, Wide(designCaption), kWindowStyle, x, y, size.cx, size.cy, nullptr, nullptr,
                     GetModuleHandleW(nullptr), this);
-    if (!window_) return false;
-    if (!show) return true;  // started in the tray: the icon's click shows it
+    return window_ != nullptr;
+}
+
+void Win32MainWindow::Start(MainWindow& handlers, Detection& detection, TrayHandlers& tray, bool show) {
+    handlers_ = &handlers;
+    detection_ = &detection;
+    tray_ = &tray;
+    handlers_->OnCreated();
+    tray_->OnCreated();
+    RECT client{};
+    GetClientRect(window_, &client);
+    handlers_->OnSized(client.right, client.bottom, dpi_);
+    if (!show) return;  // started in the tray: the icon's click shows it
     ShowWindow(window_, SW_SHOW);
     UpdateWindow(window_);
-    return true;
 }
 
 LRESULT Win32MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_CREATE:
+    if (message == WM_CREATE) {
         // The window's own DPI decides, should its monitor's differ from the system's.
         if (const int dpi = WindowDpi(window_); dpi != dpi_) {
             dpi_ = dpi;
             font_.reset(CreateMessageFont(dpi_));
         }
         CreateControls();
-        handlers_->OnCreated();
-        tray_->OnCreated();
         return 0;
+    }
+    if (!handlers_) {
+        if (message == WM_DESTROY) controls_.fill(nullptr);
+        return DefWindowProcW(window_, message, wParam, lParam);
+    }
+    switch (message) {
     case WM_SIZE:
         if (wParam == SIZE_MINIMIZED) tray_->OnMinimized();
         else handlers_->OnSized(LOWORD(lParam), HIWORD(lParam), dpi_);
@@ -154,22 +152,22 @@ LRESULT Win32MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
         OnCommand(LOWORD(wParam), HIWORD(wParam));
         return 0;
     case WM_TIMER:
-        if (wParam == kPollTimerId) handlers_->OnTimerTick();
+        if (wParam == kPollTimerId) detection_->OnTimerTick();
         if (wParam == kIconRetryTimerId) {
             KillTimer(window_, kIconRetryTimerId);
             tray_->OnIconRetry();
         }
         return 0;
     case WM_CLIPBOARDUPDATE:
-        handlers_->OnClipboardUpdate();
+        detection_->OnClipboardUpdate();
         return 0;
     case WM_CTLCOLORSTATIC:
-        if (reinterpret_cast<HWND>(lParam) == ControlWindow(Control::透明标签1)) {
+        if (reinterpret_cast<HWND>(lParam) == ControlWindow(Control::FolderLabel)) {
             // The label shows the panel through it; the panel is a plain button-face fill.
             SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
             return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
         }
-        if (GetParent(reinterpret_cast<HWND>(lParam)) == ControlWindow(Control::图片框1)) {
+        if (GetParent(reinterpret_cast<HWND>(lParam)) == ControlWindow(Control::Preview)) {
             // Check boxes sitting on the black preview.
             SetTextColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 255));
             SetBkColor(reinterpret_cast<HDC>(wParam), RGB(0, 0, 0));
@@ -218,7 +216,7 @@ void Win32MainWindow::CreateControls() {
     rects_ = DesignRects(dpi_);
     for (const ControlDesign& design : kMainWindowDesign) {
         HWND parent = design.parentIsWindow ? window_ : ControlWindow(design.parent);
-        const ControlRect& r = rects_[static_cast<int>(design.control)];
+        const Area& r = rects_[static_cast<int>(design.control)];
         const std::u16string text(design.text);
         auto menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(design.id));
         HWND control = nullptr;
@@ -241,7 +239,7 @@ void Win32MainWindow::CreateControls() {
             break;
         case ControlKind::RadioButton:
             control = make(0, L"BUTTON",
-                           BS_AUTORADIOBUTTON | WS_TABSTOP | (design.control == Control::单选框_保存为jpg ? WS_GROUP : 0));
+                           BS_AUTORADIOBUTTON | WS_TABSTOP | (design.control == Control::JpgOption ? WS_GROUP : 0));
             break;
         case ControlKind::EditBox:
             control = make(WS_EX_CLIENTEDGE, L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP);
@@ -289,19 +287,23 @@ void Win32MainWindow::OnCommand(int id, int notification) {
     for (const ControlDesign& design : kMainWindowDesign) {
         if (design.id != id) continue;
         switch (design.control) {
-        case Control::按钮_截图: handlers_->OnCaptureClicked(); break;
-        case Control::按钮_检测: handlers_->OnDetectionClicked(); break;
-        case Control::选择框_清空预览: handlers_->OnClearPreviewClicked(); break;
-        case Control::选择框_保存提示: handlers_->OnSaveNoticeClicked(); break;
-        case Control::单选框_保存为jpg: handlers_->OnJpgClicked(); break;
-        case Control::单选框_保存为png: handlers_->OnPngClicked(); break;
+        case Control::CaptureButton: handlers_->OnCaptureClicked(); break;
+        case Control::DetectionButton: detection_->OnDetectionButton(); break;
+        case Control::ClearPreviewCheck: handlers_->OnClearPreviewClicked(); break;
+        case Control::SaveNoticeCheck: handlers_->OnSaveNoticeClicked(); break;
+        case Control::JpgOption: handlers_->OnJpgClicked(); break;
+        case Control::PngOption: handlers_->OnPngClicked(); break;
         default: break;
         }
         return;
     }
 }
 
-void Win32MainWindow::SetCaption(const std::u16string& text) { SetWindowTextW(window_, Wide(text)); }
+// The caption (the save count) and the detection button are what the tray icon shows too.
+void Win32MainWindow::SetCaption(const std::u16string& text) {
+    SetWindowTextW(window_, Wide(text));
+    if (tray_) tray_->OnStatusChanged();
+}
 
 std::u16string Win32MainWindow::Text(Control control) {
     HWND window = ControlWindow(control);
@@ -313,6 +315,7 @@ std::u16string Win32MainWindow::Text(Control control) {
 
 void Win32MainWindow::SetText(Control control, const std::u16string& text) {
     SetWindowTextW(ControlWindow(control), Wide(text));
+    if (control == Control::DetectionButton && tray_) tray_->OnStatusChanged();
 }
 
 bool Win32MainWindow::IsChecked(Control control) {
@@ -323,9 +326,9 @@ void Win32MainWindow::SetChecked(Control control, bool checked) {
     SendMessageW(ControlWindow(control), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-ControlRect Win32MainWindow::Geometry(Control control) { return rects_[static_cast<int>(control)]; }
+Area Win32MainWindow::Geometry(Control control) { return rects_[static_cast<int>(control)]; }
 
-void Win32MainWindow::SetGeometry(Control control, const ControlRect& rect) {
+void Win32MainWindow::SetGeometry(Control control, const Area& rect) {
     rects_[static_cast<int>(control)] = rect;
     ApplyGeometry(ControlWindow(control), rect);
 }
@@ -362,11 +365,13 @@ void Win32MainWindow::OpenFile(const std::u16string& path) {
     ShellExecuteW(window_, L"open", Wide(path), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-void Win32MainWindow::Start(int intervalMs) { SetTimer(window_, kPollTimerId, static_cast<UINT>(intervalMs), nullptr); }
+void Win32MainWindow::SetPollPeriod(std::int32_t periodMs) {
+    // Setting the timer again restarts its countdown.
+    if (periodMs > 0) SetTimer(window_, kPollTimerId, static_cast<UINT>(periodMs), nullptr);
+    else KillTimer(window_, kPollTimerId);
+}
 
-void Win32MainWindow::Stop() { KillTimer(window_, kPollTimerId); }
-
-void Win32MainWindow::Listen(bool on) {
+void Win32MainWindow::ListenToClipboard(bool on) {
     if (on == listener_.listening()) return;  // a second registration would end with the first one's removal
     listener_ = on ? ScopedClipboardListener(window_) : ScopedClipboardListener();
 }
@@ -374,7 +379,7 @@ void Win32MainWindow::Listen(bool on) {
 // The thumbnail covers what the preview can show: its own size, or half the screen each way
 // should the window grow. A screen-sized picture then costs a quarter of its bytes, not twice.
 void Win32MainWindow::ShowPreview(const Picture& picture) {
-    HWND box = ControlWindow(Control::图片框1);
+    HWND box = ControlWindow(Control::Preview);
     RECT client{};
     GetClientRect(box, &client);
     const int maxWidth = std::max<int>(client.right, GetSystemMetrics(SM_CXSCREEN) / 2);
@@ -382,17 +387,7 @@ void Win32MainWindow::ShowPreview(const Picture& picture) {
     PreviewPictureBox::SetPicture(box, MakeThumbnail(picture, maxWidth, maxHeight));
 }
 
-void Win32MainWindow::ClearPreview() { PreviewPictureBox::SetPicture(ControlWindow(Control::图片框1), {}); }
-
-std::u16string Win32MainWindow::SaveFolderText() { return Text(Control::编辑框_保存地址); }
-
-bool Win32MainWindow::JpgChecked() { return IsChecked(Control::单选框_保存为jpg); }
-
-bool Win32MainWindow::SaveNoticeChecked() { return IsChecked(Control::选择框_保存提示); }
-
-bool Win32MainWindow::ClearPreviewChecked() { return IsChecked(Control::选择框_清空预览); }
-
-void Win32MainWindow::SetDetectionButtonText(const std::u16string& text) { SetText(Control::按钮_检测, text); }
+void Win32MainWindow::ClearPreview() { PreviewPictureBox::SetPicture(ControlWindow(Control::Preview), {}); }
 
 int RunMessageLoop(HWND mainWindow) {
     MSG message;

@@ -6,31 +6,32 @@
 
 #include "app/MainLayout.h"
 #include "app/MainWindow.h"
-#include "app/MainWindowView.h"
-#include "app/TimerDriver.h"
 #include "app/TrayHandlers.h"
 #include "app/TrayPorts.h"
-#include "save/ClipboardNotifications.h"
-#include "save/SaveWindow.h"
+#include "save/Detection.h"
+#include "save/MainWindowView.h"
 #include "platform/BaseWindow.h"
 #include "platform/ScopedClipboardListener.h"
 #include "platform/ScopedGdiObj.h"
 
 // The main window and its controls as real Win32 windows. Its messages are routed to the
-// MainWindow handlers; this class answers their questions about the controls.
-class Win32MainWindow : public BaseWindow<Win32MainWindow>, public MainWindowView, public TimerDriver, public SaveWindow,
-                        public ClipboardNotifications, public TrayWindow {
+// MainWindow handlers, Detection and the tray's handlers; this class answers their questions
+// about the controls.
+class Win32MainWindow : public BaseWindow<Win32MainWindow>, public MainWindowView, public TrayWindow {
 public:
     static constexpr wchar_t kClassName[] = L"YxMainWindow";
 
     Win32MainWindow();
     ~Win32MainWindow() override;
 
-    // Creates the window centred on the primary screen and shows it unless it starts in the
-    // tray; the handlers' OnCreated, then the tray's, run during creation. showRequestName: the
-    // registered message by which a second start from this folder asks for the window. False
-    // when the window could not be created.
-    bool Create(MainWindow& handlers, TrayHandlers& tray, bool show, const std::u16string& showRequestName);
+    // Creates the window, hidden, centred on the primary screen, with its controls, so that
+    // what works for it (the clipboard, the tray icon) can be made with its handle. Until Start
+    // it answers no message of the program's. showRequestName: the registered message by which
+    // a second start from this folder asks for the window. False when it could not be created.
+    bool Create(const std::u16string& showRequestName);
+    // Hands the messages to the handlers: the handlers' OnCreated, then the tray's, the layout,
+    // and the window shown unless it starts in the tray.
+    void Start(MainWindow& handlers, Detection& detection, TrayHandlers& tray, bool show);
 
     // MainWindowView
     void SetCaption(const std::u16string& text) override;
@@ -38,27 +39,16 @@ public:
     void SetText(Control control, const std::u16string& text) override;
     bool IsChecked(Control control) override;
     void SetChecked(Control control, bool checked) override;
-    ControlRect Geometry(Control control) override;
-    void SetGeometry(Control control, const ControlRect& rect) override;
+    Area Geometry(Control control) override;
+    void SetGeometry(Control control, const Area& rect) override;
     void Hide() override;
     void Show() override;
     bool IsVisible() override;
 
-    // TimerDriver (the poll timer `时钟1`)
-    void Start(int intervalMs) override;
-    void Stop() override;
-
-    // SaveWindow
     void ShowPreview(const Picture& picture) override;
     void ClearPreview() override;
-    std::u16string SaveFolderText() override;
-    bool JpgChecked() override;
-    bool SaveNoticeChecked() override;
-    bool ClearPreviewChecked() override;
-    void SetDetectionButtonText(const std::u16string& text) override;
-
-    // ClipboardNotifications (WM_CLIPBOARDUPDATE)
-    void Listen(bool on) override;
+    void SetPollPeriod(std::int32_t periodMs) override;
+    void ListenToClipboard(bool on) override;
 
     // TrayWindow
     TrayCommand ChooseFromMenu(const std::vector<TrayMenuItem>& items) override;
@@ -81,7 +71,8 @@ private:
     void OnDpiChanged(int dpi, const RECT& suggested);
     HWND ControlWindow(Control control) const { return controls_[static_cast<int>(control)]; }
 
-    MainWindow* handlers_ = nullptr;
+    MainWindow* handlers_ = nullptr;  // null until Start
+    Detection* detection_ = nullptr;
     TrayHandlers* tray_ = nullptr;
     UINT taskbarCreated_ = 0;  // Explorer (re)started: the icon must be added again
     UINT showRequest_ = 0;     // a second start from this folder

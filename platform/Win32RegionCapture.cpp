@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "platform/CaptureOverlayWindow.h"
+#include "platform/CaptureOverlayRun.h"
 
 void Win32RegionCapture::WaitBeforeSnapshot(int milliseconds) { Sleep(static_cast<DWORD>(milliseconds)); }
 
-bool Win32RegionCapture::Run() { return RunCaptureOverlay(); }
+bool Win32RegionCapture::Run() { return RunCaptureOverlay(selection_); }

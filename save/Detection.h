@@ -1,20 +1,16 @@
 #pragma once
-#include "save/ClipboardNotifications.h"
-#include "save/PollTimer.h"
-#include "save/SaveCycle.h"
-#include "save/SaveWindow.h"
 #include "save/CountedPrompts.h"
+#include "save/MainWindowView.h"
+#include "save/SaveCycle.h"
 #include "save/WindowState.h"
 
-// The detection button 按钮_检测, the poll timer's tick and the clipboard's change notifications:
+// The detection button, the poll timer's tick and the clipboard's change notifications:
 // while detection is on, the save cycle runs at every change of the clipboard and, to catch
 // whatever a notification may miss, one full poll period after the previous polled cycle.
 class Detection {
 public:
-    Detection(SaveCycle& cycle, PollTimer& timer, ClipboardNotifications& notifications, SaveWindow& window,
-              CountedPrompts& prompts, WindowState& state)
-        : cycle_(cycle), timer_(timer), notifications_(notifications), window_(window), prompts_(prompts),
-          state_(state) {}
+    Detection(SaveCycle& cycle, MainWindowView& window, CountedPrompts& prompts, WindowState& state)
+        : cycle_(cycle), window_(window), prompts_(prompts), state_(state) {}
 
     // Stops the timer, runs one cycle and restarts the timer with the poll period.
     void OnTimerTick();
@@ -42,9 +38,7 @@ private:
     void RunChangesAnnouncedMeanwhile();
 
     SaveCycle& cycle_;
-    PollTimer& timer_;
-    ClipboardNotifications& notifications_;
-    SaveWindow& window_;
+    MainWindowView& window_;
     CountedPrompts& prompts_;
     WindowState& state_;
     bool capturing_ = false;

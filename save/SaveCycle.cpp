@@ -1,5 +1,6 @@
 #include "save/SaveCycle.h"
 #include "text/ProgramText.h"
+#include "text/ProgramTitle.h"
 
 #include <algorithm>
 #include <cstring>
@@ -93,7 +94,7 @@ bool SaveCycle::Run() {
     // The picture is a copy of the clipboard's block, which is closed again before it is
     // previewed and encoded; the copy lives only while the read runs, so both happen in it, and
     // every box comes after it.
-    const bool jpg = window_.JpgChecked();
+    const bool jpg = window_.IsChecked(Control::JpgOption);
     ImageBytes encoded;
     EncodeResult result = EncodeResult::kFailed;
     std::optional<PictureKey> key;
@@ -114,7 +115,7 @@ bool SaveCycle::Run() {
     if (waits) return false;  // still news for the cycle after the box
     seen_ = sequence;
     if (!found) {
-        if (window_.ClearPreviewChecked()) window_.ClearPreview();
+        if (window_.IsChecked(Control::ClearPreviewCheck)) window_.ClearPreview();
         return false;
     }
     if (sameAsTaken) {
@@ -131,7 +132,7 @@ bool SaveCycle::Run() {
 
     // The box may hold an empty or a relative text; the question, the file, the notice and
     // the clipboard all use the full path, and the box keeps what the user typed.
-    const std::u16string typedFolder = window_.SaveFolderText();
+    const std::u16string typedFolder = window_.Text(Control::FolderBox);
     const std::u16string folder = ResolveSaveFolder(typedFolder, folderBases_);
 
     // A folder that could not be made explains a failed write better than the missing path.
@@ -171,9 +172,9 @@ bool SaveCycle::Run() {
     lastSaved_ = fullPath;
 
     ++state_.saveCount;
-    window_.SetCaption(u"映匣 V 1.0 第 [ " + TextFromAscii(std::to_string(state_.saveCount)) + u" ] 个.");
+    window_.SetCaption(std::u16string(kProgramTitle) + u" 第 [ " + TextFromAscii(std::to_string(state_.saveCount)) + u" ] 个.");
 
-    if (window_.SaveNoticeChecked()) {
+    if (window_.IsChecked(Control::SaveNoticeCheck)) {
         const bool typedBackslash = !typedFolder.empty() && (typedFolder.back() == u'\\' || typedFolder.back() == u'/');
         prompts_.ShowNotice(u" [ " + fileName + u" ] 保存成功!", typedBackslash ? folder + u"\\" : folder);
     }

@@ -9,7 +9,7 @@
 #include "files/Files.h"
 #include "picture/ImageEncoder.h"
 #include "save/SaveFolder.h"
-#include "save/SaveWindow.h"
+#include "save/MainWindowView.h"
 #include "save/WindowState.h"
 
 // A picture's identity for "the same pixels again": its size and a hash of its rows and colours.
@@ -31,7 +31,7 @@ class SaveCycle {
 public:
     // folderBases: where an empty or relative save folder text leads (save/SaveFolder.h).
     SaveCycle(CaptureClipboard& clipboard, Files& files, ImageEncoder& encoder, CountedPrompts& prompts,
-              SaveWindow& window, Clock& clock, WindowState& state, SaveFolderBases folderBases)
+              MainWindowView& window, Clock& clock, WindowState& state, SaveFolderBases folderBases)
         : clipboard_(clipboard), files_(files), encoder_(encoder), prompts_(prompts), window_(window),
           clock_(clock), state_(state), folderBases_(std::move(folderBases)) {}
 
@@ -55,7 +55,7 @@ private:
     Files& files_;
     ImageEncoder& encoder_;
     CountedPrompts& prompts_;
-    SaveWindow& window_;
+    MainWindowView& window_;
     Clock& clock_;
     WindowState& state_;
     SaveFolderBases folderBases_;

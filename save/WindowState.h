@@ -5,5 +5,5 @@
 struct WindowState {
     std::int32_t pollPeriodMs = 0;  // poll period; 0 or less never starts the timer
     std::int32_t saveCount = 0;     // files written since start
-    int detectionOn = 0;            // 1 while the clipboard is polled
+    bool detectionOn = false;       // while the clipboard is watched and polled
 };

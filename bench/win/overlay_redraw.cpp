@@ -56,7 +56,7 @@ Stats Measure(int moves, const std::function<void(int)>& step) {
 // A drag from near the top-left toward the bottom-right of the virtual screen, across every
 // monitor border on the way, one scene per mouse move, the box following.
 OverlayScene DragScene(int i, int moves, const ScreenLayout& layout) {
-    const Screen& s = layout.virtualScreen;
+    const Area& s = layout.virtualScreen;
     OverlayScene scene;
     const Point start{s.left + 200, s.top + 150};
     const Point pointer{start.x + static_cast<int>(static_cast<long long>(s.width - 400) * i / moves),
@@ -84,7 +84,7 @@ double ResidentMegabytes() {
 int main(int argc, char** argv) {
     const int moves = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
     const ScreenLayout layout = CurrentScreenLayout();
-    const Screen& screen = layout.virtualScreen;
+    const Area& screen = layout.virtualScreen;
 
     WNDCLASSW wc{};
     wc.lpfnWndProc = DefWindowProcW;

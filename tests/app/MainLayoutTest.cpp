@@ -4,29 +4,29 @@
 
 namespace {
 
-ControlRect At(const ControlRects& rects, Control control) { return rects[static_cast<int>(control)]; }
+Area At(const ControlRects& rects, Control control) { return rects[static_cast<int>(control)]; }
 
 TEST(MainLayoutTest, DesignWindowClientArea) {
     const ControlRects r = LayOutMainWindow(484, 312, DesignRects());
-    EXPECT_EQ(At(r, Control::图片框1), (ControlRect{0, 0, 484, 272}));
-    EXPECT_EQ(At(r, Control::外形框1), (ControlRect{0, 272, 484, 40}));
-    EXPECT_EQ(At(r, Control::按钮_检测), (ControlRect{444, 8, 32, 24}));
-    EXPECT_EQ(At(r, Control::编辑框_保存地址), (ControlRect{64, 9, 320, 22}));
-    EXPECT_EQ(At(r, Control::单选框_保存为jpg), (ControlRect{394, 4, 40, 15}));
-    EXPECT_EQ(At(r, Control::单选框_保存为png), (ControlRect{394, 21, 40, 15}));
-    EXPECT_EQ(At(r, Control::选择框_保存提示), (ControlRect{407, 251, 72, 16}));
-    EXPECT_EQ(At(r, Control::选择框_清空预览), (ControlRect{407, 232, 72, 16}));
-    EXPECT_EQ(At(r, Control::按钮_截图), (ControlRect{447, 5, 32, 24}));
-    EXPECT_EQ(At(r, Control::透明标签1), DesignOf(Control::透明标签1).rect);
+    EXPECT_EQ(At(r, Control::Preview), (Area{0, 0, 484, 272}));
+    EXPECT_EQ(At(r, Control::FolderPanel), (Area{0, 272, 484, 40}));
+    EXPECT_EQ(At(r, Control::DetectionButton), (Area{444, 8, 32, 24}));
+    EXPECT_EQ(At(r, Control::FolderBox), (Area{64, 9, 320, 22}));
+    EXPECT_EQ(At(r, Control::JpgOption), (Area{394, 4, 40, 15}));
+    EXPECT_EQ(At(r, Control::PngOption), (Area{394, 21, 40, 15}));
+    EXPECT_EQ(At(r, Control::SaveNoticeCheck), (Area{407, 251, 72, 16}));
+    EXPECT_EQ(At(r, Control::ClearPreviewCheck), (Area{407, 232, 72, 16}));
+    EXPECT_EQ(At(r, Control::CaptureButton), (Area{447, 5, 32, 24}));
+    EXPECT_EQ(At(r, Control::FolderLabel), DesignOf(Control::FolderLabel).rect);
 }
 
 TEST(MainLayoutTest, TinyClientAreaIsNotClamped) {
     const ControlRects r = LayOutMainWindow(50, 30, DesignRects());
-    EXPECT_EQ(At(r, Control::图片框1), (ControlRect{0, 0, 50, -10}));
-    EXPECT_EQ(At(r, Control::外形框1), (ControlRect{0, -10, 50, 40}));
-    EXPECT_EQ(At(r, Control::编辑框_保存地址).width, -114);
-    EXPECT_EQ(At(r, Control::选择框_保存提示).top, -31);
-    EXPECT_EQ(At(r, Control::选择框_清空预览).top, -50);
+    EXPECT_EQ(At(r, Control::Preview), (Area{0, 0, 50, -10}));
+    EXPECT_EQ(At(r, Control::FolderPanel), (Area{0, -10, 50, 40}));
+    EXPECT_EQ(At(r, Control::FolderBox).width, -114);
+    EXPECT_EQ(At(r, Control::SaveNoticeCheck).top, -31);
+    EXPECT_EQ(At(r, Control::ClearPreviewCheck).top, -50);
 }
 
 TEST(MainLayoutTest, LayoutIsStableWhenRepeated) {
@@ -43,8 +43,8 @@ TEST(MainLayoutTest, ScalesWithTheDisplayDpi) {
     for (const Case& c : cases) {
         const ControlRects r = LayOutMainWindow(c.clientWidth, c.clientHeight, DesignRects(c.dpi), c.dpi);
         for (const ControlDesign& design : kMainWindowDesign) {
-            const ControlRect& got = At(r, design.control);
-            const ControlRect& base = At(at96, design.control);
+            const Area& got = At(r, design.control);
+            const Area& base = At(at96, design.control);
             const int values[4][2] = {{got.left, base.left}, {got.top, base.top}, {got.width, base.width},
                                       {got.height, base.height}};
             for (const auto& [value, original] : values) {
@@ -54,12 +54,12 @@ TEST(MainLayoutTest, ScalesWithTheDisplayDpi) {
         }
     }
     const ControlRects at192 = LayOutMainWindow(968, 624, DesignRects(192), 192);
-    EXPECT_EQ(At(at192, Control::按钮_检测), (ControlRect{888, 16, 64, 48}));
-    EXPECT_EQ(At(at192, Control::编辑框_保存地址), (ControlRect{128, 18, 640, 44}));
-    EXPECT_EQ(At(at192, Control::选择框_保存提示), (ControlRect{814, 502, 144, 32}));
+    EXPECT_EQ(At(at192, Control::DetectionButton), (Area{888, 16, 64, 48}));
+    EXPECT_EQ(At(at192, Control::FolderBox), (Area{128, 18, 640, 44}));
+    EXPECT_EQ(At(at192, Control::SaveNoticeCheck), (Area{814, 502, 144, 32}));
     const ControlRects at144 = LayOutMainWindow(726, 468, DesignRects(144), 144);
-    EXPECT_EQ(At(at144, Control::选择框_保存提示), (ControlRect{610, 376, 108, 24}));
-    EXPECT_EQ(At(at144, Control::选择框_清空预览), (ControlRect{610, 347, 108, 24}));
+    EXPECT_EQ(At(at144, Control::SaveNoticeCheck), (Area{610, 376, 108, 24}));
+    EXPECT_EQ(At(at144, Control::ClearPreviewCheck), (Area{610, 347, 108, 24}));
 }
 
 }  // namespace

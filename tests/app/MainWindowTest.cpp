@@ -11,6 +11,7 @@
 #include "config/Gb18030.h"
 #include "text/ProgramText.h"
 #include "tests/config/MemoryFiles.h"
+#include "tests/save/SaveFakes.h"
 
 namespace {
 
@@ -20,40 +21,6 @@ std::u16string FromGbk(std::string_view bytes) { return DecodeGb18030(bytes).tex
 
 const std::u16string kIniPath = u"C:\\yx\\System.ini";
 
-class FakeView : public MainWindowView, public SaveWindow {
-public:
-    std::u16string caption;
-    std::map<Control, std::u16string> texts;
-    std::map<Control, bool> checks;
-    ControlRects rects = DesignRects();
-    std::vector<std::u16string>* events = nullptr;
-
-    void SetCaption(const std::u16string& text) override { caption = text; }
-    std::u16string Text(Control c) override { return texts[c]; }
-    void SetText(Control c, const std::u16string& text) override { texts[c] = text; }
-    bool IsChecked(Control c) override { return checks[c]; }
-    void SetChecked(Control c, bool checked) override {
-        // Radio buttons share their parent: checking one unchecks the other.
-        if (checked && c == Control::单选框_保存为jpg) checks[Control::单选框_保存为png] = false;
-        if (checked && c == Control::单选框_保存为png) checks[Control::单选框_保存为jpg] = false;
-        checks[c] = checked;
-    }
-    ControlRect Geometry(Control c) override { return rects[static_cast<int>(c)]; }
-    void SetGeometry(Control c, const ControlRect& r) override { rects[static_cast<int>(c)] = r; }
-    bool visible = true;
-    void Hide() override { events->push_back(u"hide"); visible = false; }
-    void Show() override { events->push_back(u"show"); visible = true; }
-    bool IsVisible() override { return visible; }
-
-    void ShowPreview(const Picture&) override {}
-    void ClearPreview() override {}
-    std::u16string SaveFolderText() override { return texts[Control::编辑框_保存地址]; }
-    bool JpgChecked() override { return checks[Control::单选框_保存为jpg]; }
-    bool SaveNoticeChecked() override { return checks[Control::选择框_保存提示]; }
-    bool ClearPreviewChecked() override { return checks[Control::选择框_清空预览]; }
-    void SetDetectionButtonText(const std::u16string& text) override { texts[Control::按钮_检测] = text; }
-};
-
 class FakeShell : public Shell {
 public:
     std::u16string documents = u"C:\\Users\\me\\Documents\\";
@@ -62,69 +29,28 @@ public:
     void OpenFolder(const std::u16string& folder) override { opened.push_back(folder); }
 };
 
-class FakePrompts : public UserPrompts {
-public:
-    std::vector<std::u16string> notices;  // "title|text"
-    bool AskYesNo(const std::u16string&, const std::u16string&) override { return false; }
-    void ShowError(const std::u16string&, const std::u16string&) override {}
-    void ShowNotice(const std::u16string& text, const std::u16string& title) override { notices.push_back(title + u"|" + text); }
-    void ShowOwnerless(const std::u16string& text, const std::u16string& title) override {
-        ownerless.push_back(title + u"|" + text);
-    }
-    std::vector<std::u16string> ownerless;  // "title|text"
-};
-
 class FakeRegionCapture : public RegionCapture {
 public:
+    explicit FakeRegionCapture(fakes::Log& log) : log_(log) {}
     bool taken = false;
-    std::vector<std::u16string>* events = nullptr;
-    void WaitBeforeSnapshot(int ms) override { events->push_back(u"wait " + TextFromAscii(std::to_string(ms))); }
+    void WaitBeforeSnapshot(int ms) override { log_.push_back(u"wait " + TextFromAscii(std::to_string(ms))); }
     std::function<void()> during;  // runs while the overlay is open
     bool Run() override {
-        events->push_back(u"overlay");
+        log_.push_back(u"overlay");
         if (during) during();
         return taken;
     }
+
+private:
+    fakes::Log& log_;
 };
 
-// The pipeline's ports, idle: the cycle only has to be reachable from the capture button.
-class IdleClipboard : public CaptureClipboard {
-public:
-    std::vector<std::u16string>* events = nullptr;
-    std::uint32_t SequenceNumber() override { return 1; }
-    bool ReadBitmap(std::uint32_t& sequence, const std::function<void(const Picture&)>&) override {
-        events->push_back(u"cycle");
-        sequence = 1;
-        return false;
-    }
-    std::optional<std::uint32_t> PutText(const std::u16string&, std::uint32_t) override { return std::nullopt; }
-};
-// Every path is there; nothing can be written.
-struct IdleFiles : Files {
-    bool Exists(const std::u16string&) override { return true; }
-    std::string ReadAll(const std::u16string&) override { return {}; }
-    FileStatus MakeFolders(const std::u16string&) override { return FileStatus::Done(); }
-    FileStatus WriteNewFile(const std::u16string&, std::span<const std::uint8_t>) override { return FileStatus::Failed(); }
-    FileStatus ReplaceAll(const std::u16string&, std::span<const std::uint8_t>) override { return FileStatus::Failed(); }
-    FileStatus KeepCopy(const std::u16string&, const std::u16string&) override { return FileStatus::Failed(); }
-};
-struct IdleEncoder : ImageEncoder {
-    EncodeResult Encode(const Picture&, int, ImageBytes&) override { return EncodeResult::kFailed; }
-};
-struct FixedClock : Clock {
-    LocalDateTime Now() override { return {2024, 3, 5, 7, 8, 9}; }
-};
-struct IdleTimer : PollTimer {
-    void SetPeriod(std::int32_t) override {}
-};
-struct IdleNotifications : ClipboardNotifications {
-    void Listen(bool) override {}
-};
-
+// The main window's handlers over the save cycle's fakes (tests/save/SaveFakes.h), which log
+// what the user sees, with System.ini in memory.
 class MainWindowTest : public testing::Test {
 protected:
     MainWindowTest() {
-        view.events = clipboard.events = regionCapture.events = &events;
+        for (const ControlDesign& design : kMainWindowDesign) view.rects[design.control] = design.rect;
     }
 
     // Starts the window on the given System.ini (none when empty).
@@ -137,57 +63,56 @@ protected:
         return FromGbk(storage.files[kIniPath]);
     }
     std::u16string Stored(std::u16string_view key) { return FromGbk(settings.ReadValue(Gbk(u"系统配置"), Gbk(key))); }
+    // The boxes shown so far, as the fakes log them ("notice text | title").
+    std::vector<std::u16string> Boxes() const {
+        std::vector<std::u16string> boxes;
+        for (const std::u16string& e : world.log)
+            for (const char16_t* kind : {u"notice ", u"error ", u"ask ", u"ownerless "})
+                if (e.rfind(kind, 0) == 0) boxes.push_back(e);
+        return boxes;
+    }
 
-    std::vector<std::u16string> events;
+    fakes::World world;
+    fakes::Log& events = world.log;
+    fakes::MainWindow& view = world.window;
+    WindowState& state = world.state;
     MemoryFiles storage;
     ConfigStore settings{storage};
-    FakeView view;
     FakeShell shell;
-    FakePrompts prompts;
-    CountedPrompts countedPrompts{prompts};
-    WindowState state;
-    IdleClipboard clipboard;
-    IdleFiles files;
-    IdleEncoder encoder;
-    FixedClock clock;
-    IdleTimer timer;
-    IdleNotifications notifications;
-    SaveCycle saveCycle{clipboard, files, encoder, countedPrompts, view, clock, state, {u"C:\\yx", u""}};
-    Detection detection{saveCycle, timer, notifications, view, countedPrompts, state};
-    FakeRegionCapture regionCapture;
-    MainWindow window{{settings, view, shell, prompts, state, detection, regionCapture}, u"C:\\yx"};
+    FakeRegionCapture regionCapture{world.log};
+    MainWindow window{{settings, view, shell, world.prompts, state, world.detection, regionCapture}, u"C:\\yx"};
 };
 
 TEST_F(MainWindowTest, FirstStartWithoutSettingsFile) {
     state.saveCount = 7;
-    state.detectionOn = 1;
+    state.detectionOn = true;
     Create();
     EXPECT_EQ(view.caption, u"映匣 V 1.0");
     EXPECT_EQ(state.saveCount, 0);
-    EXPECT_EQ(state.detectionOn, 0);
-    EXPECT_TRUE(view.checks[Control::单选框_保存为jpg]);
-    EXPECT_FALSE(view.checks[Control::单选框_保存为png]);
-    EXPECT_FALSE(view.checks[Control::选择框_保存提示]);
-    EXPECT_FALSE(view.checks[Control::选择框_清空预览]);
-    EXPECT_EQ(view.texts[Control::编辑框_保存地址], u"C:\\Users\\me\\Documents\\");
+    EXPECT_FALSE(state.detectionOn);
+    EXPECT_TRUE(view.checks[Control::JpgOption]);
+    EXPECT_FALSE(view.checks[Control::PngOption]);
+    EXPECT_FALSE(view.checks[Control::SaveNoticeCheck]);
+    EXPECT_FALSE(view.checks[Control::ClearPreviewCheck]);
+    EXPECT_EQ(view.texts[Control::FolderBox], u"C:\\Users\\me\\Documents\\");
     EXPECT_EQ(state.pollPeriodMs, 2000);
-    EXPECT_TRUE(prompts.notices.empty());
+    EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(settings.filePath(), kIniPath);
     EXPECT_EQ(SavedIni(), u"[系统配置]\r\n保存地址=C:\\Users\\me\\Documents\\\r\n检测周期(秒)=2");
 }
 
 TEST_F(MainWindowTest, ClicksAreStoredAndWrittenOnClose) {
     Create();
-    view.SetChecked(Control::单选框_保存为png, true);
+    view.SetChecked(Control::PngOption, true);
     window.OnPngClicked();
-    view.checks[Control::选择框_保存提示] = true;
+    view.checks[Control::SaveNoticeCheck] = true;
     window.OnSaveNoticeClicked();
-    view.checks[Control::选择框_清空预览] = true;
+    view.checks[Control::ClearPreviewCheck] = true;
     window.OnClearPreviewClicked();
-    view.checks[Control::选择框_清空预览] = false;
+    view.checks[Control::ClearPreviewCheck] = false;
     window.OnClearPreviewClicked();
     EXPECT_EQ(storage.writes, 0) << "clicks stay in memory until the window closes";
-    view.texts[Control::编辑框_保存地址] = u"D:\\shots";
+    view.texts[Control::FolderBox] = u"D:\\shots";
     EXPECT_EQ(SavedIni(),
               u"[系统配置]\r\n保存位置=1\r\n保存提示=1\r\n清空预览=0\r\n保存地址=D:\\shots\r\n检测周期(秒)=2");
     window.OnJpgClicked();
@@ -208,7 +133,7 @@ TEST_P(MainWindowPeriodTest, PollPeriodFromSettings) {
     const PeriodCase& c = GetParam();
     Create(u"[系统配置]\r\n检测周期(秒)=" + c.stored);
     EXPECT_EQ(state.pollPeriodMs, c.periodMs);
-    EXPECT_EQ(prompts.notices, c.notice ? std::vector<std::u16string>{u"系统提示!!|检测周期大于10秒"} : std::vector<std::u16string>{});
+    EXPECT_EQ(Boxes(), c.notice ? std::vector<std::u16string>{u"notice 检测周期大于10秒 | 系统提示!!"} : std::vector<std::u16string>{});
     EXPECT_EQ(Stored(u"检测周期(秒)"), c.writesTwo ? u"2" : c.stored);
 }
 
@@ -231,10 +156,10 @@ class MainWindowChoiceTest : public MainWindowTest, public testing::WithParamInt
 
 TEST_P(MainWindowChoiceTest, FormatAndCheckBoxesFromSettings) {
     Create(GetParam().ini);
-    EXPECT_EQ(view.checks[Control::单选框_保存为png], GetParam().png);
-    EXPECT_EQ(view.checks[Control::单选框_保存为jpg], !GetParam().png);
-    EXPECT_EQ(view.checks[Control::选择框_保存提示], GetParam().notice);
-    EXPECT_EQ(view.checks[Control::选择框_清空预览], GetParam().notice);
+    EXPECT_EQ(view.checks[Control::PngOption], GetParam().png);
+    EXPECT_EQ(view.checks[Control::JpgOption], !GetParam().png);
+    EXPECT_EQ(view.checks[Control::SaveNoticeCheck], GetParam().notice);
+    EXPECT_EQ(view.checks[Control::ClearPreviewCheck], GetParam().notice);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -250,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MainWindowTest, StoredFolderGetsOneTrailingBackslashInTheEditBoxOnly) {
     Create(u"[系统配置]\r\n保存地址=D:\\shots\r\n检测周期(秒)=2");
-    EXPECT_EQ(view.texts[Control::编辑框_保存地址], u"D:\\shots\\");
+    EXPECT_EQ(view.texts[Control::FolderBox], u"D:\\shots\\");
     EXPECT_EQ(Stored(u"保存地址"), u"D:\\shots");
     EXPECT_EQ(SavedIni(), u"[系统配置]\r\n保存地址=D:\\shots\\\r\n检测周期(秒)=2");
 }
@@ -259,12 +184,12 @@ TEST_F(MainWindowTest, FolderEndingInTrailByte5CStillGetsItsBackslash) {
     // 運 is 0xDF 0x5C in the file: its second byte is the backslash's, but it is one character.
     storage.files[kIniPath] = "[\xCF\xB5\xCD\xB3\xC5\xE4\xD6\xC3]\r\n\xB1\xA3\xB4\xE6\xB5\xD8\xD6\xB7=D:\\\xBA\xC3\xDF\x5C";
     window.OnCreated();
-    EXPECT_EQ(view.texts[Control::编辑框_保存地址], u"D:\\好運\\");
+    EXPECT_EQ(view.texts[Control::FolderBox], u"D:\\好運\\");
 }
 
 TEST_F(MainWindowTest, SettingsFileIsGbkBytesWhateverTheSystem) {
     Create();
-    view.texts[Control::编辑框_保存地址] = u"D:\\截图\\";
+    view.texts[Control::FolderBox] = u"D:\\截图\\";
     window.OnAboutToBeDestroyed();
     // [系统配置] 保存地址=D:\截图\ 检测周期(秒)=2, byte by byte.
     EXPECT_EQ(storage.files[kIniPath],
@@ -280,33 +205,31 @@ TEST_F(MainWindowTest, AFailedSettingsWriteShowsItsBoxWithTheSystemsReason) {
         std::u16string box;
     };
     const Case cases[] = {
-        {"no cause", {}, u"信息：|写到配置文件出时错: "},
-        {"a code without words", {5, u""}, u"信息：|写到配置文件出时错: "},
-        {"access denied", {5, u"拒绝访问。"}, u"信息：|写到配置文件出时错: \n拒绝访问。"},
+        {"no cause", {}, u"ownerless 写到配置文件出时错:  | 信息："},
+        {"a code without words", {5, u""}, u"ownerless 写到配置文件出时错:  | 信息："},
+        {"access denied", {5, u"拒绝访问。"}, u"ownerless 写到配置文件出时错: \n拒绝访问。 | 信息："},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         storage.unwritable = {kIniPath};
         storage.failure = c.failure;
-        prompts.ownerless.clear();
+        world.log.clear();
         Create();
         window.OnAboutToBeDestroyed();
-        EXPECT_EQ(prompts.ownerless, std::vector<std::u16string>{c.box});
-        EXPECT_TRUE(prompts.notices.empty());
+        EXPECT_EQ(Boxes(), std::vector<std::u16string>{c.box});
     }
 }
 
 TEST_F(MainWindowTest, FolderGbkCannotHoldSurvivesARestart) {
     Create();
-    view.texts[Control::编辑框_保存地址] = u"D:\\스크린샷\\😀\\";
+    view.texts[Control::FolderBox] = u"D:\\스크린샷\\😀\\";
     window.OnAboutToBeDestroyed();
     EXPECT_NE(storage.files[kIniPath].find("D:\\\x83\x32\x9D\x31"), std::string::npos) << "four-byte codes";
 
-    FakeView restarted;
-    restarted.events = &events;
-    MainWindow again{{settings, restarted, shell, prompts, state, detection, regionCapture}, u"C:\\yx"};
+    fakes::MainWindow restarted{world.log};
+    MainWindow again{{settings, restarted, shell, world.prompts, state, world.detection, regionCapture}, u"C:\\yx"};
     again.OnCreated();
-    EXPECT_EQ(restarted.texts[Control::编辑框_保存地址], u"D:\\스크린샷\\😀\\");
+    EXPECT_EQ(restarted.texts[Control::FolderBox], u"D:\\스크린샷\\😀\\");
 }
 
 TEST_F(MainWindowTest, HandEditedBytesThatDoNotDecodeAreSavedAsTheyWere) {
@@ -314,7 +237,7 @@ TEST_F(MainWindowTest, HandEditedBytesThatDoNotDecodeAreSavedAsTheyWere) {
     const std::string folder = "D:\\a\xFF\\b\x81\\c\x81\x30\x81";
     storage.files[kIniPath] = "[\xCF\xB5\xCD\xB3\xC5\xE4\xD6\xC3]\r\n\xB1\xA3\xB4\xE6\xB5\xD8\xD6\xB7=" + folder;
     window.OnCreated();
-    const std::u16string shown = view.texts[Control::编辑框_保存地址];
+    const std::u16string shown = view.texts[Control::FolderBox];
     EXPECT_EQ(shown.substr(0, 4), u"D:\\a");
     EXPECT_EQ(shown.back(), u'\\') << "the appended backslash";
     window.OnAboutToBeDestroyed();
@@ -324,12 +247,12 @@ TEST_F(MainWindowTest, HandEditedBytesThatDoNotDecodeAreSavedAsTheyWere) {
 TEST_F(MainWindowTest, NoDocumentsFolderGivesABackslash) {
     shell.documents = u"";
     Create();
-    EXPECT_EQ(view.texts[Control::编辑框_保存地址], u"\\");
+    EXPECT_EQ(view.texts[Control::FolderBox], u"\\");
 }
 
 TEST_F(MainWindowTest, DoubleClickOpensTheFolderAsTyped) {
     Create();
-    view.texts[Control::编辑框_保存地址] = u"E:\\pics";
+    view.texts[Control::FolderBox] = u"E:\\pics";
     window.OnFolderDoubleClicked();
     EXPECT_EQ(shell.opened, std::vector<std::u16string>{u"E:\\pics"});
 }
@@ -337,27 +260,31 @@ TEST_F(MainWindowTest, DoubleClickOpensTheFolderAsTyped) {
 TEST_F(MainWindowTest, ResizeLaysTheControlsOut) {
     Create();
     window.OnSized(600, 400);
-    auto at = [&](Control c) { return view.rects[static_cast<int>(c)]; };
-    EXPECT_EQ(at(Control::图片框1), (ControlRect{0, 0, 600, 360}));
-    EXPECT_EQ(at(Control::外形框1), (ControlRect{0, 360, 600, 40}));
-    EXPECT_EQ(at(Control::按钮_检测), (ControlRect{560, 8, 32, 24}));
-    EXPECT_EQ(at(Control::编辑框_保存地址), (ControlRect{64, 9, 436, 22}));
-    EXPECT_EQ(at(Control::单选框_保存为jpg), (ControlRect{510, 4, 40, 15}));
-    EXPECT_EQ(at(Control::单选框_保存为png), (ControlRect{510, 21, 40, 15}));
-    EXPECT_EQ(at(Control::选择框_保存提示), (ControlRect{523, 339, 72, 16}));
-    EXPECT_EQ(at(Control::选择框_清空预览), (ControlRect{523, 320, 72, 16}));
-    EXPECT_EQ(at(Control::按钮_截图), (ControlRect{563, 5, 32, 24}));
-    EXPECT_EQ(at(Control::透明标签1), DesignOf(Control::透明标签1).rect);
+    auto at = [&](Control c) { return view.rects[c]; };
+    EXPECT_EQ(at(Control::Preview), (Area{0, 0, 600, 360}));
+    EXPECT_EQ(at(Control::FolderPanel), (Area{0, 360, 600, 40}));
+    EXPECT_EQ(at(Control::DetectionButton), (Area{560, 8, 32, 24}));
+    EXPECT_EQ(at(Control::FolderBox), (Area{64, 9, 436, 22}));
+    EXPECT_EQ(at(Control::JpgOption), (Area{510, 4, 40, 15}));
+    EXPECT_EQ(at(Control::PngOption), (Area{510, 21, 40, 15}));
+    EXPECT_EQ(at(Control::SaveNoticeCheck), (Area{523, 339, 72, 16}));
+    EXPECT_EQ(at(Control::ClearPreviewCheck), (Area{523, 320, 72, 16}));
+    EXPECT_EQ(at(Control::CaptureButton), (Area{563, 5, 32, 24}));
+    EXPECT_EQ(at(Control::FolderLabel), DesignOf(Control::FolderLabel).rect);
 }
 
+// The clipboard holds a picture throughout: only a region taken starts the save cycle.
 TEST_F(MainWindowTest, CaptureButtonHidesWaitsRunsShowsAndSavesOnlyWhenTaken) {
     Create();
+    events.clear();
     window.OnCaptureClicked();
-    EXPECT_EQ(events, (std::vector<std::u16string>{u"hide", u"wait 500", u"overlay", u"show"}));
+    EXPECT_EQ(events, (fakes::Log{u"hide", u"wait 500", u"overlay", u"show"}));
     events.clear();
     regionCapture.taken = true;
     window.OnCaptureClicked();
-    EXPECT_EQ(events, (std::vector<std::u16string>{u"hide", u"wait 500", u"overlay", u"show", u"cycle"}));
+    ASSERT_GE(events.size(), 5u);
+    EXPECT_EQ(fakes::Log(events.begin(), events.begin() + 5),
+              (fakes::Log{u"hide", u"wait 500", u"overlay", u"show", u"clipboard opened"}));
 }
 
 }  // namespace
@@ -374,8 +301,10 @@ TEST_F(MainWindowTest, CaptureFromTheTrayLeavesAHiddenWindowHidden) {
         EXPECT_TRUE(window.Capturing());
         window.OnCaptureClicked();
     };
+    events.clear();
     window.OnCaptureClicked();
-    EXPECT_EQ(events, (std::vector<std::u16string>{u"wait 500", u"overlay", u"cycle"}));
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(fakes::Log(events.begin(), events.begin() + 3), (fakes::Log{u"wait 500", u"overlay", u"clipboard opened"}));
     EXPECT_FALSE(view.visible);
     EXPECT_FALSE(window.Capturing());
 }
@@ -384,7 +313,6 @@ TEST_F(MainWindowTest, CaptureFromTheTrayLeavesAHiddenWindowHidden) {
 
 // The tray's handlers over the same main window: the icon, the key, the Run value and the
 // dialog are fakes that record what the handlers asked of them.
-#include "app/StatusFollowingWindow.h"
 #include "app/TrayHandlers.h"
 
 namespace {
@@ -448,12 +376,16 @@ const std::u16string kExe = u"C:\\yx\\yingxia.exe";
 
 class TrayHandlersTest : public MainWindowTest {
 protected:
+    // As the real window does, the caption and the detection button tell the tray.
+    TrayHandlersTest() { view.statusChanged = [this] { tray.OnStatusChanged(); }; }
+
     // Starts the window wired as the program wires it: notices through the tray's prompts, the
     // caption and the detection button telling the tray.
     void Start(const std::u16string& ini = u"") {
         if (!ini.empty()) storage.files[kIniPath] = Gbk(ini);
         main.OnCreated();
         tray.OnCreated();
+        events.clear();
     }
     const TrayMenuItem& Item(TrayCommand command) {
         for (const TrayMenuItem& item : trayWindow.menu)
@@ -469,16 +401,16 @@ protected:
     FakeHotkeys hotkeys;
     FakeAutostart autostart;
     FakeTrayWindow trayWindow;
-    NoticePrompts notices{prompts, icon};
+    NoticePrompts notices{world.prompts, icon};
     CountedPrompts trayPrompts{notices};
-    StatusFollowingWindow controls{view, [this] { tray.OnStatusChanged(); }};
-    SaveCycle cycle{clipboard, files, encoder, trayPrompts, controls, clock, state, {u"C:\\yx", u""}};
-    Detection trayDetection{cycle, timer, notifications, controls, trayPrompts, state};
+    SaveCycle cycle{world.clipboard, world.files, world.encoder, trayPrompts, view, world.clock, state, {u"C:\\yx", u""}};
+    Detection trayDetection{cycle, view, trayPrompts, state};
     MainWindow main{{settings, view, shell, trayPrompts, state, trayDetection, regionCapture}, u"C:\\yx"};
-    TrayHandlers tray{{settings, icon, hotkeys, autostart, trayWindow, main, controls, shell, state, cycle, files,
-                       notices, trayPrompts},
+    TrayHandlers tray{{settings, icon, hotkeys, autostart, trayWindow, main, trayDetection, view, shell, state, cycle,
+                       world.files, notices, trayPrompts},
                       {u"C:\\yx", u""},
                       kExe};
+
 };
 
 TEST_F(TrayHandlersTest, IconAndKeyAtStartATakenKeyIsSaidOnceAndTriedAgainAtTheMenu) {
@@ -486,7 +418,7 @@ TEST_F(TrayHandlersTest, IconAndKeyAtStartATakenKeyIsSaidOnceAndTriedAgainAtTheM
     Start();
     EXPECT_EQ(icon.shown, (std::vector<std::u16string>{u"映匣 · 未检测"}));
     EXPECT_EQ(icon.balloons, (std::vector<std::u16string>{u"映匣|截图热键 Ctrl+Alt+X 已被其他程序占用"}));
-    EXPECT_TRUE(prompts.notices.empty()) << "never a box at start-up";
+    EXPECT_TRUE(Boxes().empty()) << "never a box at start-up";
     Choose(TrayCommand::None);
     EXPECT_EQ(hotkeys.registrations, 2);
     EXPECT_EQ(Item(TrayCommand::HotkeySettings).text, u"截图热键: Ctrl+Alt+X (被占用) (&H)…");
@@ -564,8 +496,8 @@ TEST_F(TrayHandlersTest, MinimisingHidesOnlyWhenChosenAndTheChoiceIsStored) {
 
 TEST_F(TrayHandlersTest, NoticesAsBalloonsWhenChosenAndAtATrayStart) {
     Start(u"[系统配置]\r\n检测周期(秒)=2\r\n[扩展设置]\r\n提示方式=气泡");
-    main.OnDetectionClicked();
-    EXPECT_TRUE(prompts.notices.empty());
+    trayDetection.OnDetectionButton();
+    EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(icon.balloons, (std::vector<std::u16string>{u"系统提示!!|开启第三方检测成功! 检测周期 [ 2 秒 ]"}));
     EXPECT_EQ(icon.shown.back(), u"*映匣 · 检测中 · 已保存 0 张") << "detection shows on the icon";
 }
@@ -573,12 +505,12 @@ TEST_F(TrayHandlersTest, NoticesAsBalloonsWhenChosenAndAtATrayStart) {
 TEST_F(TrayHandlersTest, DetectionAtStartIsABalloonInTheTrayAndABoxOtherwise) {
     Start(u"[扩展设置]\r\n启动时开始检测=1");
     tray.OnStarted(true);
-    EXPECT_EQ(state.detectionOn, 1);
-    EXPECT_TRUE(prompts.notices.empty());
+    EXPECT_TRUE(state.detectionOn);
+    EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(icon.balloons.size(), 1u);
-    main.OnDetectionClicked();
-    main.OnDetectionClicked();
-    EXPECT_EQ(prompts.notices.size(), 1u) << "after the start, notices are boxes again";
+    trayDetection.OnDetectionButton();
+    trayDetection.OnDetectionButton();
+    EXPECT_EQ(Boxes().size(), 1u) << "after the start, notices are boxes again";
 }
 
 }  // namespace

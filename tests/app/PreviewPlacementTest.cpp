@@ -7,7 +7,7 @@ namespace {
 struct PlacementCase {
     const char* name;
     int W, H, w, h;
-    PicturePlacement expected;
+    Area expected;
 };
 
 class PreviewPlacementTest : public testing::TestWithParam<PlacementCase> {};

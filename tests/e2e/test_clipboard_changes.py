@@ -23,7 +23,7 @@ def detecting(h, folder, period=None, extra=b""):
     if period is not None:
         ini += gbk(f"\r\n检测周期(秒)={period}")
     app = h.app(ini).start()
-    app.click("按钮_检测")
+    app.click("DetectionButton")
     box = app.message_box()
     assert box.text.startswith(gbk("开启第三方检测成功!")), box.text
     app.answer(box, IDOK)
@@ -43,7 +43,7 @@ def files_by_age(folder):
 def preview_pixel(h, app, near_top=False):
     """The preview's centre, where every picture shows; or a pixel near its top, which a
     picture filling the preview covers and a box centred on the screen does not."""
-    left, top, right, bottom, _, _ = app.rect("图片框1")
+    left, top, right, bottom, _, _ = app.rect("Preview")
     shot = os.path.join(h.work, "preview.png")
     h.screenshot(shot)
     with Image.open(shot) as screen:
@@ -166,7 +166,7 @@ def test_a_picture_copied_in_x_is_saved_before_the_first_poll(h):
     pixels = pictures.pattern(23, 19)
     pictures.write_bmp(bmp, pixels)
     switched_on = time.monotonic()
-    app.click("按钮_检测")  # the first poll comes one period after this
+    app.click("DetectionButton")  # the first poll comes one period after this
     app.answer(app.message_box(), IDOK)  # a picture copied while a box of ours is open waits for it
     # Well before the first poll: a save by then came from the change notification.
     deadline = switched_on + period - 10

@@ -10,17 +10,17 @@ SECTION = gbk("[系统配置]")
 
 
 def detecting(app):
-    app.click("按钮_检测")
+    app.click("DetectionButton")
     app.answer(app.message_box(), IDOK)
-    assert app.text("按钮_检测") == gbk("停止")
+    assert app.text("DetectionButton") == gbk("停止")
 
 
 def test_a_utf8_file_with_lf_line_ends_keeps_every_value_and_section(h):
     text = ("[Other]\nk = v\n\n[系统配置]\n保存位置=1\n保存提示=1\n检测周期(秒)=1.5\n保存地址=D:\\截图\n"
             "[Tail]\nlast=中文\n")
     app = h.app(b"\xef\xbb\xbf" + text.encode("utf-8")).start()
-    assert app.checked("单选框_保存为png") and app.checked("选择框_保存提示")
-    assert app.text("编辑框_保存地址") == gbk("D:\\截图\\")
+    assert app.checked("PngOption") and app.checked("SaveNoticeCheck")
+    assert app.text("FolderBox") == gbk("D:\\截图\\")
     app.close()
     assert app.wait_exit() == 0
     assert app.ini() == gbk("[Other]\r\nk = v\r\n[系统配置]\r\n保存位置=1\r\n保存提示=1\r\n检测周期(秒)=1.5\r\n"
@@ -31,7 +31,7 @@ def test_a_utf8_file_with_lf_line_ends_keeps_every_value_and_section(h):
 def test_a_file_that_is_no_text_is_copied_before_it_is_replaced(h):
     original = SECTION + gbk("\r\n保存位置=1\r\n") + b"odd=\xff\xfe\r\n;comment"
     app = h.app(original).start()
-    assert app.checked("单选框_保存为png")
+    assert app.checked("PngOption")
     app.close()
     assert app.wait_exit() == 0
     with open(app.ini_path + ".bak", "rb") as f:
@@ -43,7 +43,7 @@ def test_a_file_that_is_no_text_is_copied_before_it_is_replaced(h):
 def test_an_empty_and_a_relative_folder_give_full_paths(h):
     # An emptied box means the documents folder, the one a first start shows.
     first = h.app().start()
-    documents = first.text("编辑框_保存地址")
+    documents = first.text("FolderBox")
     first.close()
     assert first.wait_exit() == 0
     assert documents.endswith(b"\\Documents\\"), documents
@@ -56,16 +56,16 @@ def test_an_empty_and_a_relative_folder_give_full_paths(h):
     assert box.text == b"[ " + full + gbk("\\ ] 不存在,是否创建？")
     app.answer(box, IDYES)
     wait_saved(h, os.path.join(app.dir, "rel", "shots"), [])  # with the full path on the clipboard
-    assert app.text("编辑框_保存地址") == b"rel\\shots\\", "the box keeps what the user typed"
+    assert app.text("FolderBox") == b"rel\\shots\\", "the box keeps what the user typed"
 
     unix_documents = os.path.join(os.environ["WINEPREFIX"], "drive_c",
                                   *documents.decode()[3:].rstrip("\\").split("\\"))
     known = os.listdir(unix_documents)
-    app.set_text("编辑框_保存地址", b"")
+    app.set_text("FolderBox", b"")
     put_bitmap(h, pictures.pattern(5, 3))
     name = wait_saved(h, unix_documents, known, prefix=documents)[0]
     try:
-        assert app.text("编辑框_保存地址") == b""
+        assert app.text("FolderBox") == b""
     finally:
         os.remove(os.path.join(unix_documents, name))
 
@@ -108,4 +108,4 @@ def test_a_folder_of_300_characters_is_created_and_saved_into(h):
     app.answer(box, IDYES)
     name = wait_saved(h, folder, [], prefix=typed + b"\\")[0]
     assert pictures.largest_difference(pictures.rgb_pixels(os.path.join(folder, name)), pixels) == 0
-    assert app.text("编辑框_保存地址") == typed + b"\\"
+    assert app.text("FolderBox") == typed + b"\\"

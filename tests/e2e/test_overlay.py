@@ -42,7 +42,7 @@ def drag(x0, y0, x1, y1, steps=6):
 def open_overlay(h, app):
     """Opens the overlay and waits until it has painted, so that the input that follows reaches
     it and not what was on the screen before."""
-    app.click("按钮_截图")
+    app.click("CaptureButton")
     overlay = h.driver.ok("find", "CaptureOverlay", "-", 30000)[0]
     assert not app.visible(), "the main window is hidden while the overlay is open"
     assert h.driver("painted", overlay, 60000) == "ok", "the overlay never painted"

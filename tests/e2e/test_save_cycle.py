@@ -25,12 +25,12 @@ def detecting(h, folder, extra=b"", png=True):
     ini = (SECTION + gbk("\r\n检测周期(秒)=0.5\r\n保存位置=") + (b"1" if png else b"0") + gbk("\r\n保存地址=")
            + folder + extra)
     app = h.app(ini).start()
-    app.click("按钮_检测")
+    app.click("DetectionButton")
     box = app.message_box()
     assert (box.title, box.text, box.icon) == (gbk("系统提示!!"), gbk("开启第三方检测成功! 检测周期 [ 0.5 秒 ]"),
                                                "information")
     app.answer(box, IDOK)
-    assert app.text("按钮_检测") == gbk("停止")
+    assert app.text("DetectionButton") == gbk("停止")
     return app
 
 
@@ -154,7 +154,7 @@ def test_a_screen_bitmap_is_saved_as_jpeg_and_shown_in_the_preview(h):
     assert pictures.largest_difference(pictures.rgb_pixels(os.path.join(folder, name)), pixels) <= 8
     assert clipboard_text(h) == windows_path(folder).encode() + b"\\" + name.encode()
     # The preview shows the picture (it is smaller than the preview, so at its own size).
-    left, top, right, bottom, _, _ = app.rect("图片框1")
+    left, top, right, bottom, _, _ = app.rect("Preview")
     centre = ((left + right) // 2, (top + bottom) // 2)
 
     def shown():
@@ -196,7 +196,7 @@ def test_unwritable_folder_shows_the_write_failure_and_keeps_the_bitmap(h):
     assert match and box.title == gbk("系统提示!!") and box.icon == "error", (box.text.decode("gbk"), box.icon)
     words = system_words(h, ERROR_PATH_NOT_FOUND)
     assert words and reason == words, (box.text.decode("gbk"), words.decode("gbk"))
-    app.click("按钮_检测")  # off, so the box is not asked again
+    app.click("DetectionButton")  # off, so the box is not asked again
     app.answer(box, IDOK)
     assert "2" in h.driver.ok("formats") or "8" in h.driver.ok("formats"), "the bitmap stays on the clipboard"
     assert app.caption() == gbk("映匣 V 1.0")
@@ -234,7 +234,7 @@ def test_a_picture_too_wide_for_jpeg_is_refused_with_its_size(h):
         assert box is not None, f"no box for a picture {width} wide"
         assert (box.title, box.text, box.icon) == (gbk("系统提示!!"), gbk(f"截图过大 [ {width} x 1 ],无法保存为 jpg!"),
                                                    "error")
-        app.click("按钮_检测")
+        app.click("DetectionButton")
         app.answer(box, IDOK)
         assert os.listdir(folder) == []
         app.close()
@@ -283,19 +283,19 @@ def test_switching_detection_off_stops_saving_and_text_clears_the_preview(h):
     put_bitmap(h, [[(250, 250, 250)] * 40 for _ in range(40)])
     wait_saved(h, folder, [])
     # The path text is on the clipboard now: the next poll finds no bitmap and clears the preview.
-    left, top, right, bottom, _, _ = app.rect("图片框1")
+    left, top, right, bottom, _, _ = app.rect("Preview")
     centre = ((left + right) // 2, (top + bottom) // 2)
     wait_for(lambda: h.screen("e2e-preview-cleared.png").getpixel(centre) == (0, 0, 0), "the preview was never cleared")
 
-    app.click("按钮_检测")
-    assert wait_until(lambda: app.text("按钮_检测") == gbk("检测"))
+    app.click("DetectionButton")
+    assert wait_until(lambda: app.text("DetectionButton") == gbk("检测"))
     put_bitmap(h, pictures.pattern(9, 9))
     # Three periods in which a running timer would have saved it; any save ends the wait.
     assert not wait_until(lambda: len(os.listdir(folder)) > 1, timeout=1.5), "no save while detection is off"
     assert app.caption() == gbk("映匣 V 1.0 第 [ 1 ] 个."), "the program still answers and counted one save"
     assert clipboard_text(h) is None, "the bitmap stays on the clipboard"
     # The same bitmap is saved once detection is on again: it was one the program saves.
-    app.click("按钮_检测")
+    app.click("DetectionButton")
     app.answer(app.message_box(), IDOK)
     assert len(wait_saved(h, folder, [name for name in os.listdir(folder)])) == 1
     assert app.caption() == gbk("映匣 V 1.0 第 [ 2 ] 个.")
@@ -321,7 +321,7 @@ def test_a_relative_save_folder_resolves_beside_the_program(h):
     app = h.app(SECTION + gbk("\r\n检测周期(秒)=0.5\r\n保存位置=1\r\n保存地址=rel\\shots"))
     app.start(cwd="/")
     os.makedirs(os.path.join(app.dir, "rel", "shots"))
-    app.click("按钮_检测")
+    app.click("DetectionButton")
     app.answer(app.message_box(), IDOK)
     put_bitmap(h, pictures.pattern(4, 4))
     # The clipboard gets the full path of the folder beside the program.

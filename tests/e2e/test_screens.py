@@ -74,9 +74,9 @@ def laid_out_and_painted(h, app, dpi):
     """Waits until the window has laid its controls out for its client area and painted the
     capture button's caption; returns the caption's height on the screen."""
     width = app.rect()[4]
-    wait_for(lambda: app.child_rect("图片框1")[2] == width, f"the preview never spanned the client area at {dpi} DPI")
+    wait_for(lambda: app.child_rect("Preview")[2] == width, f"the preview never spanned the client area at {dpi} DPI")
     app.wait_painted(f"the main window at {dpi} DPI")
-    left, top, right, bottom = app.rect("按钮_截图")[:4]
+    left, top, right, bottom = app.rect("CaptureButton")[:4]
     heights = []
 
     def caption():  # on the screen: the same caption height in two screenshots in a row

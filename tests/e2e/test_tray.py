@@ -94,14 +94,14 @@ def test_icon_tooltip_and_look_follow_detection_and_the_count(h):
     app = h.app(SECTION + gbk("\r\n检测周期(秒)=2\r\n保存地址=") + windows_path(folder).encode()).start()
     tooltip(h, "映匣 · 未检测")
     assert wait_until(lambda: not red_dot_shown(h, "e2e-tray-off.png"), timeout=5), "no dot while detection is off"
-    app.click("按钮_检测")
+    app.click("DetectionButton")
     detection_notice(app)
     tooltip(h, "映匣 · 检测中 · 已保存 0 张")
     wait_for(lambda: red_dot_shown(h, "e2e-tray-on.png"), "the icon never showed the dot of detection")
     h.driver.ok("putbitmap", windows_path(write_picture(h)).encode().hex())
     wait_for(lambda: os.listdir(folder), "the picture was never saved")
     tooltip(h, "映匣 · 检测中 · 已保存 1 张")
-    app.click("按钮_检测")
+    app.click("DetectionButton")
     tooltip(h, "映匣 · 未检测")
     assert close_and_read(app).find(EXTENDED) < 0, "no setting changed: no section of its own"
     wait_for(lambda: not h.driver("trayicon").startswith("ok"), "the icon stayed after the program ended")
@@ -140,9 +140,9 @@ def test_menu_items_do_what_the_buttons_do(h):
     app = h.app(SECTION + gbk("\r\n检测周期(秒)=2\r\n保存地址=") + windows_path(folder).encode()).start()
     choose(h, "D")  # 开始检测: the button's notice, its caption
     detection_notice(app)
-    assert app.text("按钮_检测") == gbk("停止")
+    assert app.text("DetectionButton") == gbk("停止")
     choose(h, "D")  # 停止检测
-    wait_for(lambda: app.text("按钮_检测") == gbk("检测"), "停止检测 did not switch detection off")
+    wait_for(lambda: app.text("DetectionButton") == gbk("检测"), "停止检测 did not switch detection off")
 
     choose(h, "C")  # 截图: the overlay, the window hidden meanwhile
     overlay = h.driver.ok("find", "CaptureOverlay", "-", 30000)[0]
@@ -241,7 +241,7 @@ def test_tray_start_shows_no_window_until_the_icon_is_clicked(h):
     left_click_icon(h)
     app.hwnd = app.find_main()
     app.wait_painted()
-    assert app.text("按钮_检测") == gbk("检测"), "detection starts off, as before"
+    assert app.text("DetectionButton") == gbk("检测"), "detection starts off, as before"
     close_and_read(app)
 
 
@@ -253,7 +253,7 @@ def test_tray_start_with_detection_on_start_gives_its_notice_as_a_balloon(h):
     tooltip(h, "映匣 · 检测中 · 已保存 0 张")
     left_click_icon(h)
     app.hwnd = app.find_main()
-    assert app.text("按钮_检测") == gbk("停止")
+    assert app.text("DetectionButton") == gbk("停止")
     assert close_and_read(app).endswith(b"\r\n" + EXTENDED + gbk("\r\n启动时开始检测=1")), "the section stays as it was"
 
 
@@ -286,7 +286,7 @@ def test_notices_as_balloons_instead_of_boxes(h):
     ini = (SECTION + gbk("\r\n检测周期(秒)=2\r\n保存提示=1\r\n保存地址=") + windows_path(folder).encode() + b"\r\n"
            + EXTENDED + gbk("\r\n提示方式=气泡"))
     app = h.app(ini).start()
-    app.click("按钮_检测")
+    app.click("DetectionButton")
     balloon(h, "开启第三方检测成功! 检测周期 [ 2 秒 ]")
     assert app.box_shown_now() is None, "the detection notice is a balloon"
     h.driver.ok("putbitmap", windows_path(write_picture(h)).encode().hex())

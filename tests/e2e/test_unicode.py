@@ -8,8 +8,8 @@ from test_save_cycle import put_dib
 from yx import IDOK, unhex, wait_until, windows_path
 
 CODE_PAGES = [("C.UTF-8", 1252), ("zh_CN.UTF-8", 936)]
-TEXTS = {"按钮_截图": "截图", "按钮_检测": "检测", "选择框_清空预览": "清空预览", "选择框_保存提示": "保存提示",
-         "透明标签1": "保存目录:", "单选框_保存为jpg": "jpg", "单选框_保存为png": "png"}
+TEXTS = {"CaptureButton": "截图", "DetectionButton": "检测", "ClearPreviewCheck": "清空预览", "SaveNoticeCheck": "保存提示",
+         "FolderLabel": "保存目录:", "JpgOption": "jpg", "PngOption": "png"}
 FOLDERS = ["截图", "스크린샷", "好運"]
 
 
@@ -20,9 +20,9 @@ def unicode_clipboard(h):
 
 def save_into(h, app, folder, count):
     """Types the folder, saves one picture with detection on and returns the saved path."""
-    app.set_wide_text("编辑框_保存地址", windows_path(folder) + "\\")
-    assert app.wide_text("编辑框_保存地址") == windows_path(folder) + "\\"
-    app.click("按钮_检测")
+    app.set_wide_text("FolderBox", windows_path(folder) + "\\")
+    assert app.wide_text("FolderBox") == windows_path(folder) + "\\"
+    app.click("DetectionButton")
     box = app.message_box()
     app.answer(box, IDOK)
     put_dib(h, pictures.dib(pictures.LAYOUTS[0])[0])
@@ -30,8 +30,8 @@ def save_into(h, app, folder, count):
     path = windows_path(folder) + "\\" + os.listdir(folder)[0]
     assert wait_until(lambda: unicode_clipboard(h) == path, timeout=30), unicode_clipboard(h)
     assert wait_until(lambda: app.wide_text() == f"映匣 V 1.0 第 [ {count} ] 个.")
-    app.click("按钮_检测")
-    assert wait_until(lambda: app.wide_text("按钮_检测") == "检测")
+    app.click("DetectionButton")
+    assert wait_until(lambda: app.wide_text("DetectionButton") == "检测")
     return path
 
 
@@ -50,12 +50,12 @@ def run_under(h, lang, code_page):
     h.screenshot(os.path.join(h.build, f"e2e-unicode-{lang}.png"))
 
     # The Korean folder is the one kept: GBK cannot hold it, GB18030's four-byte codes can.
-    app.set_wide_text("编辑框_保存地址", windows_path(folders["스크린샷"]))
+    app.set_wide_text("FolderBox", windows_path(folders["스크린샷"]))
     app.close()
     app.wait_exit()
     ini = app.ini()
     again = h.app(folder=app.dir).start()
-    assert again.wide_text("编辑框_保存地址") == windows_path(folders["스크린샷"]) + "\\"
+    assert again.wide_text("FolderBox") == windows_path(folders["스크린샷"]) + "\\"
     again.close()
     again.wait_exit()
     return ini.replace(windows_path(root).encode(), b"<root>")

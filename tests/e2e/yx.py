@@ -5,6 +5,7 @@ case gets a fresh program folder with its own System.ini, and one yxdriver.exe p
 same prefix finds, reads and clicks the program's windows for it.
 """
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -14,12 +15,19 @@ import traceback
 
 from PIL import Image
 
-# Control ids of the main window, as the program creates them.
-CONTROL_IDS = {
-    "图片框1": 1001, "按钮_截图": 1002, "选择框_清空预览": 1003, "选择框_保存提示": 1004,
-    "外形框1": 1005, "透明标签1": 1006, "编辑框_保存地址": 1007, "单选框_保存为jpg": 1008,
-    "单选框_保存为png": 1009, "按钮_检测": 1010,
-}
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+def _control_ids():
+    """The main window's control ids by role, read from the design table the program is built from."""
+    design = open(os.path.join(ROOT, "app", "MainWindowDesign.h"), encoding="utf-8").read()
+    ids = {name: int(number) for name, number in re.findall(r"\{Control::(\w+),.*, (\d+)\},\n", design)}
+    if len(ids) != 10:
+        raise RuntimeError(f"app/MainWindowDesign.h: expected 10 controls, read {len(ids)}")
+    return ids
+
+
+CONTROL_IDS = _control_ids()
 IDOK, IDYES, IDNO = 1, 6, 7
 
 

@@ -7,12 +7,12 @@
 namespace {
 
 TEST(ClampToScreen, CutsEachEdgeToTheScreen) {
-    constexpr Screen kOne{0, 0, 1920, 1080};
+    constexpr Area kOne{0, 0, 1920, 1080};
     // A monitor left of and one above the primary: the right and bottom edges are the origin
     // plus the size, not the size alone.
-    constexpr Screen kLeftOfPrimary{-1280, 0, 3200, 1080};
-    constexpr Screen kAbovePrimary{0, -1024, 1920, 2104};
-    struct Case { const char* name; Screen screen; Rect selection; Rect clamped; };
+    constexpr Area kLeftOfPrimary{-1280, 0, 3200, 1080};
+    constexpr Area kAbovePrimary{0, -1024, 1920, 2104};
+    struct Case { const char* name; Area screen; Rect selection; Rect clamped; };
     const Case cases[] = {
         {"off the top-left corner", kOne, {-10, -5, 99, 49}, {0, 0, 99, 49}},
         {"past the right and bottom", kOne, {1900, 1000, 2000, 1100}, {1900, 1000, 1919, 1079}},
@@ -65,7 +65,7 @@ TEST(Commit, NothingHappensOutsideTheSelectionOrWithoutOne) {
     for (const Case& c : cases) {
         OverlayRun run;
         run.state.selection = {10, 10, 100, 100};
-        run.state.HasSelection = c.hasSelection;
+        run.state.hasSelection = c.hasSelection;
         run.Play({DoubleClick(c.click.x, c.click.y)});
         EXPECT_TRUE(run.actions.commits.empty()) << c.name;
         EXPECT_FALSE(run.Closed()) << c.name;

@@ -1,5 +1,5 @@
 #include "geometry/Geometry.h"
-#include "overlay/OverlayRecords.h"
+#include "overlay/SelectionState.h"
 #include "overlay/SelectionHandles.h"
 #include "tests/overlay/PrintGeometry.h"
 
@@ -15,10 +15,7 @@ TEST(SelectionRecords, StartAllZeroWithEightHandles) {
     EXPECT_EQ(state.firstDragPoint, (Point{0, 0}));
     EXPECT_EQ(state.secondDragPoint, (Point{0, 0}));
     EXPECT_EQ(StateOf(state), OverlayState::Idle);
-    const CursorRecord cursor;
-    const IconRecord icon;
-    EXPECT_EQ(cursor.size + cursor.flags + cursor.cursor + cursor.position.x + cursor.position.y, 0u);
-    EXPECT_EQ(icon.isIcon + icon.hotspotX + icon.hotspotY + icon.maskBitmap + icon.colourBitmap, 0u);
+    EXPECT_EQ(state.grip, Grip::None);
 }
 
 TEST(Normalize, SwapsOnlyTheEdgesOutOfOrder) {
@@ -38,7 +35,7 @@ TEST(Normalize, SwapsOnlyTheEdgesOutOfOrder) {
     }
 }
 
-TEST(PointInRect, IncludesAllFourEdgesAndNormalizesInPlace) {
+TEST(PointInRect, IncludesAllFourEdges) {
     struct Case { const char* name; Rect rect; Point point; bool inside; };
     const Case cases[] = {
         {"top-left corner", {50, 40, 100, 100}, {50, 40}, true},
@@ -47,14 +44,11 @@ TEST(PointInRect, IncludesAllFourEdgesAndNormalizesInPlace) {
         {"above top edge", {50, 40, 100, 100}, {60, 39}, false},
         {"left of left edge", {50, 40, 100, 100}, {49, 60}, false},
         {"below bottom edge", {50, 40, 100, 100}, {60, 101}, false},
-        {"inverted rectangle, corner", {100, 100, 50, 40}, {50, 40}, true},
+        {"inverted rectangle holds nothing", {100, 100, 50, 40}, {50, 40}, false},
+        {"inverted rectangle, not even its middle", {100, 100, 50, 40}, {75, 70}, false},
         {"single pixel itself", {10, 10, 10, 10}, {10, 10}, true},
     };
-    for (const Case& c : cases) {
-        Rect r = c.rect;
-        EXPECT_EQ(PointInRect(r, c.point), c.inside) << c.name;
-        EXPECT_EQ(r, Normalized(c.rect)) << c.name;
-    }
+    for (const Case& c : cases) EXPECT_EQ(PointInRect(c.rect, c.point), c.inside) << c.name;
 }
 
 TEST(LayoutHandles, CentresOnCornersAndMidpointsTruncatedTowardZero) {

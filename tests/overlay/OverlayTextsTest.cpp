@@ -90,10 +90,10 @@ TEST(InfoPanel, JumpsToTheFarSideOfItsMonitor) {
     };
     for (const Case& c : cases) {
         const Monitor monitor{{0, 0, c.screenWidth, 1080}, 96};
-        const Screen panel = PanelOnMonitor(monitor, PanelSideAwayFrom({c.pointerX, 50}, monitor));
-        EXPECT_EQ(panel, (Screen{c.left, 10, 172, 146})) << c.name;
+        const Area panel = PanelOnMonitor(monitor, PanelSideAwayFrom({c.pointerX, 50}, monitor));
+        EXPECT_EQ(panel, (Area{c.left, 10, 172, 146})) << c.name;
     }
-    EXPECT_EQ(PanelOnMonitor({{0, 0, 1920, 1080}, 96}, PanelSide::Start), (Screen{10, 10, 172, 146}));
+    EXPECT_EQ(PanelOnMonitor({{0, 0, 1920, 1080}, 96}, PanelSide::Start), (Area{10, 10, 172, 146}));
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ struct OverlayRun {
     // A selection already on screen, as a finished drag leaves it.
     void Select(Rect selection) {
         state.selection = selection;
-        state.HasSelection = true;
+        state.hasSelection = true;
         machine.Redraw();
         actions.calls.clear();
     }

@@ -104,20 +104,20 @@ TEST(SelectionMachine, FollowsTheTransitionTable) {
 
 TEST(SelectionMachine, HitTestPicksHandleInteriorOrNothing) {
     // Selection (100,100)-(200,160): handles centred on corners and on (150, *) and (*, 130).
-    struct Case { const char* name; Point at; PointerShape shape; int grip; };
+    struct Case { const char* name; Point at; PointerShape shape; Grip grip; };
     const Case cases[] = {
-        {"top-left", {100, 100}, PointerShape::SizeNWSE, 1},
-        {"top", {150, 100}, PointerShape::SizeNS, 2},
-        {"top-right", {200, 100}, PointerShape::SizeNESW, 3},
-        {"left", {100, 130}, PointerShape::SizeWE, 4},
-        {"right", {200, 130}, PointerShape::SizeWE, 5},
-        {"bottom-left", {100, 160}, PointerShape::SizeNESW, 6},
-        {"bottom", {150, 160}, PointerShape::SizeNS, 7},
-        {"bottom-right", {200, 160}, PointerShape::SizeNWSE, 8},
-        {"interior", {150, 130}, PointerShape::SizeAll, 9},
-        {"two pixels outside, in the left handle", {98, 132}, PointerShape::SizeWE, 4},
-        {"two pixels outside the corner", {202, 162}, PointerShape::SizeNWSE, 8},
-        {"three pixels outside", {97, 130}, PointerShape::OverlayArrow, 0},
+        {"top-left", {100, 100}, PointerShape::SizeNWSE, Grip::TopLeft},
+        {"top", {150, 100}, PointerShape::SizeNS, Grip::Top},
+        {"top-right", {200, 100}, PointerShape::SizeNESW, Grip::TopRight},
+        {"left", {100, 130}, PointerShape::SizeWE, Grip::Left},
+        {"right", {200, 130}, PointerShape::SizeWE, Grip::Right},
+        {"bottom-left", {100, 160}, PointerShape::SizeNESW, Grip::BottomLeft},
+        {"bottom", {150, 160}, PointerShape::SizeNS, Grip::Bottom},
+        {"bottom-right", {200, 160}, PointerShape::SizeNWSE, Grip::BottomRight},
+        {"interior", {150, 130}, PointerShape::SizeAll, Grip::Interior},
+        {"two pixels outside, in the left handle", {98, 132}, PointerShape::SizeWE, Grip::Left},
+        {"two pixels outside the corner", {202, 162}, PointerShape::SizeNWSE, Grip::BottomRight},
+        {"three pixels outside", {97, 130}, PointerShape::OverlayArrow, Grip::None},
     };
     for (const Case& c : cases) {
         OverlayRun run;
@@ -125,9 +125,32 @@ TEST(SelectionMachine, HitTestPicksHandleInteriorOrNothing) {
         run.Play({Move(c.at.x, c.at.y)});
         EXPECT_EQ(run.state.pointerShape, c.shape) << c.name;
         run.Play({Press(c.at.x, c.at.y)});
-        EXPECT_EQ(run.state.GripLocked, c.grip != 0) << c.name;
-        EXPECT_EQ(run.state.Grip, c.grip) << c.name;
+        EXPECT_EQ(run.state.gripLocked, c.grip != Grip::None) << c.name;
+        EXPECT_EQ(run.state.grip, c.grip) << c.name;
         EXPECT_FALSE(run.actions.mouseCaptured) << c.name << ": only a new rectangle captures the mouse";
+    }
+}
+
+// A selection whose edges are out of order still has an interior: the hit test and the commit
+// put the edges in order before they test the point.
+TEST(SelectionMachine, SelectionOutOfOrderIsNormalizedWhereThePointIsTested) {
+    struct Case { const char* name; Event event; PointerShape shape; bool closed; };
+    const Case cases[] = {
+        {"pointer over the interior", Move(150, 130), PointerShape::SizeAll, false},
+        {"double-click inside commits", DoubleClick(150, 130), PointerShape::OverlayArrow, true},
+    };
+    for (const Case& c : cases) {
+        OverlayRun run;
+        run.Select({200, 160, 100, 100});
+        run.Play({c.event});
+        EXPECT_EQ(run.state.pointerShape, c.shape) << c.name;
+        EXPECT_EQ(run.Closed(), c.closed) << c.name;
+        if (c.closed) {
+            ASSERT_EQ(run.actions.commits.size(), 1u) << c.name;
+            EXPECT_EQ(run.actions.commits[0], (Rect{100, 100, 200, 160})) << c.name;
+        } else {
+            EXPECT_EQ(run.state.selection, (Rect{100, 100, 200, 160})) << c.name;
+        }
     }
 }
 
@@ -144,7 +167,7 @@ TEST(SelectionMachine, OverlappingHandlesGrabBottomRightFirst) {
         OverlayRun run;
         run.Select(c.selection);
         run.Play({Move(c.press.x, c.press.y), Press(c.press.x, c.press.y)});
-        EXPECT_EQ(run.state.Grip, 8) << c.name;
+        EXPECT_EQ(run.state.grip, Grip::BottomRight) << c.name;
     }
 }
 
@@ -182,7 +205,7 @@ TEST(SelectionMachine, LeftHandleDraggedPastRightEdgeSwapsOnRelease) {
     run.Play({Release(150, 55)});
     EXPECT_EQ(run.state.selection, (Rect{100, 10, 150, 100}));
     run.Play({Move(100, 55), Press(100, 55)});
-    EXPECT_EQ(run.state.Grip, 4) << "the handle now on the left is the left handle again";
+    EXPECT_EQ(run.state.grip, Grip::Left) << "the handle now on the left is the left handle again";
 }
 
 TEST(SelectionMachine, MovingKeepsTheSizeAndMayLeaveTheScreen) {
@@ -214,13 +237,13 @@ TEST(SelectionMachine, DrawingCapturesTheMouseAndLaysOutFromANormalizedCopy) {
 TEST(SelectionMachine, EscDuringDragIsClearedByTheRelease) {
     OverlayRun run;
     run.Play({Press(10, 10), Move(60, 60), Esc});
-    EXPECT_TRUE(run.state.EscDuringDrag);
+    EXPECT_TRUE(run.state.escDuringDrag);
     EXPECT_EQ(run.state.selection, kCleared) << "cleared at once";
     EXPECT_EQ(run.actions.Count("snapshot"), 1) << "bare snapshot shown at once";
     EXPECT_EQ(run.actions.closes, 0);
 
     run.Play({Release(60, 60)});
-    EXPECT_FALSE(run.state.EscDuringDrag);
+    EXPECT_FALSE(run.state.escDuringDrag);
     EXPECT_EQ(run.machine.State(), OverlayState::Idle);
     run.Play({Esc});
     EXPECT_EQ(run.actions.closes, 1) << "a following ESC in Idle closes";
@@ -252,7 +275,7 @@ TEST(SelectionMachine, MovingNearThe32BitLimitsStopsAtThem) {
     // The interior dragged from near the right limit to the left one and back: the sums pass
     // both limits.
     run.Play({Move(kMax - 75, 5), Press(kMax - 75, 5), Move(kMin, 5)});
-    EXPECT_EQ(run.state.Grip, 9);
+    EXPECT_EQ(run.state.grip, Grip::Interior);
     EXPECT_EQ(run.state.selection, (Rect{kMin, 0, kMin + 25, 10}));
     run.Play({Move(kMax, 5), Release(kMax, 5)});
     EXPECT_EQ(run.state.selection, (Rect{kMax - 25, 0, kMax, 10}));
@@ -266,19 +289,19 @@ TEST(SelectionMachine, MovingNearThe32BitLimitsStopsAtThem) {
 
 TEST(SelectionMachine, OpenClearsFlagsButKeepsRectangleAndGrip) {
     OverlayRun run;
-    run.state.HasSelection = true;
-    run.state.GripLocked = true;
+    run.state.hasSelection = true;
+    run.state.gripLocked = true;
     run.state.selection = {3, 4, 5, 6};
-    run.state.Grip = 9;
-    run.state.EscDuringDrag = true;
-    run.state.LeftDown = true;
+    run.state.grip = Grip::Interior;
+    run.state.escDuringDrag = true;
+    run.state.leftDown = true;
 
     run.machine.Open();
     EXPECT_EQ(run.machine.State(), OverlayState::Idle);
-    EXPECT_FALSE(run.state.GripLocked);
-    EXPECT_FALSE(run.state.EscDuringDrag);
+    EXPECT_FALSE(run.state.gripLocked);
+    EXPECT_FALSE(run.state.escDuringDrag);
     EXPECT_EQ(run.state.selection, (Rect{3, 4, 5, 6}));
-    EXPECT_EQ(run.state.Grip, 9);
+    EXPECT_EQ(run.state.grip, Grip::Interior);
     EXPECT_EQ(run.state.pointerShape, PointerShape::OverlayArrow);
 }
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr Screen kPrimary{0, 0, 1920, 1080};
+constexpr Area kPrimary{0, 0, 1920, 1080};
 // A 1280 x 1024 monitor left of the primary one, bottoms aligned: a gap above it.
 const ScreenLayout kLeftOfPrimary({-1280, 0, 3200, 1080}, {{kPrimary, 96}, {{-1280, 56, 1280, 1024}, 96}});
 // A 1280 x 1024 monitor above the primary one, left edges aligned: a gap right of it.
@@ -33,7 +33,7 @@ TEST(DisplayScale, GrowsWithTheDpiRoundingHalvesAway) {
 }
 
 TEST(MonitorAt, FindsTheMonitorOrTheNearestOneForAGap) {
-    struct Case { const char* name; const ScreenLayout* layout; Point point; Screen monitor; };
+    struct Case { const char* name; const ScreenLayout* layout; Point point; Area monitor; };
     const Case cases[] = {
         {"on the primary", &kRightAt200, {100, 100}, kPrimary},
         {"on the right monitor", &kRightAt200, {2000, 500}, {1920, 0, 1280, 1024}},
@@ -52,7 +52,7 @@ TEST(MonitorAt, FindsTheMonitorOrTheNearestOneForAGap) {
 
 // The virtual screen holds its first column and row, not the ones just past its last.
 TEST(Contains, TheVirtualScreensEdgesAreItsOwnAndNoFurther) {
-    struct Case { const char* name; Screen area; Point point; bool inside; };
+    struct Case { const char* name; Area area; Point point; bool inside; };
     const Case cases[] = {
         {"top-left pixel", kLeftOfPrimary.virtualScreen, {-1280, 0}, true},
         {"left of it", kLeftOfPrimary.virtualScreen, {-1281, 0}, false},
@@ -148,7 +148,7 @@ struct RunOn {
     }
     void Select(Rect selection) {
         state.selection = selection;
-        state.HasSelection = true;
+        state.hasSelection = true;
         machine.Redraw();
     }
     SelectionState state;
@@ -250,7 +250,7 @@ TEST(VirtualScreen, ADoubleClickOffTheVirtualScreenHandsNothingOver) {
 TEST(InfoPanel, PlacedOnItsMonitorAtItsDpi) {
     const Monitor left{{-1280, 56, 1280, 1024}, 96}, above{{0, -1024, 1280, 1024}, 192};
     const Monitor right144{{1920, 0, 1280, 1024}, 144};
-    struct Case { const char* name; Monitor monitor; PanelSide side; Screen panel; };
+    struct Case { const char* name; Monitor monitor; PanelSide side; Area panel; };
     const Case cases[] = {
         {"primary when opened", {kPrimary, 96}, PanelSide::Start, {10, 10, 172, 146}},
         {"left monitor, right side", left, PanelSide::Right, {-180, 66, 172, 146}},
@@ -264,7 +264,7 @@ TEST(InfoPanel, PlacedOnItsMonitorAtItsDpi) {
 }
 
 TEST(InfoPanel, JumpsAwayWithinTheMonitorUnderThePointer) {
-    struct Case { const char* name; const ScreenLayout* layout; Point pointer; Screen panel; };
+    struct Case { const char* name; const ScreenLayout* layout; Point pointer; Area panel; };
     const Case cases[] = {
         {"left half of the left monitor", &kLeftOfPrimary, {-641, 300}, {-180, 66, 172, 146}},
         {"right half of the left monitor", &kLeftOfPrimary, {-640, 300}, {-1272, 66, 172, 146}},

@@ -27,7 +27,7 @@ TEST_P(DetectionSwitchedOn, StartsTheTimerAndListensThenShowsThePeriod) {
     w.state.pollPeriodMs = GetParam().periodMs;
     Detection& detection = w.detection;
     detection.OnDetectionButton();
-    EXPECT_EQ(w.state.detectionOn, 1);
+    EXPECT_TRUE(w.state.detectionOn);
     EXPECT_EQ(w.log, fakes::Log({u"button 停止", u"timer " + TextFromAscii(std::to_string(GetParam().periodMs)),
                                  u"listen on",
                                  std::u16string(u"notice 开启第三方检测成功! 检测周期 [ ") + GetParam().seconds +
@@ -48,14 +48,14 @@ TEST(Detection, SecondClickStopsWithoutMessage) {
     detection.OnDetectionButton();
     w.log.clear();
     detection.OnDetectionButton();
-    EXPECT_EQ(w.state.detectionOn, 0);
+    EXPECT_FALSE(w.state.detectionOn);
     EXPECT_EQ(w.log, fakes::Log({u"button 检测", u"timer 0", u"listen off"}));
 }
 
 TEST(Detection, TickStopsTheTimerForTheWholeCycle) {
     fakes::World w;
     w.state.pollPeriodMs = 2000;
-    w.window.notice = true;
+    w.window.checks[Control::SaveNoticeCheck] = true;
     Detection& detection = w.detection;
     detection.OnDetectionButton();
     w.log.clear();
@@ -73,7 +73,7 @@ TEST(Detection, TickStopsTheTimerForTheWholeCycle) {
 TEST(Detection, PictureATickFindsWhileTheDetectionNoticeIsOpenIsSavedOnceItCloses) {
     fakes::World w;
     w.state.pollPeriodMs = 2000;
-    w.window.notice = true;
+    w.window.checks[Control::SaveNoticeCheck] = true;
     Detection& detection = w.detection;
     int savedWhileOpen = -1;
     w.prompts.onNotice = [&] {
@@ -104,7 +104,7 @@ TEST(Detection, LateTickAfterSwitchingOffDoesNotRestartPolling) {
 // Detection on at a 0.5 s period with the notice checked; the log starts empty.
 void DetectingWithNotice(fakes::World& w) {
     w.state.pollPeriodMs = 500;
-    w.window.notice = true;
+    w.window.checks[Control::SaveNoticeCheck] = true;
     w.detection.OnDetectionButton();
     w.log.clear();
 }
@@ -130,7 +130,7 @@ TEST(Detection, RegionCaptureWithTicksWhileItsNoticeIsOpenGivesOneFileAndOneNoti
 TEST(Detection, QuestionOfTheCaptureCycleIsNotAskedAgainByATickWhileItIsOpen) {
     fakes::World w;
     DetectingWithNotice(w);
-    w.window.folderText = u"D:\\new";
+    w.window.texts[Control::FolderBox] = u"D:\\new";
     w.prompts.answerYes = true;
     w.detection.OnCaptureStarted();
     w.clipboard.CopyBitmap({'B', 'M', 9, 9});
@@ -159,7 +159,7 @@ TEST_P(PictureCopiedWhileABoxIsOpen, IsSavedWhenTheBoxCloses) {
     GetParam().setUp(w);
     w.prompts.onBox = [&] {
         // Only the first picture's cycle fails; the second meets an existing folder and a working encoder.
-        w.window.folderText = u"D:\\shots";
+        w.window.texts[Control::FolderBox] = u"D:\\shots";
         w.encoder.result = EncodeResult::kEncoded;
         w.clipboard.CopyBitmap({'B', 'M', 2, 2, 2, 2, 2, 2});
         w.detection.OnClipboardUpdate();
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BoxCase{"Notice", [](fakes::World&) {}, {u"clipboard opened", u"preview 1x1", u"encode 5", u"clipboard closed", u"write D:\\shots\\2022111123.png",
                  u"caption 映匣 V 1.0 第 [ 1 ] 个.", u"notice  [ 2022111123.png ] 保存成功! | D:\\shots"}, true},
-        BoxCase{"Question", [](fakes::World& w) { w.window.folderText = u"D:\\new"; w.prompts.answerYes = false; },
+        BoxCase{"Question", [](fakes::World& w) { w.window.texts[Control::FolderBox] = u"D:\\new"; w.prompts.answerYes = false; },
                 {u"clipboard opened", u"preview 1x1", u"encode 5", u"clipboard closed", u"ask [ D:\\new\\ ] 不存在,是否创建？ | 系统提示!!"}, false},
         BoxCase{"Error", [](fakes::World& w) { w.encoder.result = EncodeResult::kFailed; },
                 {u"clipboard opened", u"preview 1x1", u"encode 5", u"clipboard closed", u"error 截图转换为 png 失败! | 系统提示!!"}, false}),
@@ -203,7 +203,7 @@ TEST(Detection, SecondPictureWaitsForTheFolderQuestionAndIsSavedAfterIt) {
     fakes::World w;
     w.state.pollPeriodMs = 500;
     w.detection.OnDetectionButton();
-    w.window.folderText = u"D:\\new";
+    w.window.texts[Control::FolderBox] = u"D:\\new";
     w.prompts.answerYes = true;
     w.prompts.onBox = [&] {
         w.clipboard.CopyBitmap({'B', 'M', 2, 2});
@@ -247,7 +247,7 @@ TEST(Detection, ChangesAnnouncedWhileAChangeAnnouncedMeanwhileIsSavedAreSavedToo
 TEST(Detection, TheCyclesOwnPathStartsNothing) {
     fakes::World w;
     w.state.pollPeriodMs = 2000;
-    w.window.clearPreview = true;
+    w.window.checks[Control::ClearPreviewCheck] = true;
     w.detection.OnDetectionButton();
     w.clipboard.CopyBitmap({'B', 'M', 1, 1});
     w.detection.OnClipboardUpdate();

@@ -12,15 +12,13 @@
 #include <vector>
 
 #include "save/CaptureClipboard.h"
-#include "save/ClipboardNotifications.h"
 #include "save/CountedPrompts.h"
 #include "save/Clock.h"
 #include "save/Detection.h"
 #include "files/Files.h"
 #include "picture/ImageEncoder.h"
-#include "save/PollTimer.h"
 #include "save/SaveCycle.h"
-#include "save/SaveWindow.h"
+#include "save/MainWindowView.h"
 #include "save/UserPrompts.h"
 #include "save/WindowState.h"
 #include "text/ProgramText.h"
@@ -176,9 +174,42 @@ private:
     const Clipboard* clipboard_;
 };
 
-class Window : public SaveWindow {
+// The main window: control texts and checks in maps, geometry per control; what the user sees
+// change (preview, caption, the detection button, the poll timer, notifications, hiding and
+// showing) is logged. `statusChanged` runs where the real window tells the tray.
+class MainWindow : public MainWindowView {
 public:
-    explicit Window(Log& log) : log_(log) {}
+    explicit MainWindow(Log& log) : log_(log) {}
+    void SetCaption(const std::u16string& text) override {
+        caption = text;
+        log_.push_back(u"caption " + text);
+        if (statusChanged) statusChanged();
+    }
+    std::u16string Text(Control c) override { return texts[c]; }
+    void SetText(Control c, const std::u16string& text) override {
+        texts[c] = text;
+        if (c != Control::DetectionButton) return;
+        log_.push_back(u"button " + text);
+        if (statusChanged) statusChanged();
+    }
+    bool IsChecked(Control c) override { return checks[c]; }
+    void SetChecked(Control c, bool checked) override {
+        // The two options share their parent: checking one unchecks the other.
+        if (checked && c == Control::JpgOption) checks[Control::PngOption] = false;
+        if (checked && c == Control::PngOption) checks[Control::JpgOption] = false;
+        checks[c] = checked;
+    }
+    Area Geometry(Control c) override { return rects[c]; }
+    void SetGeometry(Control c, const Area& r) override { rects[c] = r; }
+    void Hide() override {
+        log_.push_back(u"hide");
+        visible = false;
+    }
+    void Show() override {
+        log_.push_back(u"show");
+        visible = true;
+    }
+    bool IsVisible() override { return visible; }
     void ShowPreview(const Picture& picture) override {
         log_.push_back(u"preview " + TextFromAscii(std::to_string(picture.width)) + u"x" + TextFromAscii(std::to_string(picture.height)));
         if (picture.HasPixels()) preview.assign(picture.top, picture.top + std::size_t(picture.width) * 4);
@@ -188,17 +219,16 @@ public:
         log_.push_back(u"preview cleared");
         preview.clear();
     }
-    std::u16string SaveFolderText() override { return folderText; }
-    bool JpgChecked() override { return jpg; }
-    bool SaveNoticeChecked() override { return notice; }
-    bool ClearPreviewChecked() override { return clearPreview; }
-    void SetCaption(const std::u16string& text) override { log_.push_back(u"caption " + text); }
-    void SetDetectionButtonText(const std::u16string& text) override { log_.push_back(u"button " + text); }
+    void SetPollPeriod(std::int32_t periodMs) override { log_.push_back(u"timer " + TextFromAscii(std::to_string(periodMs))); }
+    void ListenToClipboard(bool on) override { log_.push_back(on ? u"listen on" : u"listen off"); }
+
+    std::u16string caption;
+    std::map<Control, std::u16string> texts{{Control::FolderBox, u"D:\\shots"}};
+    std::map<Control, bool> checks;
+    std::map<Control, Area> rects;
+    bool visible = true;
     ImageBytes preview;
-    std::u16string folderText = u"D:\\shots";
-    bool jpg = false;
-    bool notice = false;
-    bool clearPreview = false;
+    std::function<void()> statusChanged;
 
 private:
     Log& log_;
@@ -210,24 +240,6 @@ public:
     LocalDateTime moment{2022, 11, 1, 1, 2, 3};  // stem "2022111123"
 };
 
-class Timer : public PollTimer {
-public:
-    explicit Timer(Log& log) : log_(log) {}
-    void SetPeriod(std::int32_t periodMs) override { log_.push_back(u"timer " + TextFromAscii(std::to_string(periodMs))); }
-
-private:
-    Log& log_;
-};
-
-class Notifications : public ClipboardNotifications {
-public:
-    explicit Notifications(Log& log) : log_(log) {}
-    void Listen(bool on) override { log_.push_back(on ? u"listen on" : u"listen off"); }
-
-private:
-    Log& log_;
-};
-
 // All fakes wired to one save cycle and its detection; the clipboard starts with a 2 x 1 bitmap.
 struct World {
     Log log;
@@ -236,14 +248,12 @@ struct World {
     Encoder encoder{log};
     Prompts prompts{log, &clipboard};
     CountedPrompts countedPrompts{prompts};
-    Window window{log};
+    MainWindow window{log};
     FixedClock clock;
-    Timer timer{log};
-    Notifications notifications{log};
     WindowState state;
     SaveCycle cycle{clipboard, files, encoder, countedPrompts, window, clock, state,
                     SaveFolderBases{u"C:\\yx", u"C:\\Users\\me\\Documents\\"}};
-    Detection detection{cycle, timer, notifications, window, countedPrompts, state};
+    Detection detection{cycle, window, countedPrompts, state};
 
     World() {
         clipboard.bitmap = {'B', 'M', 1, 2, 3, 4, 5, 6};

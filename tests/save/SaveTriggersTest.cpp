@@ -87,7 +87,7 @@ protected:
     void SetUpOutcome() {
         switch (GetParam().outcome) {
         case Outcome::Saved: break;
-        case Outcome::FolderDeclined: w.window.folderText = u"D:\\new"; break;
+        case Outcome::FolderDeclined: w.window.texts[Control::FolderBox] = u"D:\\new"; break;
         case Outcome::EncodeFailed: w.encoder.result = EncodeResult::kFailed; break;
         case Outcome::Unreadable: w.clipboard.readable = false; break;
         case Outcome::WriteFailed: w.files.writeSucceeds = false; break;
@@ -144,7 +144,7 @@ protected:
 TEST_P(SaveTriggers, SavesOnceAndLeavesNewerCopiesAlone) {
     const TriggerCase& c = GetParam();
     w.state.pollPeriodMs = 2000;
-    if (c.trigger != Trigger::TickInsideABox) w.state.detectionOn = 1;
+    if (c.trigger != Trigger::TickInsideABox) w.state.detectionOn = true;
     SetUpContent();
     SetUpOutcome();
     const std::size_t filesBefore = w.files.written.size();

@@ -164,11 +164,11 @@ TEST(SaveCycle, SavesTheClipboardPictureAndPutsItsPath) {
     ScratchFolder scratch;
     MessageOnlyWindow mainWindow;
     fakes::Log log;
-    fakes::Window window(log);
+    fakes::MainWindow window(log);
     fakes::Prompts boxes(log);
     boxes.answerYes = true;
     CountedPrompts prompts(boxes);
-    window.folderText = scratch.path() + u"\\新建\\";
+    window.texts[Control::FolderBox] = scratch.path() + u"\\新建\\";
     Win32CaptureClipboard clipboard(mainWindow.get());
     Win32Files files;
     PictureEncoder encoder;

@@ -19,7 +19,7 @@ using overlay_test::PatternPixel;
 using overlay_test::Pixels;
 
 constexpr SIZE kScreen{640, 400};
-constexpr Screen kAtOrigin{0, 0, 640, 400};
+constexpr Area kAtOrigin{0, 0, 640, 400};
 constexpr COLORREF kFrame = RGB(10, 100, 130);
 constexpr COLORREF kLabelFrame = RGB(0, 200, 0);
 constexpr COLORREF kLabelText = RGB(0, 0, 255);  // the pattern's blue stays below 64
@@ -156,7 +156,7 @@ TEST(DrawSelectionMarks, DrawsHandlesFrameAndCoordinateBox) {
 
 TEST(OverlayBackBuffer, DrawsInScreenCoordinatesLeftOfAndAboveThePrimaryAtEachDpi) {
     // The canvases show the virtual screen (-200, -100) - (439, 299); pixel (0, 0) is screen (-200, -100).
-    constexpr Screen kVirtual{-200, -100, 640, 400};
+    constexpr Area kVirtual{-200, -100, 640, 400};
     struct Probe { int x, y; bool frame; };
     struct Case { const char* name; int dpi; std::vector<Probe> probes; };
     const Case cases[] = {

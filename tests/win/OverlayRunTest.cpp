@@ -5,6 +5,7 @@
 
 #include "geometry/Geometry.h"
 #include "overlay/InfoPanel.h"
+#include "platform/CaptureOverlayRun.h"
 #include "platform/CaptureOverlayWindow.h"
 #include "platform/ScopedDC.h"
 #include "platform/ScopedGdiObj.h"
@@ -44,6 +45,7 @@ void ClearClipboard(HWND owner) {
 struct OverlayRunTest : ::testing::Test {
     void SetUp() override { ASSERT_TRUE(pattern.shown()) << "the screen never showed the test pattern"; }
     PatternWindow pattern;
+    SelectionState selection;  // the program's, kept from one run to the next
 };
 
 TEST_F(OverlayRunTest, EndsWithoutResultUnlessARegionIsCommitted) {
@@ -63,7 +65,7 @@ TEST_F(OverlayRunTest, EndsWithoutResultUnlessARegionIsCommitted) {
     for (const Case& c : cases) {
         ClearClipboard(pattern.get());
         OverlayScript script(c.steps);
-        EXPECT_FALSE(RunCaptureOverlay()) << c.name;
+        EXPECT_FALSE(RunCaptureOverlay(selection)) << c.name;
         EXPECT_FALSE(script.hung()) << c.name;
         EXPECT_EQ(script.stepsDone(), c.steps.size()) << c.name;
         EXPECT_FALSE(ClipboardBitmap(pattern.get()).found) << c.name;
@@ -109,7 +111,7 @@ TEST_F(OverlayRunTest, CommitPutsTheClampedSnapshotRegionOnTheClipboard) {
         ClearClipboard(pattern.get());
         ASSERT_TRUE(PatternWindow::WaitUntilShown()) << c.name << ": the overlay never gave the screen back";
         OverlayScript script(c.steps);
-        EXPECT_TRUE(RunCaptureOverlay()) << c.name;
+        EXPECT_TRUE(RunCaptureOverlay(selection)) << c.name;
         EXPECT_FALSE(script.hung()) << c.name;
         const Region region = ClipboardBitmap(pattern.get());
         ASSERT_TRUE(region.found) << c.name;
@@ -158,7 +160,7 @@ TEST_F(OverlayRunTest, PanelJumpsAwayFromThePointerOnEitherHalfAndReadsTheColour
         Check([&](HWND overlay) { readoutRight = PanelReadoutRows(overlay); }),
         Escape(),
     });
-    EXPECT_FALSE(RunCaptureOverlay());
+    EXPECT_FALSE(RunCaptureOverlay(selection));
     EXPECT_FALSE(script.hung());
     EXPECT_EQ(leftAtStart, kPanelInitialLeft);
     EXPECT_EQ(afterLeftHalf, sw - kPanelWidth - 8) << "to the right side";
@@ -170,7 +172,7 @@ TEST_F(OverlayRunTest, PanelJumpsAwayFromThePointerOnEitherHalfAndReadsTheColour
 TEST_F(OverlayRunTest, DisablesTheProgramsOtherWindowsWhileOpen) {
     bool enabledDuring = true;
     OverlayScript script({Check([&](HWND) { enabledDuring = IsWindowEnabled(pattern.get()) != FALSE; }), Escape()});
-    RunCaptureOverlay();
+    RunCaptureOverlay(selection);
     EXPECT_FALSE(enabledDuring);
     EXPECT_TRUE(IsWindowEnabled(pattern.get()));
 }
@@ -179,36 +181,22 @@ bool HasClassProcedure(HWND window) {
     return static_cast<ULONG_PTR>(GetWindowLongPtrA(window, GWLP_WNDPROC)) == GetClassLongPtrA(window, GCLP_WNDPROC);
 }
 
-// Whether each window's procedure is its class's own, seen as the window is finally destroyed.
-struct ProcedureWatch {
-    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
-        const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
-        if (code == HC_ACTION && call->message == WM_NCDESTROY) {
-            (call->hwnd == overlay ? overlayOwnAtEnd : panelOwnAtEnd) = HasClassProcedure(call->hwnd);
-        }
-        return CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-    static inline HWND overlay = nullptr;
-    static inline bool overlayOwnAtEnd = false;
-    static inline bool panelOwnAtEnd = false;
-};
-
-TEST_F(OverlayRunTest, PaintProceduresAreReplacedWhileOpenAndRestoredAtTeardown) {
-    bool overlayReplaced = false, panelReplaced = false;
-    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, &ProcedureWatch::Hook, nullptr, GetCurrentThreadId());
-    OverlayScript script({Check([&](HWND overlay) {
-                              ProcedureWatch::overlay = overlay;
+// Both windows paint in their own class's procedure: nothing replaces it while the overlay runs.
+TEST_F(OverlayRunTest, WindowsKeepTheirClassProcedures) {
+    bool sawPanel = false, overlayOwn = false, panelOwn = false;
+    OverlayScript script({Move(400, 400, false),
+                          Check([&](HWND overlay) {
                               HWND panel = GetWindow(overlay, GW_CHILD);
-                              overlayReplaced = !HasClassProcedure(overlay);
-                              panelReplaced = panel && !HasClassProcedure(panel);
+                              sawPanel = panel != nullptr;
+                              overlayOwn = HasClassProcedure(overlay);
+                              panelOwn = panel && HasClassProcedure(panel);
                           }),
                           Escape()});
-    RunCaptureOverlay();
-    UnhookWindowsHookEx(hook);
-    EXPECT_TRUE(overlayReplaced);
-    EXPECT_TRUE(panelReplaced);
-    EXPECT_TRUE(ProcedureWatch::overlayOwnAtEnd);
-    EXPECT_TRUE(ProcedureWatch::panelOwnAtEnd);
+    EXPECT_FALSE(RunCaptureOverlay(selection));
+    EXPECT_FALSE(script.hung());
+    ASSERT_TRUE(sawPanel);
+    EXPECT_TRUE(overlayOwn);
+    EXPECT_TRUE(panelOwn);
 }
 
 TEST_F(OverlayRunTest, DrawsThePointerIntoTheSnapshotWhenAsked) {
@@ -223,7 +211,7 @@ TEST_F(OverlayRunTest, DrawsThePointerIntoTheSnapshotWhenAsked) {
     ClearClipboard(pattern.get());
     OverlayScript script({Press(550, 350), Move(700, 500), Release(700, 500), Move(650, 450, false),
                           DoubleClick(650, 450)});
-    EXPECT_TRUE(RunCaptureOverlay(true));
+    EXPECT_TRUE(RunCaptureOverlay(selection, true));
     const Region region = ClipboardBitmap(pattern.get());
     ASSERT_TRUE(region.found);
     auto at = [&](int x, int y) { return region.pixels[static_cast<size_t>(y - 350) * region.width + (x - 550)]; };
@@ -237,15 +225,15 @@ TEST_F(OverlayRunTest, DrawsThePointerIntoTheSnapshotWhenAsked) {
 }
 
 TEST_F(OverlayRunTest, LeavesNoGdiObjectsBehind) {
-    auto cancelled = [] {
+    auto cancelled = [this] {
         OverlayScript script({Press(300, 300), Move(500, 420), Release(500, 420), RightClick(400, 400), Escape()});
-        return RunCaptureOverlay();
+        return RunCaptureOverlay(selection);
     };
-    auto committed = [] {
+    auto committed = [this] {
         OverlayScript script({Press(300, 300), Move(500, 420), Release(500, 420), Move(400, 400, false),
                               Press(400, 400), Move(350, 380), Release(350, 380), Move(400, 400, false),
                               DoubleClick(400, 400)});
-        return RunCaptureOverlay(true, RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 255, 0));
+        return RunCaptureOverlay(selection, true, RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 255, 0));
     };
     // The first runs create what stays cached for the process (classes, stock objects, the
     // clipboard's bitmap, which each commit replaces).

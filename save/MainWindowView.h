@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "geometry/Geometry.h"
+#include "picture/Picture.h"
+
+// The main window's controls, by role; app/MainWindowDesign.h gives each its kind, parent,
+// geometry, text and id.
+enum class Control {
+    Preview,           // the black picture box with the last picture
+    CaptureButton,     // 截图, on the preview
+    ClearPreviewCheck, // 清空预览, on the preview
+    SaveNoticeCheck,   // 保存提示, on the preview
+    FolderPanel,       // the frame along the bottom
+    FolderLabel,       // 保存目录:
+    FolderBox,         // the save folder, as typed
+    JpgOption,         // jpg
+    PngOption,         // png
+    DetectionButton,   // 检测 / 停止
+};
+inline constexpr int kControlCount = 10;
+
+// The main window as the program's logic sees it: its controls, preview and caption, the poll
+// timer and the clipboard's change notifications. One object on Windows (platform/
+// Win32MainWindow), one fake in the tests (tests/save/SaveFakes.h).
+class MainWindowView {
+public:
+    virtual ~MainWindowView() = default;
+
+    virtual void SetCaption(const std::u16string& text) = 0;
+    virtual std::u16string Text(Control control) = 0;
+    virtual void SetText(Control control, const std::u16string& text) = 0;
+    virtual bool IsChecked(Control control) = 0;
+    virtual void SetChecked(Control control, bool checked) = 0;
+    virtual Area Geometry(Control control) = 0;
+    virtual void SetGeometry(Control control, const Area& rect) = 0;
+    virtual void Hide() = 0;
+    virtual void Show() = 0;
+    virtual bool IsVisible() = 0;
+
+    // The preview keeps its own copy, scaled down to what the screen can show.
+    virtual void ShowPreview(const Picture& picture) = 0;
+    virtual void ClearPreview() = 0;
+
+    // The poll timer: 0 or less stops it; a positive period (re)starts its countdown now.
+    virtual void SetPollPeriod(std::int32_t periodMs) = 0;
+    // WM_CLIPBOARDUPDATE, wanted while detection is on.
+    virtual void ListenToClipboard(bool on) = 0;
+};
