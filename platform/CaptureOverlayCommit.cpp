@@ -1,7 +1,7 @@
 #include "platform/CaptureOverlayCommit.h"
 
 #include "overlay/CommitClamp.h"
-#include "platform/ClipboardGuard.h"
+#include "platform/ClipboardPut.h"
 #include "platform/ScopedDC.h"
 #include "platform/ScopedGdiObj.h"
 #include "platform/ScopedSelection.h"
@@ -15,14 +15,10 @@ bool CopyRegionToClipboard(HWND owner, HDC snapshot, const Rect& region) {
     ScopedBitmap bitmap(CreateCompatibleBitmap(screen.get(), width, height));
     if (!bitmap) return false;
     {
-        ScopedMemoryDC memory(screen.get());
+        ScopedMemoryDC memory(CreateCompatibleDC(screen.get()));
         ScopedSelection selected(memory.get(), bitmap.get());
         if (!BitBlt(memory.get(), 0, 0, width, height, snapshot, region.left, region.top, SRCCOPY)) return false;
     }  // deselected: the bitmap is free to be handed over
 
-    ClipboardGuard clipboard(owner);
-    if (!clipboard.isOpen() || !EmptyClipboard()) return false;
-    if (!SetClipboardData(CF_BITMAP, bitmap.get())) return false;
-    bitmap.release();  // the clipboard owns it now
-    return true;
+    return ReplaceClipboard(owner, std::nullopt, [&] { return HandOver(CF_BITMAP, bitmap); });
 }

@@ -22,7 +22,7 @@ ScopedBitmapDC PlainPanel(HDC screen, int width = kPictureWidth, int height = kP
     ScopedBitmapDC canvas = ScopedBitmapDC::Compatible(screen, width, height);
     ScopedBrush fill(CreateSolidBrush(kPlainPanel));
     const RECT all{0, 0, width, height};
-    FillRect(canvas.dc(), &all, fill.get());
+    FillRect(canvas.get(), &all, fill.get());
     return canvas;
 }
 
@@ -65,9 +65,9 @@ ScopedBitmapDC LoadPanelPicture(HDC screen, int dpi) {
     ScopedBitmapDC scaled = ScopedBitmapDC::Compatible(screen, width, height);
     BITMAP source{};
     GetObjectW(picture.bitmap(), sizeof source, &source);
-    SetStretchBltMode(scaled.dc(), HALFTONE);
-    SetBrushOrgEx(scaled.dc(), 0, 0, nullptr);
-    StretchBlt(scaled.dc(), 0, 0, width, height, picture.dc(), 0, 0, source.bmWidth, source.bmHeight, SRCCOPY);
+    SetStretchBltMode(scaled.get(), HALFTONE);
+    SetBrushOrgEx(scaled.get(), 0, 0, nullptr);
+    StretchBlt(scaled.get(), 0, 0, width, height, picture.get(), 0, 0, source.bmWidth, source.bmHeight, SRCCOPY);
     return scaled;
 }
 
@@ -85,7 +85,7 @@ void PaintInfoPanel(HWND panel, HDC picture, HFONT font, OverlayState state, int
         colour = GetPixel(screen.get(), pointer.x, pointer.y);  // the live screen: what the overlay shows
         canvas = ScopedBitmapDC::Compatible(screen.get(), w, h);
     }
-    HDC dc = canvas.dc();
+    HDC dc = canvas.get();
     BitBlt(dc, 0, 0, w, h, picture, 0, 0, SRCCOPY);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(255, 255, 255));

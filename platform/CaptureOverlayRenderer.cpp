@@ -69,23 +69,11 @@ void DrawSelectionMarks(HDC dc, const OverlayScene& scene, const OverlayStyle& s
     if (scene.coordinateBox) DrawCoordinateBox(dc, scene, style);
 }
 
-void RedrawFromScratch(HDC window, HDC snapshot, const Area& screen, const OverlayScene& scene,
-                       const OverlayStyle& style) {
-    ScopedWindowDC screenDC(nullptr);
-    ScopedBitmapDC canvas = ScopedBitmapDC::Compatible(screenDC.get(), screen.width, screen.height);
-    UseScreenCoordinates(canvas.dc(), screen);
-    BitBlt(canvas.dc(), screen.left, screen.top, screen.width, screen.height, snapshot, screen.left, screen.top,
-           SRCCOPY);
-    DrawSelectionMarks(canvas.dc(), scene, style);
-    BitBlt(window, screen.left, screen.top, screen.width, screen.height, canvas.dc(), screen.left, screen.top,
-           SRCCOPY);
-}
-
 OverlayBackBuffer::OverlayBackBuffer(HDC snapshot, const Area& screen) : snapshot_(snapshot), screen_(screen) {
     ScopedWindowDC screenDC(nullptr);
     back_ = ScopedBitmapDC::Compatible(screenDC.get(), screen.width, screen.height);
-    UseScreenCoordinates(back_.dc(), screen);
-    CopyAll(back_.dc(), snapshot);
+    UseScreenCoordinates(back_.get(), screen);
+    CopyAll(back_.get(), snapshot);
 }
 
 std::vector<RECT> OverlayBackBuffer::MarkedAreas(const OverlayScene& scene, const OverlayStyle& style) const {
@@ -96,11 +84,11 @@ std::vector<RECT> OverlayBackBuffer::MarkedAreas(const OverlayScene& scene, cons
         const int dpi = scene.pointerMonitor.dpi;
         const Point origin = CoordinateBoxOrigin(scene.pointer, scene.pointerMonitor);
         RECT box = ToRECT(CoordinateBoxFrame(origin, dpi));
-        ScopedSelection font(back_.dc(), style.font);
+        ScopedSelection font(back_.get(), style.font);
         int k = 0;
         for (const std::u16string& line : CoordinateBoxLines(scene.selection, scene.pointer)) {
             SIZE extent{};
-            GetTextExtentPoint32W(back_.dc(), Wide(line), static_cast<int>(line.size()), &extent);
+            GetTextExtentPoint32W(back_.get(), Wide(line), static_cast<int>(line.size()), &extent);
             const int top = origin.y + CoordinateBoxLineHeight(dpi) * k++;
             box.right = std::max<LONG>(box.right, origin.x + extent.cx);
             box.bottom = std::max<LONG>(box.bottom, top + extent.cy);
@@ -128,21 +116,21 @@ void OverlayBackBuffer::CopyAll(HDC target, HDC source) const {
 
 void OverlayBackBuffer::Redraw(HDC window, const OverlayScene& scene, const OverlayStyle& style, bool wholeWindow) {
     // The back buffer becomes the bare snapshot again where the previous marks were...
-    CopyAreas(back_.dc(), snapshot_, marked_);
+    CopyAreas(back_.get(), snapshot_, marked_);
     // ...so drawing the new marks gives the same pixels as drawing them on a fresh copy.
-    DrawSelectionMarks(back_.dc(), scene, style);
+    DrawSelectionMarks(back_.get(), scene, style);
     std::vector<RECT> changed = marked_;
     marked_ = MarkedAreas(scene, style);
     if (wholeWindow) {
-        CopyAll(window, back_.dc());
+        CopyAll(window, back_.get());
         return;
     }
     changed.insert(changed.end(), marked_.begin(), marked_.end());
-    CopyAreas(window, back_.dc(), changed);
+    CopyAreas(window, back_.get(), changed);
 }
 
 void OverlayBackBuffer::ShowSnapshot(HDC window) {
-    CopyAreas(back_.dc(), snapshot_, marked_);
+    CopyAreas(back_.get(), snapshot_, marked_);
     marked_.clear();
     CopyAll(window, snapshot_);
 }

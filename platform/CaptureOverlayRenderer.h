@@ -32,13 +32,8 @@ void UseScreenCoordinates(HDC dc, const Area& screen);
 // Draws the handles, the frame over them and, when the scene asks for it, the coordinate box.
 void DrawSelectionMarks(HDC dc, const OverlayScene& scene, const OverlayStyle& style);
 
-// The overlay image composed the plain way: a fresh screen-sized bitmap for every call, the
-// snapshot copied in, the marks drawn, the whole image copied to the window. The reference for
-// OverlayBackBuffer. Both device contexts take screen coordinates.
-void RedrawFromScratch(HDC window, HDC snapshot, const Area& screen, const OverlayScene& scene,
-                       const OverlayStyle& style);
-
-// Produces exactly RedrawFromScratch's window image at a fraction of its cost: one back buffer
+// Produces exactly the window image of the plain way (a fresh copy of the snapshot with the
+// marks drawn on it, copied whole) at a fraction of its cost: one back buffer
 // lives as long as the overlay, and each redraw restores and copies only the areas the previous
 // and the new marks cover.
 class OverlayBackBuffer {

@@ -47,7 +47,7 @@ void CaptureOverlayWindow::RedrawOverlay() {
 
 void CaptureOverlayWindow::PaintInfoPanel() {
     FollowPointerToItsMonitor();
-    ::PaintInfoPanel(panel_, panelPicture_.dc(), FontFor(panelMonitor_.dpi), StateOf(state_), panelMonitor_.dpi);
+    ::PaintInfoPanel(panel_, panelPicture_.get(), FontFor(panelMonitor_.dpi), StateOf(state_), panelMonitor_.dpi);
 }
 
 void CaptureOverlayWindow::MovePanelAway() {
@@ -81,7 +81,7 @@ void CaptureOverlayWindow::CopySnapshotToWindow() {
 void CaptureOverlayWindow::CloseOverlay() { PostMessageW(window_, kCloseOverlay, 0, 0); }
 
 bool CaptureOverlayWindow::CommitRegion(const Rect& onScreen) {
-    return CopyRegionToClipboard(window_, snapshot_.dc(), onScreen);
+    return CopyRegionToClipboard(window_, snapshot_.get(), onScreen);
 }
 
 // Mouse messages carry client coordinates; the selection lives in screen coordinates.
@@ -137,19 +137,19 @@ void CaptureOverlayWindow::SetUp() {
     {
         ScopedWindowDC screen(nullptr);
         snapshot_ = ScopedBitmapDC::Compatible(screen.get(), screen_.width, screen_.height);
-        UseScreenCoordinates(snapshot_.dc(), screen_);
+        UseScreenCoordinates(snapshot_.get(), screen_);
         // Parts of the virtual screen that no monitor shows stay black.
-        PatBlt(snapshot_.dc(), screen_.left, screen_.top, screen_.width, screen_.height, BLACKNESS);
+        PatBlt(snapshot_.get(), screen_.left, screen_.top, screen_.width, screen_.height, BLACKNESS);
         for (const Monitor& monitor : machine_.Screens().monitors) {
             const Area& area = monitor.area;
-            BitBlt(snapshot_.dc(), area.left, area.top, area.width, area.height, screen.get(), area.left,
+            BitBlt(snapshot_.get(), area.left, area.top, area.width, area.height, screen.get(), area.left,
                    area.top, SRCCOPY);
         }
         if (options_.pointer.cursor) {
-            DrawIcon(snapshot_.dc(), options_.pointer.topLeft.x, options_.pointer.topLeft.y, options_.pointer.cursor);
+            DrawIcon(snapshot_.get(), options_.pointer.topLeft.x, options_.pointer.topLeft.y, options_.pointer.cursor);
         }
     }
-    backBuffer_ = OverlayBackBuffer(snapshot_.dc(), screen_);
+    backBuffer_ = OverlayBackBuffer(snapshot_.get(), screen_);
     arrow_ = OverlayArrow();
     SetCursor(arrow_);
     const Monitor start = MonitorAt(machine_.Screens().monitors, PointerPosition());

@@ -15,7 +15,9 @@ public:
     ~ClipboardGuard() { if (open_) CloseClipboard(); }
     ClipboardGuard(const ClipboardGuard&) = delete;
     ClipboardGuard& operator=(const ClipboardGuard&) = delete;
-    bool isOpen() const { return open_; }
+    // True when the clipboard is open.
+    bool valid() const { return open_; }
+    explicit operator bool() const { return valid(); }
 
 private:
     bool open_ = false;

@@ -23,7 +23,7 @@ void Paint(HWND box) {
     const int W = client.right, H = client.bottom;
     if (W > 0 && H > 0) {
         // Composed off-screen so a resize never flickers through black.
-        ScopedMemoryDC memory(dc);
+        ScopedMemoryDC memory(CreateCompatibleDC(dc));
         ScopedBitmap canvas(CreateCompatibleBitmap(dc, W, H));
         ScopedSelection select(memory.get(), canvas.get());
         FillRect(memory.get(), &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));

@@ -30,12 +30,14 @@ public:
     ScopedBitmapDC& operator=(const ScopedBitmapDC&) = delete;
     ~ScopedBitmapDC() { reset(); }
 
-    HDC dc() const { return dc_; }
+    // The context to draw on.
+    HDC get() const { return dc_; }
+    // The bitmap selected into it, to read its pixels.
     HBITMAP bitmap() const { return bitmap_; }
-    explicit operator bool() const { return dc_ && bitmap_ && previous_; }
-
-private:
+    bool valid() const { return dc_ && bitmap_ && previous_; }
+    explicit operator bool() const { return valid(); }
     void reset() {
+        // The bitmap leaves the context before either is deleted.
         if (dc_ && previous_) SelectObject(dc_, previous_);
         if (bitmap_) DeleteObject(bitmap_);
         if (dc_) DeleteDC(dc_);
@@ -44,6 +46,7 @@ private:
         previous_ = nullptr;
     }
 
+private:
     HDC dc_ = nullptr;
     HBITMAP bitmap_ = nullptr;
     HGDIOBJ previous_ = nullptr;

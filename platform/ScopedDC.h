@@ -1,33 +1,44 @@
 #pragma once
 #include <windows.h>
 
-// A device context from GetDC (a window's or, with no window, the screen's); released with ReleaseDC.
+#include <utility>
+
+#include "platform/UniqueHandle.h"
+
+// A device context from GetDC (a window's or, with no window, the screen's); released with
+// ReleaseDC, which needs the window too.
 class ScopedWindowDC {
 public:
     explicit ScopedWindowDC(HWND window) : window_(window), dc_(GetDC(window)) {}
-    ~ScopedWindowDC() { if (dc_) ReleaseDC(window_, dc_); }
+    ScopedWindowDC(ScopedWindowDC&& other) noexcept : window_(other.window_), dc_(std::exchange(other.dc_, nullptr)) {}
+    ScopedWindowDC& operator=(ScopedWindowDC&& other) noexcept {
+        if (this != &other) {
+            reset();
+            window_ = other.window_;
+            dc_ = std::exchange(other.dc_, nullptr);
+        }
+        return *this;
+    }
     ScopedWindowDC(const ScopedWindowDC&) = delete;
     ScopedWindowDC& operator=(const ScopedWindowDC&) = delete;
+    ~ScopedWindowDC() { reset(); }
+
     HDC get() const { return dc_; }
+    bool valid() const { return dc_ != nullptr; }
+    explicit operator bool() const { return valid(); }
+    void reset() {
+        if (dc_) ReleaseDC(window_, dc_);
+        dc_ = nullptr;
+    }
 
 private:
     HWND window_;
     HDC dc_;
 };
 
-// A memory device context from CreateCompatibleDC; deleted with DeleteDC.
-class ScopedMemoryDC {
-public:
-    explicit ScopedMemoryDC(HDC compatibleWith) : dc_(CreateCompatibleDC(compatibleWith)) {}
-    ScopedMemoryDC(ScopedMemoryDC&& other) noexcept : dc_(other.dc_) { other.dc_ = nullptr; }
-    ScopedMemoryDC& operator=(ScopedMemoryDC&& other) noexcept {
-        if (this != &other) { reset(); dc_ = other.dc_; other.dc_ = nullptr; }
-        return *this;
-    }
-    ~ScopedMemoryDC() { reset(); }
-    HDC get() const { return dc_; }
-
-private:
-    void reset() { if (dc_) DeleteDC(dc_); dc_ = nullptr; }
-    HDC dc_;
+// A memory device context from CreateCompatibleDC; DeleteDC on destruction.
+struct MemoryDCTraits {
+    using Handle = HDC;
+    static void Close(HDC dc) { DeleteDC(dc); }
 };
+using ScopedMemoryDC = UniqueHandle<MemoryDCTraits>;

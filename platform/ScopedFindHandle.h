@@ -1,16 +1,11 @@
 #pragma once
 #include <windows.h>
 
-// A directory search from FindFirstFileW / FindFirstFileExW; FindClose on destruction.
-class ScopedFindHandle {
-public:
-    explicit ScopedFindHandle(HANDLE handle) : handle_(handle) {}
-    ~ScopedFindHandle() { if (valid()) FindClose(handle_); }
-    ScopedFindHandle(const ScopedFindHandle&) = delete;
-    ScopedFindHandle& operator=(const ScopedFindHandle&) = delete;
-    HANDLE get() const { return handle_; }
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+#include "platform/UniqueHandle.h"
 
-private:
-    HANDLE handle_;
+// A directory search from FindFirstFileW / FindFirstFileExW; FindClose on destruction.
+struct FindHandleTraits {
+    using Handle = HANDLE;
+    static void Close(HANDLE search) { FindClose(search); }
 };
+using ScopedFindHandle = UniqueHandle<FindHandleTraits>;

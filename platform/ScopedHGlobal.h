@@ -1,21 +1,15 @@
 #pragma once
 #include <windows.h>
 
-// Owns a global memory block; GlobalFree on destruction unless release() handed it on
-// (to the clipboard, which then owns it).
-class ScopedHGlobal {
-public:
-    ScopedHGlobal(UINT flags, SIZE_T size) : block_(GlobalAlloc(flags, size)) {}
-    ~ScopedHGlobal() { if (block_) GlobalFree(block_); }
-    ScopedHGlobal(const ScopedHGlobal&) = delete;
-    ScopedHGlobal& operator=(const ScopedHGlobal&) = delete;
-    ScopedHGlobal(ScopedHGlobal&& other) noexcept : block_(other.release()) {}
-    HGLOBAL get() const { return block_; }
-    HGLOBAL release() { HGLOBAL b = block_; block_ = nullptr; return b; }
+#include "platform/UniqueHandle.h"
 
-private:
-    HGLOBAL block_;
+// A global memory block; GlobalFree on destruction unless release() handed it on (to the
+// clipboard, which then owns it).
+struct GlobalMemoryTraits {
+    using Handle = HGLOBAL;
+    static void Close(HGLOBAL block) { GlobalFree(block); }
 };
+using ScopedHGlobal = UniqueHandle<GlobalMemoryTraits>;
 
 // GlobalLock for the lifetime of the object; GlobalUnlock on destruction.
 class GlobalLockGuard {
@@ -24,7 +18,10 @@ public:
     ~GlobalLockGuard() { if (data_) GlobalUnlock(block_); }
     GlobalLockGuard(const GlobalLockGuard&) = delete;
     GlobalLockGuard& operator=(const GlobalLockGuard&) = delete;
-    void* data() const { return data_; }
+    // The block's bytes; null when it could not be locked.
+    void* get() const { return data_; }
+    bool valid() const { return data_ != nullptr; }
+    explicit operator bool() const { return valid(); }
 
 private:
     HGLOBAL block_;

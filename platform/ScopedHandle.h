@@ -1,22 +1,13 @@
 #pragma once
 #include <windows.h>
 
-// Owns a kernel handle such as an open file; CloseHandle on destruction.
-class ScopedHandle {
-public:
-    explicit ScopedHandle(HANDLE handle) : handle_(handle) {}
-    ~ScopedHandle() { close(); }
-    ScopedHandle(const ScopedHandle&) = delete;
-    ScopedHandle& operator=(const ScopedHandle&) = delete;
-    HANDLE get() const { return handle_; }
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
-    // Closes now; false when closing failed (for a file: its last writes may be lost).
-    bool close() {
-        const bool closed = !valid() || CloseHandle(handle_);
-        handle_ = INVALID_HANDLE_VALUE;
-        return closed;
-    }
+#include "platform/UniqueHandle.h"
 
-private:
-    HANDLE handle_;
+// A kernel handle such as an open file, an event or a thread; CloseHandle on destruction.
+// Where closing can fail and matters (a file's last writes), close it yourself:
+// CloseHandle(file.release()).
+struct KernelHandleTraits {
+    using Handle = HANDLE;
+    static void Close(HANDLE handle) { CloseHandle(handle); }
 };
+using ScopedHandle = UniqueHandle<KernelHandleTraits>;

@@ -54,7 +54,7 @@ NewTemporaryFile::Created NewTemporaryFile::Create(const std::u16string& folder)
 
 NewTemporaryFile::~NewTemporaryFile() {
     if (moved_ || path_.empty()) return;
-    file_.close();
+    file_.reset();
     DeleteFileW(Wide(LongPath(path_)));
 }
 
@@ -64,5 +64,5 @@ bool NewTemporaryFile::MoveTo(const std::u16string& target, bool replace) {
     const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
     if (!MoveFileExW(Wide(LongPath(path_)), Wide(LongPath(target)), flags)) return false;
     moved_ = true;
-    return file_.close();
+    return CloseHandle(file_.release()) != FALSE;  // a failed close may have lost the last writes
 }

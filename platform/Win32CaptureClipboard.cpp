@@ -17,7 +17,7 @@ bool Win32CaptureClipboard::ReadBitmap(std::uint32_t& sequence, const std::funct
     std::size_t size = 0;
     {
         ClipboardGuard clipboard(owner_);
-        if (!clipboard.isOpen()) {
+        if (!clipboard.valid()) {
             sequence = GetClipboardSequenceNumber();
             return false;
         }
@@ -28,7 +28,7 @@ bool Win32CaptureClipboard::ReadBitmap(std::uint32_t& sequence, const std::funct
         sequence = GetClipboardSequenceNumber();
         if (!dib) return false;
         GlobalLockGuard lock(dib);
-        if (!lock.data()) return false;
+        if (!lock.valid()) return false;
         size = GlobalSize(dib);
         // Every program on the desktop waits while the clipboard is open: it is held only for
         // this copy, and the picture is decoded, shown and encoded after it is closed.
@@ -36,12 +36,12 @@ bool Win32CaptureClipboard::ReadBitmap(std::uint32_t& sequence, const std::funct
         if (!copy) {
             // No room for a second picture: read in place, as the only way left to save it.
             const std::optional<Picture> picture =
-                ReadPackedDib(static_cast<const std::uint8_t*>(lock.data()), size);
+                ReadPackedDib(static_cast<const std::uint8_t*>(lock.get()), size);
             if (!picture) return false;
             use(*picture);
             return true;
         }
-        std::memcpy(copy.get(), lock.data(), size);
+        std::memcpy(copy.get(), lock.get(), size);
     }
     const std::optional<Picture> picture = ReadPackedDib(copy.get(), size);
     if (!picture) return false;

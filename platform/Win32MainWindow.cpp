@@ -372,7 +372,7 @@ void Win32MainWindow::SetPollPeriod(std::int32_t periodMs) {
 }
 
 void Win32MainWindow::ListenToClipboard(bool on) {
-    if (on == listener_.listening()) return;  // a second registration would end with the first one's removal
+    if (on == listener_.valid()) return;  // a second registration would end with the first one's removal
     listener_ = on ? ScopedClipboardListener(window_) : ScopedClipboardListener();
 }
 

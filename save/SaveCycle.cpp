@@ -110,7 +110,7 @@ bool SaveCycle::Run() {
         if (waits) return;
         window_.ShowPreview(picture);
         readable = picture.HasPixels();
-        result = encoder_.Encode(picture, jpg ? kFormatJpeg : kFormatPng, encoded);
+        result = encoder_.Encode(picture, jpg ? ImageFormat::Jpeg : ImageFormat::Png, encoded);
     });
     if (waits) return false;  // still news for the cycle after the box
     seen_ = sequence;

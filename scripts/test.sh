@@ -6,7 +6,8 @@ set -uo pipefail
 started=$SECONDS
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh" || exit 1
-bash "$root/scripts/build.sh" all || { echo "0 passed, 1 failed"; exit 1; }
+# The benchmarks are built too (not run): a change that breaks them fails here.
+{ bash "$root/scripts/build.sh" all && bash "$root/scripts/build.sh" all benches; } || { echo "0 passed, 1 failed"; exit 1; }
 
 passed=0; failed=0
 # Adds one layer to the totals: add_layer NAME EXIT-STATUS PASSED FAILED. A layer proves something

@@ -24,9 +24,10 @@
 #include "picture/DibPicture.h"
 #include "picture/PictureEncoder.h"
 #include "platform/ClipboardPut.h"
-#include "platform/MessageOnlyWindow.h"
 #include "platform/ScopedHandle.h"
+#include "platform/UniqueHandle.h"
 #include "platform/Win32Files.h"
+#include "tests/win/support/MessageOnlyWindow.h"
 
 namespace {
 
@@ -86,10 +87,7 @@ class FolderWatch {
 public:
     explicit FolderWatch(const std::string& folder)
         : handle_(FindFirstChangeNotificationA(folder.c_str(), FALSE, FILE_NOTIFY_CHANGE_FILE_NAME)) {}
-    ~FolderWatch() { if (handle_ != INVALID_HANDLE_VALUE) FindCloseChangeNotification(handle_); }
-    FolderWatch(const FolderWatch&) = delete;
-    FolderWatch& operator=(const FolderWatch&) = delete;
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    bool valid() const { return handle_.valid(); }
 
     // Waits, answering messages, until found() holds; woken by each change rather than polling,
     // so the wait takes no processor time from the program being measured.
@@ -99,8 +97,9 @@ public:
         while (!found()) {
             const double left = end - NowMs();
             if (left <= 0) return false;
-            if (MsgWaitForMultipleObjects(1, &handle_, FALSE, DWORD(left) + 1, QS_ALLINPUT) == WAIT_OBJECT_0)
-                FindNextChangeNotification(handle_);
+            const HANDLE change = handle_.get();
+            if (MsgWaitForMultipleObjects(1, &change, FALSE, DWORD(left) + 1, QS_ALLINPUT) == WAIT_OBJECT_0)
+                FindNextChangeNotification(change);
             MSG message;
             while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
         }
@@ -108,7 +107,11 @@ public:
     }
 
 private:
-    HANDLE handle_;
+    struct ChangeNotificationTraits {
+        using Handle = HANDLE;
+        static void Close(HANDLE change) { FindCloseChangeNotification(change); }
+    };
+    UniqueHandle<ChangeNotificationTraits> handle_;
 };
 
 struct EnumSearch {
@@ -287,7 +290,7 @@ int main(int argc, char** argv) {
         const double start = NowMs();
         ImageBytes png;
         DeleteFileA(path.c_str());
-        if (encoder.Encode(picture, kFormatPng, png) != EncodeResult::kEncoded || !files.WriteNewFile(Utf16(path), png)) break;
+        if (encoder.Encode(picture, ImageFormat::Png, png) != EncodeResult::kEncoded || !files.WriteNewFile(Utf16(path), png)) break;
         limit.push_back(NowMs() - start);
         PumpFor(100);
     }

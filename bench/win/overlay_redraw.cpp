@@ -23,6 +23,7 @@
 #include "platform/ScopedDC.h"
 #include "platform/ScopedGdiObj.h"
 #include "platform/Win32DisplayScale.h"
+#include "tests/win/support/RedrawFromScratch.h"
 
 namespace {
 
@@ -102,8 +103,8 @@ int main(int argc, char** argv) {
         ScopedWindowDC screenDC(nullptr);
         bitsPerPixel = GetDeviceCaps(screenDC.get(), BITSPIXEL);
         snapshot = ScopedBitmapDC::Compatible(screenDC.get(), screen.width, screen.height);
-        UseScreenCoordinates(snapshot.dc(), screen);
-        BitBlt(snapshot.dc(), screen.left, screen.top, screen.width, screen.height, screenDC.get(), screen.left,
+        UseScreenCoordinates(snapshot.get(), screen);
+        BitBlt(snapshot.get(), screen.left, screen.top, screen.width, screen.height, screenDC.get(), screen.left,
                screen.top, SRCCOPY);
     }
     const int dpi = MonitorAt(layout.monitors, {screen.left + screen.width / 2, screen.top + screen.height / 2}).dpi;
@@ -115,13 +116,13 @@ int main(int argc, char** argv) {
     UseScreenCoordinates(target, screen);
 
     const Stats blit = Measure(moves, [&](int) {
-        BitBlt(target, screen.left, screen.top, screen.width, screen.height, snapshot.dc(), screen.left, screen.top,
+        BitBlt(target, screen.left, screen.top, screen.width, screen.height, snapshot.get(), screen.left, screen.top,
                SRCCOPY);
     });
     const Stats scratch = Measure(moves, [&](int i) {
-        RedrawFromScratch(target, snapshot.dc(), screen, DragScene(i, moves, layout), style);
+        RedrawFromScratch(target, snapshot.get(), screen, DragScene(i, moves, layout), style);
     });
-    OverlayBackBuffer back(snapshot.dc(), screen);
+    OverlayBackBuffer back(snapshot.get(), screen);
     const double memoryOpen = ResidentMegabytes() - memoryBefore;
     back.Redraw(target, DragScene(0, moves, layout), style, true);
     const Stats buffered = Measure(moves, [&](int i) {

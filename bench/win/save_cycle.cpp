@@ -23,14 +23,15 @@
 #include "picture/PngEncoder.h"
 #include "save/SaveCycle.h"
 #include "platform/ClipboardPut.h"
-#include "platform/GdiplusEncoder.h"
 #include "platform/LocalClock.h"
-#include "platform/MessageOnlyWindow.h"
 #include "platform/Win32CaptureClipboard.h"
 #include "platform/Win32Files.h"
 #include "platform/WideText.h"
+#include "tests/save/SaveFakes.h"
 #include "tests/win/CaptureTestSupport.h"
 #include "text/ProgramText.h"
+#include "tests/win/support/GdiplusEncoder.h"
+#include "tests/win/support/MessageOnlyWindow.h"
 
 namespace {
 
@@ -119,9 +120,9 @@ int Timings() {
         }
         const Picture picture = *ReadPackedDib(dib.data(), dib.size());
 
-        for (int format : {kFormatPng, kFormatJpeg}) {
-            const char* name = format == kFormatPng ? "PNG" : "JPEG";
-            const int gdiplusRuns = c.noise && format == kFormatPng ? 2 : runs;
+        for (ImageFormat format : {ImageFormat::Png, ImageFormat::Jpeg}) {
+            const char* name = format == ImageFormat::Png ? "PNG" : "JPEG";
+            const int gdiplusRuns = c.noise && format == ImageFormat::Png ? 2 : runs;
             ImageBytes reference, ours;
             const Result gdiplusEncode = Best(gdiplusRuns, [&] {
                 return gdiplus.Encode(picture, format, reference) == EncodeResult::kEncoded ? reference.size() : 0;
@@ -160,7 +161,7 @@ int Timings() {
             Row(c.name, label, cycle, gdiplusFile);
             std::printf("%-18s %-34s %9.1f (the whole cycle held it when read in place: %.1f)\n", c.name,
                         "clipboard held, ms", held, cycle.ms);
-            if (format == kFormatJpeg)
+            if (format == ImageFormat::Jpeg)
                 std::printf("%-18s %-34s GDI+ %.3f, own %.3f\n", c.name, "mean difference to the source",
                             MeanDifference(reference, pixels), MeanDifference(ours, pixels));
             else
@@ -212,7 +213,7 @@ int PeakChild(const std::string& format, const std::string& kind) {
     Win32CaptureClipboard clipboard(window.get());
     Win32Files files;
     PictureEncoder encoder;
-    const int code = format == "png" ? kFormatPng : kFormatJpeg;
+    const ImageFormat code = format == "png" ? ImageFormat::Png : ImageFormat::Jpeg;
     const std::u16string path = ScratchFolder() + u"\\peak." + TextFromAscii(format);
     PROCESS_MEMORY_COUNTERS before{}, after{};
     GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof before);
@@ -232,27 +233,6 @@ int PeakChild(const std::string& format, const std::string& kind) {
     return saved ? 0 : 1;
 }
 
-// The cycle's ports that need no window: nothing is shown, nothing is found to save.
-class NoWindow : public SaveWindow {
-public:
-    void ShowPreview(const Picture&) override {}
-    void ClearPreview() override {}
-    std::u16string SaveFolderText() override { return ScratchFolder(); }
-    bool JpgChecked() override { return false; }
-    bool SaveNoticeChecked() override { return false; }
-    bool ClearPreviewChecked() override { return true; }
-    void SetCaption(const std::u16string&) override {}
-    void SetDetectionButtonText(const std::u16string&) override {}
-};
-
-class NoPrompts : public UserPrompts {
-public:
-    bool AskYesNo(const std::u16string&, const std::u16string&) override { return false; }
-    void ShowError(const std::u16string&, const std::u16string&) override {}
-    void ShowNotice(const std::u16string&, const std::u16string&) override {}
-    void ShowOwnerless(const std::u16string&, const std::u16string&) override {}
-};
-
 double CpuMs() {
     FILETIME created, exited, kernel, user;
     GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
@@ -267,8 +247,12 @@ int Idle(int seconds) {
     Win32Files files;
     PictureEncoder encoder;
     LocalClock clock;
-    NoWindow view;
-    NoPrompts noPrompts;
+    // Nothing is found to save: the window and the boxes are the tests' fakes.
+    fakes::Log log;
+    fakes::MainWindow view(log);
+    view.texts[Control::FolderBox] = ScratchFolder();
+    view.checks[Control::ClearPreviewCheck] = true;
+    fakes::Prompts noPrompts(log);
     CountedPrompts prompts(noPrompts);
     WindowState state;
     SaveCycle cycle(clipboard, files, encoder, prompts, view, clock, state, {u"C:\\shots", u""});

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "picture/DibPicture.h"
+#include "picture/EncodeResult.h"
+#include "picture/ImageBytes.h"
 #include "tests/picture/DibFixtures.h"
 
 namespace fuzz_picture {
@@ -85,6 +87,20 @@ inline Recipe MakeRecipe(Input& in) {
         for (std::uint32_t& c : r.expected.colours) c |= 0xFF000000u;
     }
     return r;
+}
+
+// The recipe's DIB read as the clipboard's and encoded with one thread and with three, which
+// must give the same file; that file.
+template <typename Encode>
+ImageBytes EncodeWithOneAndThreeThreads(const Recipe& recipe, Encode encode) {
+    const std::optional<Picture> picture = ReadPackedDib(recipe.dib.data(), recipe.dib.size());
+    Require(picture && picture->HasPixels(), "a well-formed DIB was refused");
+    ImageBytes file;
+    Require(encode(*picture, file, 1) == EncodeResult::kEncoded, "did not encode");
+    ImageBytes threaded;
+    Require(encode(*picture, threaded, 3) == EncodeResult::kEncoded && threaded == file,
+            "three threads give another file than one");
+    return file;
 }
 
 }  // namespace fuzz_picture

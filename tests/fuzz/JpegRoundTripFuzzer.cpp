@@ -37,13 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     fuzz_picture::Input in(data + 1, size - 1);
     const fuzz_picture::Recipe recipe = fuzz_picture::MakeRecipe(in);
-    const std::optional<Picture> picture = ReadPackedDib(recipe.dib.data(), recipe.dib.size());
-    Require(picture && picture->HasPixels(), "a well-formed DIB was refused");
-    ImageBytes jpeg;
-    Require(EncodeJpeg(*picture, jpeg, 1) == EncodeResult::kEncoded, "did not encode");
-    ImageBytes threaded;
-    Require(EncodeJpeg(*picture, threaded, 3) == EncodeResult::kEncoded && threaded == jpeg,
-            "three threads give another file than one");
+    const ImageBytes jpeg = fuzz_picture::EncodeWithOneAndThreeThreads(
+        recipe, [](const Picture& p, ImageBytes& out, int threads) { return EncodeJpeg(p, out, threads); });
     const reference::Image decoded = reference::DecodeJpeg(jpeg);
     Require(decoded.ok, "libjpeg refused the file");
     Require(decoded.width == recipe.expected.width && decoded.height == recipe.expected.height, "size");

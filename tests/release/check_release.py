@@ -166,6 +166,25 @@ def test_exe_carries_the_icon_and_the_version(r):
     assert_icon_pixels(words[2], int(words[1]), "large icon")
 
 
+def imported_dlls(exe):
+    """The DLL names in an exe's import table, lower case."""
+    dump = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", exe], check=True, capture_output=True,
+                          text=True).stdout
+    return {line.split(":", 1)[1].strip().lower() for line in dump.splitlines()
+            if line.strip().startswith("DLL Name:")}
+
+
+def test_exe_loads_neither_gdiplus_nor_ole_automation(r):
+    # The program encodes and draws on its own; GDI+ (and oleaut32 with it) serve only the tests
+    # as a yardstick, and linking them into the product by mistake goes unnoticed otherwise.
+    with zipfile.ZipFile(r.zip) as z:
+        z.extract("yingxia.exe", r.work)
+    dlls = imported_dlls(os.path.join(r.work, "yingxia.exe"))
+    assert "kernel32.dll" in dlls and "user32.dll" in dlls, f"no import table read: {sorted(dlls)}"
+    unwanted = sorted(dlls & {"gdiplus.dll", "oleaut32.dll"})
+    assert not unwanted, f"the program imports {unwanted}"
+
+
 def test_silent_install_first_start_reinstall_and_silent_uninstall(r):
     exe = os.path.join(r.install_dir, "yingxia.exe")
     ini = os.path.join(r.install_dir, "System.ini")

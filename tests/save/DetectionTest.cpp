@@ -60,7 +60,7 @@ TEST(Detection, TickStopsTheTimerForTheWholeCycle) {
     detection.OnDetectionButton();
     w.log.clear();
     detection.OnTimerTick();
-    EXPECT_EQ(w.log, fakes::Log({u"timer 0", u"clipboard opened", u"preview 2x1", u"encode 5", u"clipboard closed", u"write D:\\shots\\2022111123.png",
+    EXPECT_EQ(w.log, fakes::Log({u"timer 0", u"clipboard opened", u"preview 2x1", u"encode png", u"clipboard closed", u"write D:\\shots\\2022111123.png",
                                  u"caption 映匣 V 1.0 第 [ 1 ] 个.", u"notice  [ 2022111123.png ] 保存成功! | D:\\shots",
                                  u"put D:\\shots\\2022111123.png", u"timer 2000"}));
     w.log.clear();
@@ -170,7 +170,7 @@ TEST_P(PictureCopiedWhileABoxIsOpen, IsSavedWhenTheBoxCloses) {
     w.detection.OnClipboardUpdate();
     const std::u16string second = GetParam().firstPathPut ? u"D:\\shots\\2022111123_2.png" : u"D:\\shots\\2022111123.png";
     Log expected = GetParam().firstCycle;
-    for (const std::u16string& e : {std::u16string(u"clipboard opened"), std::u16string(u"preview 2x1"), std::u16string(u"encode 5"), std::u16string(u"clipboard closed"), u"write " + second})
+    for (const std::u16string& e : {std::u16string(u"clipboard opened"), std::u16string(u"preview 2x1"), std::u16string(u"encode png"), std::u16string(u"clipboard closed"), u"write " + second})
         expected.push_back(e);
     Log withoutThePoll;
     std::copy_if(w.log.begin(), w.log.end(), std::back_inserter(withoutThePoll),
@@ -189,12 +189,12 @@ TEST_P(PictureCopiedWhileABoxIsOpen, IsSavedWhenTheBoxCloses) {
 INSTANTIATE_TEST_SUITE_P(
     Boxes, PictureCopiedWhileABoxIsOpen,
     testing::Values(
-        BoxCase{"Notice", [](fakes::World&) {}, {u"clipboard opened", u"preview 1x1", u"encode 5", u"clipboard closed", u"write D:\\shots\\2022111123.png",
+        BoxCase{"Notice", [](fakes::World&) {}, {u"clipboard opened", u"preview 1x1", u"encode png", u"clipboard closed", u"write D:\\shots\\2022111123.png",
                  u"caption 映匣 V 1.0 第 [ 1 ] 个.", u"notice  [ 2022111123.png ] 保存成功! | D:\\shots"}, true},
         BoxCase{"Question", [](fakes::World& w) { w.window.texts[Control::FolderBox] = u"D:\\new"; w.prompts.answerYes = false; },
-                {u"clipboard opened", u"preview 1x1", u"encode 5", u"clipboard closed", u"ask [ D:\\new\\ ] 不存在,是否创建？ | 系统提示!!"}, false},
+                {u"clipboard opened", u"preview 1x1", u"encode png", u"clipboard closed", u"ask [ D:\\new\\ ] 不存在,是否创建？ | 系统提示!!"}, false},
         BoxCase{"Error", [](fakes::World& w) { w.encoder.result = EncodeResult::kFailed; },
-                {u"clipboard opened", u"preview 1x1", u"encode 5", u"clipboard closed", u"error 截图转换为 png 失败! | 系统提示!!"}, false}),
+                {u"clipboard opened", u"preview 1x1", u"encode png", u"clipboard closed", u"error 截图转换为 png 失败! | 系统提示!!"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A second picture copied while the folder question is open, polls coming meanwhile: one
@@ -215,8 +215,8 @@ TEST(Detection, SecondPictureWaitsForTheFolderQuestionAndIsSavedAfterIt) {
     w.detection.OnClipboardUpdate();
     EXPECT_EQ(std::count_if(w.log.begin(), w.log.end(), [](const std::u16string& e) { return e.rfind(u"ask", 0) == 0; }), 1);
     EXPECT_EQ(w.prompts.mostOpen, 1);
-    EXPECT_EQ(w.files.written, (std::map<std::u16string, ImageBytes>{{u"D:\\new\\2022111123.png", {5, 'B', 'M', 1, 1}},
-                                                                     {u"D:\\new\\2022111123_2.png", {5, 'B', 'M', 2, 2}}}));
+    EXPECT_EQ(w.files.written, (std::map<std::u16string, ImageBytes>{{u"D:\\new\\2022111123.png", {'P', 'B', 'M', 1, 1}},
+                                                                     {u"D:\\new\\2022111123_2.png", {'P', 'B', 'M', 2, 2}}}));
     EXPECT_EQ(w.clipboard.text, u"D:\\new\\2022111123_2.png");
     w.log.clear();
     w.detection.OnTimerTick();
@@ -238,9 +238,9 @@ TEST(Detection, ChangesAnnouncedWhileAChangeAnnouncedMeanwhileIsSavedAreSavedToo
     };
     w.clipboard.CopyBitmap({'B', 'M', 1, 1});
     w.detection.OnClipboardUpdate();
-    EXPECT_EQ(w.files.written, (std::map<std::u16string, ImageBytes>{{u"D:\\shots\\2022111123.png", {5, 'B', 'M', 1, 1}},
-                                                                     {u"D:\\shots\\2022111123_2.png", {5, 'B', 'M', 2, 2}},
-                                                                     {u"D:\\shots\\2022111123_3.png", {5, 'B', 'M', 3, 3}}}));
+    EXPECT_EQ(w.files.written, (std::map<std::u16string, ImageBytes>{{u"D:\\shots\\2022111123.png", {'P', 'B', 'M', 1, 1}},
+                                                                     {u"D:\\shots\\2022111123_2.png", {'P', 'B', 'M', 2, 2}},
+                                                                     {u"D:\\shots\\2022111123_3.png", {'P', 'B', 'M', 3, 3}}}));
     EXPECT_EQ(w.clipboard.text, u"D:\\shots\\2022111123_3.png");
 }
 
@@ -286,7 +286,7 @@ TEST(Detection, BurstIsSavedInOrderUnderNamesOfItsOwn) {
     const std::vector<std::u16string> names = {u"2022111123.png", u"2022111123_2.png", u"2022111123_3.png",
                                             u"2022111123_4.png", u"2022111123_5.png"};
     for (std::uint8_t i = 1; i <= 5; ++i)
-        EXPECT_EQ(w.files.written.at(u"D:\\shots\\" + names[i - 1]), ImageBytes({5, 'B', 'M', i, i}));
+        EXPECT_EQ(w.files.written.at(u"D:\\shots\\" + names[i - 1]), ImageBytes({'P', 'B', 'M', i, i}));
     EXPECT_EQ(w.files.written.size(), 5u);
     EXPECT_EQ(w.clipboard.text, u"D:\\shots\\2022111123_5.png");
     EXPECT_EQ(w.state.saveCount, 5);

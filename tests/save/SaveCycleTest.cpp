@@ -30,19 +30,19 @@ std::vector<CycleCase> CycleCases() {
          {u"preview cleared"}},
         {"TextOnClipboardIsNoBitmap", [](fakes::World& w) { w.clipboard.text = u"D:\\shots\\1.png"; }, false, {}},
         {"SavesPng", [](fakes::World&) {}, true,
-         {open, preview, u"encode 5", closed, u"write D:\\shots\\2022111123.png", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
+         {open, preview, u"encode png", closed, u"write D:\\shots\\2022111123.png", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
           u"put D:\\shots\\2022111123.png"}},
         {"SavesJpgWithNotice", [](fakes::World& w) { w.window.checks[Control::JpgOption] = true; w.window.checks[Control::SaveNoticeCheck] = true; }, true,
-         {open, preview, u"encode 2", closed, u"write D:\\shots\\2022111123.jpg", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
+         {open, preview, u"encode jpg", closed, u"write D:\\shots\\2022111123.jpg", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
           u"notice  [ 2022111123.jpg ] 保存成功! | D:\\shots", u"put D:\\shots\\2022111123.jpg"}},
         {"CountsOnFromEarlierSaves", [](fakes::World& w) { w.state.saveCount = 41; }, true,
-         {open, preview, u"encode 5", closed, u"write D:\\shots\\2022111123.png", u"caption 映匣 V 1.0 第 [ 42 ] 个.",
+         {open, preview, u"encode png", closed, u"write D:\\shots\\2022111123.png", u"caption 映匣 V 1.0 第 [ 42 ] 个.",
           u"put D:\\shots\\2022111123.png"}},
         {"FolderMissingAnswerNo", [](fakes::World& w) { w.window.texts[Control::FolderBox] = u"D:\\new\\sub"; }, false,
-         {open, preview, u"encode 5", closed, u"ask [ D:\\new\\sub\\ ] 不存在,是否创建？ | " + title}},
+         {open, preview, u"encode png", closed, u"ask [ D:\\new\\sub\\ ] 不存在,是否创建？ | " + title}},
         {"FolderMissingAnswerYes",
          [](fakes::World& w) { w.window.texts[Control::FolderBox] = u"D:\\new\\sub"; w.prompts.answerYes = true; }, true,
-         {open, preview, u"encode 5", closed, u"ask [ D:\\new\\sub\\ ] 不存在,是否创建？ | " + title, u"mkdir D:\\",
+         {open, preview, u"encode png", closed, u"ask [ D:\\new\\sub\\ ] 不存在,是否创建？ | " + title, u"mkdir D:\\",
           u"mkdir D:\\new\\", u"mkdir D:\\new\\sub\\", u"write D:\\new\\sub\\2022111123.png", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
           u"put D:\\new\\sub\\2022111123.png"}},
         {"FolderCannotBeCreated",
@@ -52,17 +52,17 @@ std::vector<CycleCase> CycleCases() {
              w.files.createSucceeds = false;
          },
          false,
-         {open, preview, u"encode 5", closed, u"ask [ Q:\\x\\ ] 不存在,是否创建？ | " + title, u"mkdir Q:\\",
+         {open, preview, u"encode png", closed, u"ask [ Q:\\x\\ ] 不存在,是否创建？ | " + title, u"mkdir Q:\\",
           u"mkdir Q:\\x\\", u"write Q:\\x\\2022111123.png", u"error 截图保存为 [ 2022111123.png ] 失败! | " + title}},
         {"EncodeFailsJpg", [](fakes::World& w) { w.window.checks[Control::JpgOption] = true; w.encoder.result = EncodeResult::kFailed; }, false,
-         {open, preview, u"encode 2", closed, u"error 截图转换为 jpg 失败! | " + title}},
+         {open, preview, u"encode jpg", closed, u"error 截图转换为 jpg 失败! | " + title}},
         {"EncodeFailsPng", [](fakes::World& w) { w.encoder.result = EncodeResult::kFailed; }, false,
-         {open, preview, u"encode 5", closed, u"error 截图转换为 png 失败! | " + title}},
+         {open, preview, u"encode png", closed, u"error 截图转换为 png 失败! | " + title}},
         {"PictureTooLargeForPng", [](fakes::World& w) { w.encoder.result = EncodeResult::kTooLarge; }, false,
-         {open, preview, u"encode 5", closed, u"error 截图过大 [ 2 x 1 ],无法保存为 png! | " + title}},
+         {open, preview, u"encode png", closed, u"error 截图过大 [ 2 x 1 ],无法保存为 png! | " + title}},
         {"PictureTooLargeForJpg",
          [](fakes::World& w) { w.window.checks[Control::JpgOption] = true; w.encoder.result = EncodeResult::kTooLarge; }, false,
-         {open, preview, u"encode 2", closed, u"error 截图过大 [ 2 x 1 ],无法保存为 jpg! | " + title}},
+         {open, preview, u"encode jpg", closed, u"error 截图过大 [ 2 x 1 ],无法保存为 jpg! | " + title}},
         {"EncodeFailureComesAfterTheFolderQuestion",
          [](fakes::World& w) {
              w.window.texts[Control::FolderBox] = u"D:\\new";
@@ -70,18 +70,18 @@ std::vector<CycleCase> CycleCases() {
              w.encoder.result = EncodeResult::kFailed;
          },
          false,
-         {open, preview, u"encode 5", closed, u"ask [ D:\\new\\ ] 不存在,是否创建？ | " + title, u"mkdir D:\\",
+         {open, preview, u"encode png", closed, u"ask [ D:\\new\\ ] 不存在,是否创建？ | " + title, u"mkdir D:\\",
           u"mkdir D:\\new\\", u"error 截图转换为 png 失败! | " + title}},
         {"WriteFails", [](fakes::World& w) { w.files.writeSucceeds = false; w.window.checks[Control::SaveNoticeCheck] = true; }, false,
-         {open, preview, u"encode 5", closed, u"write D:\\shots\\2022111123.png", u"error 截图保存为 [ 2022111123.png ] 失败! | " + title}},
+         {open, preview, u"encode png", closed, u"write D:\\shots\\2022111123.png", u"error 截图保存为 [ 2022111123.png ] 失败! | " + title}},
         // The system's reason, when it gave one, is the box's second line; the first stays as it was.
         {"WriteFailsWithTheSystemsReason",
          [](fakes::World& w) { w.files.writeSucceeds = false; w.files.writeFailure = {112, u"磁盘空间不足。"}; }, false,
-         {open, preview, u"encode 5", closed, u"write D:\\shots\\2022111123.png",
+         {open, preview, u"encode png", closed, u"write D:\\shots\\2022111123.png",
           u"error 截图保存为 [ 2022111123.png ] 失败!\n磁盘空间不足。 | " + title}},
         {"WriteFailsWithACodeTheSystemHasNoWordsFor",
          [](fakes::World& w) { w.files.writeSucceeds = false; w.files.writeFailure = {0x20001, u""}; }, false,
-         {open, preview, u"encode 5", closed, u"write D:\\shots\\2022111123.png",
+         {open, preview, u"encode png", closed, u"write D:\\shots\\2022111123.png",
           u"error 截图保存为 [ 2022111123.png ] 失败! | " + title}},
         // The folder's own failure says more than the missing path the write then meets.
         {"FolderCannotBeCreatedGivesTheFoldersReason",
@@ -93,7 +93,7 @@ std::vector<CycleCase> CycleCases() {
              w.files.writeFailure = {3, u"系统找不到指定的路径。"};
          },
          false,
-         {open, preview, u"encode 5", closed, u"ask [ Q:\\x\\ ] 不存在,是否创建？ | " + title, u"mkdir Q:\\",
+         {open, preview, u"encode png", closed, u"ask [ Q:\\x\\ ] 不存在,是否创建？ | " + title, u"mkdir Q:\\",
           u"mkdir Q:\\x\\", u"write Q:\\x\\2022111123.png", u"error 截图保存为 [ 2022111123.png ] 失败!\n拒绝访问。 | " + title}},
         {"TrailingBackslashMissingFolder",
          [](fakes::World& w) {
@@ -102,7 +102,7 @@ std::vector<CycleCase> CycleCases() {
              w.window.checks[Control::SaveNoticeCheck] = true;
          },
          true,
-         {open, preview, u"encode 5", closed, u"ask [ D:\\new\\ ] 不存在,是否创建？ | " + title, u"mkdir D:\\",
+         {open, preview, u"encode png", closed, u"ask [ D:\\new\\ ] 不存在,是否创建？ | " + title, u"mkdir D:\\",
           u"mkdir D:\\new\\", u"write D:\\new\\2022111123.png", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
           u"notice  [ 2022111123.png ] 保存成功! | D:\\new\\", u"put D:\\new\\2022111123.png"}},
         // The edit box's text is kept; everything the user and the clipboard see is a full path.
@@ -113,7 +113,7 @@ std::vector<CycleCase> CycleCases() {
              w.window.checks[Control::SaveNoticeCheck] = true;
          },
          true,
-         {open, preview, u"encode 5", closed, u"write C:\\Users\\me\\Documents\\2022111123.png", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
+         {open, preview, u"encode png", closed, u"write C:\\Users\\me\\Documents\\2022111123.png", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
           u"notice  [ 2022111123.png ] 保存成功! | C:\\Users\\me\\Documents",
           u"put C:\\Users\\me\\Documents\\2022111123.png"}},
         {"RelativeFolderIsUnderTheProgramsFolder",
@@ -123,12 +123,12 @@ std::vector<CycleCase> CycleCases() {
              w.window.checks[Control::SaveNoticeCheck] = true;
          },
          true,
-         {open, preview, u"encode 5", closed, u"ask [ C:\\yx\\dir\\ ] 不存在,是否创建？ | " + title, u"mkdir C:\\",
+         {open, preview, u"encode png", closed, u"ask [ C:\\yx\\dir\\ ] 不存在,是否创建？ | " + title, u"mkdir C:\\",
           u"mkdir C:\\yx\\", u"mkdir C:\\yx\\dir\\", u"write C:\\yx\\dir\\2022111123.png", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
           u"notice  [ 2022111123.png ] 保存成功! | C:\\yx\\dir\\", u"put C:\\yx\\dir\\2022111123.png"}},
         {"TwoTrailingBackslashesLoseOnlyOne",
          [](fakes::World& w) { w.window.texts[Control::FolderBox] = u"D:\\shots\\\\"; w.window.checks[Control::SaveNoticeCheck] = true; }, false,
-         {open, preview, u"encode 5", closed, u"ask [ D:\\shots\\\\ ] 不存在,是否创建？ | " + title}},
+         {open, preview, u"encode png", closed, u"ask [ D:\\shots\\\\ ] 不存在,是否创建？ | " + title}},
         // 運 ends in the byte 0x5C in GBK; the rule takes off the one "\\" character after it.
         {"NameEndingInYunLosesOnlyTheBackslash",
          [](fakes::World& w) {
@@ -136,7 +136,7 @@ std::vector<CycleCase> CycleCases() {
              w.files.folders.insert(u"D:\\好運");
          },
          true,
-         {open, preview, u"encode 5", closed, u"write D:\\好運\\2022111123.png", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
+         {open, preview, u"encode png", closed, u"write D:\\好運\\2022111123.png", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
           u"put D:\\好運\\2022111123.png"}},
         {"KoreanFolderCreated",
          [](fakes::World& w) {
@@ -144,7 +144,7 @@ std::vector<CycleCase> CycleCases() {
              w.prompts.answerYes = true;
          },
          true,
-         {open, preview, u"encode 5", closed, u"ask [ D:\\스크린샷\\ ] 不存在,是否创建？ | " + title, u"mkdir D:\\",
+         {open, preview, u"encode png", closed, u"ask [ D:\\스크린샷\\ ] 不存在,是否创建？ | " + title, u"mkdir D:\\",
           u"mkdir D:\\스크린샷\\", u"write D:\\스크린샷\\2022111123.png", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
           u"put D:\\스크린샷\\2022111123.png"}},
         {"TwoTrailingBackslashesSaved",
@@ -154,7 +154,7 @@ std::vector<CycleCase> CycleCases() {
              w.window.checks[Control::SaveNoticeCheck] = true;
          },
          true,
-         {open, preview, u"encode 5", closed, u"write D:\\shots\\\\2022111123.png", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
+         {open, preview, u"encode png", closed, u"write D:\\shots\\\\2022111123.png", u"caption 映匣 V 1.0 第 [ 1 ] 个.",
           u"notice  [ 2022111123.png ] 保存成功! | D:\\shots\\\\", u"put D:\\shots\\\\2022111123.png"}},
     };
 }
@@ -194,9 +194,9 @@ TEST(SaveCycle, SavesInTheSameSecondNeverOverwrite) {
         ASSERT_TRUE(w.cycle.Run());
     }
     EXPECT_EQ(w.files.written.size(), 3u);
-    EXPECT_EQ(w.files.written.at(u"D:\\shots\\2022111123.png"), ImageBytes({5, 'B', 'M', 0, 0}));
-    EXPECT_EQ(w.files.written.at(u"D:\\shots\\2022111123_2.png"), ImageBytes({5, 'B', 'M', 1, 0}));
-    EXPECT_EQ(w.files.written.at(u"D:\\shots\\2022111123_3.png"), ImageBytes({5, 'B', 'M', 2, 0}));
+    EXPECT_EQ(w.files.written.at(u"D:\\shots\\2022111123.png"), ImageBytes({'P', 'B', 'M', 0, 0}));
+    EXPECT_EQ(w.files.written.at(u"D:\\shots\\2022111123_2.png"), ImageBytes({'P', 'B', 'M', 1, 0}));
+    EXPECT_EQ(w.files.written.at(u"D:\\shots\\2022111123_3.png"), ImageBytes({'P', 'B', 'M', 2, 0}));
     EXPECT_EQ(w.state.saveCount, 3);
     EXPECT_EQ(w.clipboard.text, u"D:\\shots\\2022111123_3.png");
     EXPECT_EQ(w.log.end()[-2], u"notice  [ 2022111123_3.png ] 保存成功! | D:\\shots");

@@ -117,12 +117,12 @@ private:
 class Encoder : public ImageEncoder {
 public:
     explicit Encoder(Log& log) : log_(log) {}
-    // The "file" is the format code followed by the picture's bytes.
-    EncodeResult Encode(const Picture& picture, int formatCode, ImageBytes& out) override {
-        log_.push_back(u"encode " + TextFromAscii(std::to_string(formatCode)));
+    // The "file" is the format's letter (J or P) followed by the picture's bytes.
+    EncodeResult Encode(const Picture& picture, ImageFormat format, ImageBytes& out) override {
+        log_.push_back(format == ImageFormat::Png ? u"encode png" : u"encode jpg");
         if (!picture.HasPixels()) return EncodeResult::kFailed;
         if (result != EncodeResult::kEncoded) return result;
-        out.assign(1, std::uint8_t(formatCode));
+        out.assign(1, std::uint8_t(format == ImageFormat::Png ? 'P' : 'J'));
         for (int y = 0; y < picture.height; ++y)
             out.insert(out.end(), picture.Row(y), picture.Row(y) + std::size_t(picture.width) * 4);
         return result;

@@ -42,7 +42,7 @@ Log Concat(Log a, const Log& b) {
 // and encoded while the clipboard is held; every box comes after it is closed.
 Log CycleOnThePicture(Outcome outcome) {
     const std::u16string title = u" | 系统提示!!";
-    const Log read = {u"clipboard opened", u"preview 1x1", u"encode 5", u"clipboard closed"};
+    const Log read = {u"clipboard opened", u"preview 1x1", u"encode png", u"clipboard closed"};
     switch (outcome) {
     case Outcome::Saved: return Concat(read, {u"write " + kPath, u"caption 映匣 V 1.0 第 [ 1 ] 个."});
     case Outcome::FolderDeclined: return Concat(read, {u"ask [ D:\\new\\ ] 不存在,是否创建？" + title});
@@ -157,7 +157,7 @@ TEST_P(SaveTriggers, SavesOnceAndLeavesNewerCopiesAlone) {
     const bool saves = c.content != Content::AlreadyTaken && c.outcome == Outcome::Saved;
     EXPECT_EQ(w.files.written.size(), filesBefore + (saves ? 1 : 0));
     if (saves) {
-        EXPECT_EQ(w.files.written.at(kPath), ImageBytes({5, 'B', 'M', 7, 7})) << "the picture's own bytes, encoded";
+        EXPECT_EQ(w.files.written.at(kPath), ImageBytes({'P', 'B', 'M', 7, 7})) << "the picture's own bytes, encoded";
     }
     const ImageBytes preview = c.outcome == Outcome::Unreadable ? ImageBytes{} : kPicture;
     EXPECT_EQ(w.window.preview, c.content == Content::AlreadyTaken ? previewBefore : preview);

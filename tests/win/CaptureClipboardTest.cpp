@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "picture/PngEncoder.h"
-#include "platform/MessageOnlyWindow.h"
 #include "platform/ScopedClipboardListener.h"
 #include "platform/ScopedDC.h"
 #include "platform/ScopedGdiObj.h"
 #include "platform/ScopedHandle.h"
 #include "platform/Win32CaptureClipboard.h"
 #include "tests/win/CaptureTestSupport.h"
+#include "tests/win/support/MessageOnlyWindow.h"
 
 namespace {
 
@@ -118,8 +118,8 @@ TEST(CaptureClipboard, PictureIsUsedAfterTheClipboardIsClosedAgain) {
         EXPECT_EQ(GetOpenClipboardWindow(), nullptr) << "still held while the picture is used";
         ASSERT_TRUE(OpenClipboard(other.get())) << "another program cannot open the clipboard";
         GlobalLockGuard block(GetClipboardData(CF_DIB));
-        const bool blockRead = block.data() != nullptr;
-        const std::uint8_t* blockRow = blockRead ? static_cast<const std::uint8_t*>(block.data()) + 40 : nullptr;
+        const bool blockRead = block.valid();
+        const std::uint8_t* blockRow = blockRead ? static_cast<const std::uint8_t*>(block.get()) + 40 : nullptr;
         CloseClipboard();
         ASSERT_TRUE(blockRead);
         EXPECT_NE(picture.Row(0), blockRow) << "the rows are the clipboard's own";
@@ -281,9 +281,9 @@ TEST(ClipboardListener, NotifiedOfEachChangeWhileItLives) {
     MessageOnlyWindow other;
     {
         ScopedClipboardListener listener(listening.get());
-        ASSERT_TRUE(listener.listening());
+        ASSERT_TRUE(listener.valid());
         ScopedClipboardListener moved = std::move(listener);
-        EXPECT_FALSE(listener.listening());
+        EXPECT_FALSE(listener.valid());
         ASSERT_TRUE(PutTextOnClipboard(other.get(), "one"));
         EXPECT_EQ(listening.Updates(), 1);
     }

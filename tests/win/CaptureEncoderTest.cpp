@@ -6,8 +6,8 @@
 #include "tests/picture/DesktopPictures.h"
 #include "picture/DibPicture.h"
 #include "picture/PictureEncoder.h"
-#include "platform/GdiplusEncoder.h"
 #include "tests/win/CaptureTestSupport.h"
+#include "tests/win/support/GdiplusEncoder.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ struct Held {
 
 struct SignatureCase {
     const char* name;
-    int formatCode;
+    GdiplusEncoder::Format format;
     std::vector<std::uint8_t> signature;
     bool lossless;
 };
@@ -37,7 +37,7 @@ class GdiplusFormats : public testing::TestWithParam<SignatureCase> {};
 TEST_P(GdiplusFormats, WritesTheFormat) {
     const Held small(dib::SmallPicture());
     ImageBytes out;
-    ASSERT_EQ(GdiplusEncoder().Encode(small.picture, GetParam().formatCode, out), EncodeResult::kEncoded);
+    ASSERT_EQ(GdiplusEncoder().Encode(small.picture, GetParam().format, out), EncodeResult::kEncoded);
     ASSERT_GE(out.size(), GetParam().signature.size());
     EXPECT_TRUE(std::equal(GetParam().signature.begin(), GetParam().signature.end(), out.begin()));
     if (GetParam().lossless) {
@@ -47,11 +47,11 @@ TEST_P(GdiplusFormats, WritesTheFormat) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, GdiplusFormats,
-    testing::Values(SignatureCase{"Bmp", kFormatBmp, {'B', 'M'}, true},
-                    SignatureCase{"Jpeg", kFormatJpeg, {0xFF, 0xD8, 0xFF}, false},
-                    SignatureCase{"Gif", kFormatGif, {'G', 'I', 'F', '8'}, false},
-                    SignatureCase{"Tiff", kFormatTiff, {'I', 'I', 42, 0}, true},
-                    SignatureCase{"Png", kFormatPng, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, true}),
+    testing::Values(SignatureCase{"Bmp", GdiplusEncoder::Format::Bmp, {'B', 'M'}, true},
+                    SignatureCase{"Jpeg", GdiplusEncoder::Format::Jpeg, {0xFF, 0xD8, 0xFF}, false},
+                    SignatureCase{"Gif", GdiplusEncoder::Format::Gif, {'G', 'I', 'F', '8'}, false},
+                    SignatureCase{"Tiff", GdiplusEncoder::Format::Tiff, {'I', 'I', 42, 0}, true},
+                    SignatureCase{"Png", GdiplusEncoder::Format::Png, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Both encoders fail on what they cannot encode and leave the caller's bytes alone.
@@ -59,18 +59,17 @@ TEST(Encoders, FailuresLeaveTheOutputAsItWas) {
     const Held small(dib::SmallPicture());
     Picture noPixels = small.picture;
     noPixels.top = nullptr;
-    struct Case { const char* name; ImageEncoder* encoder; const Picture* picture; int code; };
+    struct Case { const char* name; ImageEncoder* encoder; const Picture* picture; ImageFormat format; };
     GdiplusEncoder gdiplus;
     PictureEncoder own;
     const Case cases[] = {
-        {"GdiplusCodeZero", &gdiplus, &small.picture, 0}, {"GdiplusCodeSix", &gdiplus, &small.picture, 6},
-        {"GdiplusNoPixels", &gdiplus, &noPixels, kFormatPng}, {"OwnGif", &own, &small.picture, kFormatGif},
-        {"OwnCodeNegative", &own, &small.picture, -2},        {"OwnPngNoPixels", &own, &noPixels, kFormatPng},
-        {"OwnJpegNoPixels", &own, &noPixels, kFormatJpeg},
+        {"GdiplusNoPixels", &gdiplus, &noPixels, ImageFormat::Png},
+        {"OwnPngNoPixels", &own, &noPixels, ImageFormat::Png},
+        {"OwnJpegNoPixels", &own, &noPixels, ImageFormat::Jpeg},
     };
     for (const Case& c : cases) {
         ImageBytes out = {'k', 'e', 'e', 'p'};
-        EXPECT_NE(c.encoder->Encode(*c.picture, c.code, out), EncodeResult::kEncoded) << c.name;
+        EXPECT_NE(c.encoder->Encode(*c.picture, c.format, out), EncodeResult::kEncoded) << c.name;
         EXPECT_EQ(out, ImageBytes({'k', 'e', 'e', 'p'})) << c.name;
     }
 }
@@ -87,7 +86,7 @@ TEST(Encoders, JpegKeepsFlatColoursClose) {
     PictureEncoder own;
     for (ImageEncoder* encoder : {static_cast<ImageEncoder*>(&gdiplus), static_cast<ImageEncoder*>(&own)}) {
         ImageBytes jpeg;
-        ASSERT_EQ(encoder->Encode(held.picture, kFormatJpeg, jpeg), EncodeResult::kEncoded);
+        ASSERT_EQ(encoder->Encode(held.picture, ImageFormat::Jpeg, jpeg), EncodeResult::kEncoded);
         EXPECT_EQ(PixelDifferences(Decode(jpeg), picture, 12), "");
     }
 }
@@ -98,7 +97,7 @@ TEST(Encoders, NoisePicture4KDecodesBackExactly) {
     dib::Picture picture{width, height, desktop_pictures::Noise(width, height)};
     const Held held(picture, dib::Bits(32).Compression(dib::kBitfields, dib::kStandardMasks).TopDown());
     ImageBytes png;
-    ASSERT_EQ(PictureEncoder().Encode(held.picture, kFormatPng, png), EncodeResult::kEncoded);
+    ASSERT_EQ(PictureEncoder().Encode(held.picture, ImageFormat::Png, png), EncodeResult::kEncoded);
     EXPECT_GT(png.size(), std::size_t(width) * height * 3) << "noise does not compress";
     EXPECT_EQ(PixelDifferences(Decode(png), picture), "");
 }

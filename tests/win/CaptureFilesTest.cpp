@@ -7,7 +7,6 @@
 #include "picture/PictureEncoder.h"
 #include "platform/LocalClock.h"
 #include "platform/LongPath.h"
-#include "platform/MessageOnlyWindow.h"
 #include "platform/Win32CaptureClipboard.h"
 #include "platform/ScopedHandle.h"
 #include "platform/TemporaryFile.h"
@@ -15,6 +14,7 @@
 #include "tests/save/SaveFakes.h"
 #include "tests/win/CaptureTestSupport.h"
 #include "tests/win/WinTestSupport.h"
+#include "tests/win/support/MessageOnlyWindow.h"
 
 namespace {
 
@@ -141,7 +141,7 @@ TEST(Win32Files, FoldersOfAnyDepthAreCreatedAndWrittenInto) {
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
         LARGE_INTEGER size{};
         EXPECT_TRUE(file.valid() && GetFileSizeEx(file.get(), &size) && size.QuadPart == 5000);
-        file.close();
+        file.reset();
         RemoveDeepFolder(top);
     }
 }

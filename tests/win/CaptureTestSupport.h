@@ -6,17 +6,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "picture/ImageBytes.h"
 #include "platform/ClipboardPut.h"
-#include "platform/ComPtr.h"
-#include "platform/GdiplusSession.h"
-#include "platform/MemoryStream.h"
-#include "platform/ScopedGdiplusBitmap.h"
 #include "platform/ScopedHGlobal.h"
 #include "platform/WideText.h"
 #include "tests/picture/DibFixtures.h"
+#include "tests/win/support/ComPtr.h"
+#include "tests/win/support/GdiplusSession.h"
+#include "tests/win/support/MemoryStream.h"
+#include "tests/win/support/ScopedGdiplusBitmap.h"
 
 namespace capture_test {
 
@@ -28,29 +29,26 @@ inline bool PutTextOnClipboard(HWND owner, const std::string& text) {
     return PutOnClipboard(owner, CF_TEXT, text.c_str(), text.size() + 1);
 }
 
-// The clipboard's CF_TEXT bytes.
-inline std::string ClipboardText(HWND owner) {
-    std::string text;
-    if (!OpenClipboard(owner)) return "<clipboard busy>";
-    if (HANDLE data = GetClipboardData(CF_TEXT)) {
+// The clipboard's text in one format, up to its terminating zero: Text is std::string for
+// CF_TEXT, std::u16string for CF_UNICODETEXT.
+template <typename Text>
+Text ClipboardTextOf(HWND owner, UINT format) {
+    using Char = typename Text::value_type;
+    Text text;
+    if (!OpenClipboard(owner)) {
+        for (char c : std::string_view("<clipboard busy>")) text.push_back(Char(c));
+        return text;
+    }
+    if (HANDLE data = GetClipboardData(format)) {
         GlobalLockGuard lock(data);
-        if (lock.data()) text = static_cast<const char*>(lock.data());
+        if (lock.valid()) text = static_cast<const Char*>(lock.get());
     }
     CloseClipboard();
     return text;
 }
 
-// The clipboard's CF_UNICODETEXT.
-inline std::u16string ClipboardUnicodeText(HWND owner) {
-    std::u16string text;
-    if (!OpenClipboard(owner)) return u"<clipboard busy>";
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        GlobalLockGuard lock(data);
-        if (lock.data()) text = static_cast<const char16_t*>(lock.data());
-    }
-    CloseClipboard();
-    return text;
-}
+inline std::string ClipboardText(HWND owner) { return ClipboardTextOf<std::string>(owner, CF_TEXT); }
+inline std::u16string ClipboardUnicodeText(HWND owner) { return ClipboardTextOf<std::u16string>(owner, CF_UNICODETEXT); }
 
 // An image file decoded by GDI+ into 0xAARRGGBB pixels, top row first.
 struct Decoded {
@@ -63,8 +61,7 @@ struct Decoded {
 inline Decoded Decode(const ImageBytes& file) {
     Decoded result;
     GdiplusSession session;
-    ComPtr<MemoryStream> input;
-    *input.put() = MemoryStream::CreateReader(file.data(), file.size());
+    ComPtr<MemoryStream> input(MemoryStream::CreateReader(file.data(), file.size()));
     ScopedGdiplusBitmap bitmap;
     if (!session.started() || !input ||
         Gdiplus::DllExports::GdipCreateBitmapFromStream(input.get(), bitmap.put()) != Gdiplus::Ok)

@@ -12,6 +12,7 @@
 #include "platform/ScopedDC.h"
 #include "platform/ScopedGdiObj.h"
 #include "tests/win/OverlayTestSupport.h"
+#include "tests/win/support/RedrawFromScratch.h"
 
 namespace {
 
@@ -35,12 +36,12 @@ struct Canvases {
             for (int x = 0; x < kScreen.cx; ++x) pattern.push_back(PatternPixel(x, y));
         BITMAPINFO info{};
         info.bmiHeader = {sizeof info.bmiHeader, kScreen.cx, -kScreen.cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        SetDIBitsToDevice(snapshot.dc(), 0, 0, kScreen.cx, kScreen.cy, 0, 0, 0, kScreen.cy, pattern.data(), &info,
+        SetDIBitsToDevice(snapshot.get(), 0, 0, kScreen.cx, kScreen.cy, 0, 0, 0, kScreen.cy, pattern.data(), &info,
                           DIB_RGB_COLORS);
         reference = ScopedBitmapDC::Compatible(screen.get(), kScreen.cx, kScreen.cy);
         window = ScopedBitmapDC::Compatible(screen.get(), kScreen.cx, kScreen.cy);
-        BitBlt(reference.dc(), 0, 0, kScreen.cx, kScreen.cy, snapshot.dc(), 0, 0, SRCCOPY);
-        BitBlt(window.dc(), 0, 0, kScreen.cx, kScreen.cy, snapshot.dc(), 0, 0, SRCCOPY);
+        BitBlt(reference.get(), 0, 0, kScreen.cx, kScreen.cy, snapshot.get(), 0, 0, SRCCOPY);
+        BitBlt(window.get(), 0, 0, kScreen.cx, kScreen.cy, snapshot.get(), 0, 0, SRCCOPY);
         font.reset(CreateFontW(12, 6, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, FF_SWISS, L"宋体"));
         style = {kFrame, kLabelFrame, kLabelText, font.get()};
     }
@@ -86,15 +87,15 @@ TEST(OverlayBackBuffer, ShowsExactlyWhatRedrawingFromScratchShows) {
         {"whole screen selected", {0, 0, 639, 399}, {320, 200}, true, false},
     };
     Canvases c;
-    OverlayBackBuffer back(c.snapshot.dc(), kAtOrigin);
+    OverlayBackBuffer back(c.snapshot.get(), kAtOrigin);
     for (const Frame& f : frames) {
         if (f.bareSnapshot) {
-            BitBlt(c.reference.dc(), 0, 0, kScreen.cx, kScreen.cy, c.snapshot.dc(), 0, 0, SRCCOPY);
-            back.ShowSnapshot(c.window.dc());
+            BitBlt(c.reference.get(), 0, 0, kScreen.cx, kScreen.cy, c.snapshot.get(), 0, 0, SRCCOPY);
+            back.ShowSnapshot(c.window.get());
         } else {
             const OverlayScene scene = SceneOf(f.selection, f.pointer, f.box);
-            RedrawFromScratch(c.reference.dc(), c.snapshot.dc(), kAtOrigin, scene, c.style);
-            back.Redraw(c.window.dc(), scene, c.style, false);
+            RedrawFromScratch(c.reference.get(), c.snapshot.get(), kAtOrigin, scene, c.style);
+            back.Redraw(c.window.get(), scene, c.style, false);
         }
         const auto expected = c.Shown(c.reference), shown = c.Shown(c.window);
         int differing = 0;
@@ -105,22 +106,22 @@ TEST(OverlayBackBuffer, ShowsExactlyWhatRedrawingFromScratchShows) {
 
 TEST(OverlayBackBuffer, RepaintsTheWholeWindowOnRequest) {
     Canvases c;
-    OverlayBackBuffer back(c.snapshot.dc(), kAtOrigin);
+    OverlayBackBuffer back(c.snapshot.get(), kAtOrigin);
     const OverlayScene scene = SceneOf({50, 50, 90, 90}, {90, 90}, true);
-    back.Redraw(c.window.dc(), scene, c.style, false);
-    RedrawFromScratch(c.reference.dc(), c.snapshot.dc(), kAtOrigin, scene, c.style);
+    back.Redraw(c.window.get(), scene, c.style, false);
+    RedrawFromScratch(c.reference.get(), c.snapshot.get(), kAtOrigin, scene, c.style);
     // The window loses its content (another window covered it); an unchanged scene repaints it all.
     ScopedBrush black(CreateSolidBrush(0));
     const RECT all{0, 0, kScreen.cx, kScreen.cy};
-    FillRect(c.window.dc(), &all, black.get());
-    back.Redraw(c.window.dc(), scene, c.style, true);
+    FillRect(c.window.get(), &all, black.get());
+    back.Redraw(c.window.get(), scene, c.style, true);
     EXPECT_EQ(c.Shown(c.window), c.Shown(c.reference));
 }
 
 TEST(DrawSelectionMarks, DrawsHandlesFrameAndCoordinateBox) {
     Canvases c;
-    DrawSelectionMarks(c.window.dc(), SceneOf({10, 10, 10, 10}, {0, 0}, false), c.style);
-    DrawSelectionMarks(c.window.dc(), SceneOf({200, 100, 300, 150}, {300, 150}, true), c.style);
+    DrawSelectionMarks(c.window.get(), SceneOf({10, 10, 10, 10}, {0, 0}, false), c.style);
+    DrawSelectionMarks(c.window.get(), SceneOf({200, 100, 300, 150}, {300, 150}, true), c.style);
     const auto shown = c.Shown(c.window);
     const std::uint32_t frame = Rgb(kFrame), labelFrame = Rgb(kLabelFrame);
     struct Probe { const char* name; int x, y; bool marked; std::uint32_t colour; };
@@ -170,15 +171,15 @@ TEST(OverlayBackBuffer, DrawsInScreenCoordinatesLeftOfAndAboveThePrimaryAtEachDp
     };
     for (const Case& k : cases) {
         Canvases c;
-        for (HDC dc : {c.snapshot.dc(), c.reference.dc(), c.window.dc()}) UseScreenCoordinates(dc, kVirtual);
-        OverlayBackBuffer back(c.snapshot.dc(), kVirtual);
+        for (HDC dc : {c.snapshot.get(), c.reference.get(), c.window.get()}) UseScreenCoordinates(dc, kVirtual);
+        OverlayBackBuffer back(c.snapshot.get(), kVirtual);
         const Monitor monitor{kVirtual, k.dpi};
         for (const auto& [selection, pointer] : {std::pair{Rect{-150, -50, -50, 50}, Point{-50, 50}},
                                                  std::pair{Rect{-150, -50, 100, 200}, Point{100, 200}},
                                                  std::pair{Rect{-150, -50, -50, 50}, Point{-50, 50}}}) {
             const OverlayScene scene = SceneOf(selection, pointer, true, monitor);
-            RedrawFromScratch(c.reference.dc(), c.snapshot.dc(), kVirtual, scene, c.style);
-            back.Redraw(c.window.dc(), scene, c.style, false);
+            RedrawFromScratch(c.reference.get(), c.snapshot.get(), kVirtual, scene, c.style);
+            back.Redraw(c.window.get(), scene, c.style, false);
             EXPECT_EQ(c.Shown(c.window), c.Shown(c.reference)) << k.name;
         }
         const auto shown = c.Shown(c.window);

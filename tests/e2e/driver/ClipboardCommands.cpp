@@ -75,11 +75,11 @@ bool ReadFile(const std::string& path, std::string& bytes) {
 }
 
 bool PutGlobal(UINT format, const std::string& bytes) {
-    ScopedHGlobal block(GMEM_MOVEABLE, bytes.size());
+    ScopedHGlobal block(GlobalAlloc(GMEM_MOVEABLE, bytes.size()));
     {
         GlobalLockGuard lock(block.get());
-        if (!lock.data()) return false;
-        std::memcpy(lock.data(), bytes.data(), bytes.size());
+        if (!lock.valid()) return false;
+        std::memcpy(lock.get(), bytes.data(), bytes.size());
     }
     if (!SetClipboardData(format, block.get())) return false;
     block.release();  // the clipboard owns it now
@@ -106,7 +106,7 @@ std::string PutBitmap(const std::vector<std::string>& args) {
     {
         ScopedWindowDC screen(nullptr);
         ddb.reset(CreateCompatibleBitmap(screen.get(), info.bmWidth, info.bmHeight));
-        ScopedMemoryDC from(screen.get()), to(screen.get());
+        ScopedMemoryDC from(CreateCompatibleDC(screen.get())), to(CreateCompatibleDC(screen.get()));
         ScopedSelection selectFrom(from.get(), dib.get()), selectTo(to.get(), ddb.get());
         BitBlt(to.get(), 0, 0, info.bmWidth, info.bmHeight, from.get(), 0, 0, SRCCOPY);
     }

@@ -75,7 +75,7 @@ std::string IconPixels(HICON icon, int size) {
     if (!canvas || !bits) return "";
     auto* pixels = static_cast<DWORD*>(bits);
     for (int i = 0; i < size * size; ++i) pixels[i] = 0x00FF00FF;
-    if (!DrawIconEx(canvas.dc(), 0, 0, icon, size, size, 0, nullptr, DI_NORMAL)) return "";
+    if (!DrawIconEx(canvas.get(), 0, 0, icon, size, size, 0, nullptr, DI_NORMAL)) return "";
     GdiFlush();
     std::string rgb;
     for (int i = 0; i < size * size; ++i) {
@@ -94,7 +94,7 @@ std::string Icons(const std::vector<std::string>& args) {
     const UINT count = ExtractIconExA(path.c_str(), -1, nullptr, nullptr, 0);
     if (count == 0) return "ok 0";
     ScopedIcon large;
-    if (ExtractIconExA(path.c_str(), 0, large.out(), nullptr, 1) == 0 || !large.get()) return "err extraction failed";
+    if (ExtractIconExA(path.c_str(), 0, large.put(), nullptr, 1) == 0 || !large.get()) return "err extraction failed";
     const int size = GetSystemMetrics(SM_CXICON);
     std::string answer = "ok";
     AddWord(answer, std::to_string(count));

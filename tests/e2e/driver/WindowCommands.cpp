@@ -81,16 +81,16 @@ std::string IconKind(HWND icon) {
     for (Candidate& c : candidates) {
         ScopedBitmapDC onBlack = ScopedBitmapDC::Compatible(screen.get(), w, h);
         ScopedBitmapDC onWhite = ScopedBitmapDC::Compatible(screen.get(), w, h);
-        PatBlt(onBlack.dc(), 0, 0, w, h, BLACKNESS);
-        PatBlt(onWhite.dc(), 0, 0, w, h, WHITENESS);
+        PatBlt(onBlack.get(), 0, 0, w, h, BLACKNESS);
+        PatBlt(onWhite.get(), 0, 0, w, h, WHITENESS);
         HICON drawn = LoadIconW(nullptr, c.id);
-        DrawIconEx(onBlack.dc(), 0, 0, drawn, w, h, 0, nullptr, DI_NORMAL);
-        DrawIconEx(onWhite.dc(), 0, 0, drawn, w, h, 0, nullptr, DI_NORMAL);
+        DrawIconEx(onBlack.get(), 0, 0, drawn, w, h, 0, nullptr, DI_NORMAL);
+        DrawIconEx(onWhite.get(), 0, 0, drawn, w, h, 0, nullptr, DI_NORMAL);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                const COLORREF black = GetPixel(onBlack.dc(), x, y);
+                const COLORREF black = GetPixel(onBlack.get(), x, y);
                 c.pixels.push_back(black);
-                c.opaque.push_back(black == GetPixel(onWhite.dc(), x, y));
+                c.opaque.push_back(black == GetPixel(onWhite.get(), x, y));
             }
     }
     const DWORD start = GetTickCount();

@@ -1,4 +1,4 @@
-#include "platform/MemoryStream.h"
+#include "tests/win/support/MemoryStream.h"
 
 #include <algorithm>
 #include <cstring>

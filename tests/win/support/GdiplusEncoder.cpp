@@ -1,34 +1,38 @@
-#include "platform/GdiplusEncoder.h"
+#include "tests/win/support/GdiplusEncoder.h"
 
 #include <cstring>
 #include <functional>
 #include <vector>
 
 #include "picture/PictureRows.h"
-#include "platform/ComPtr.h"
-#include "platform/GdiplusSession.h"
-#include "platform/MemoryStream.h"
-#include "platform/ScopedGdiplusBitmap.h"
+#include "tests/win/support/ComPtr.h"
+#include "tests/win/support/GdiplusSession.h"
+#include "tests/win/support/MemoryStream.h"
+#include "tests/win/support/ScopedGdiplusBitmap.h"
 #include "platform/WideText.h"
 
 namespace {
 
-// GDI+'s published identifiers of its built-in encoders, by format code.
-const wchar_t* EncoderClsidText(int formatCode) {
-    switch (formatCode) {
-    case kFormatBmp: return L"{557CF400-1A04-11D3-9A73-0000F81EF32E}";
-    case kFormatJpeg: return L"{557CF401-1A04-11D3-9A73-0000F81EF32E}";
-    case kFormatGif: return L"{557CF402-1A04-11D3-9A73-0000F81EF32E}";
-    case kFormatTiff: return L"{557CF405-1A04-11D3-9A73-0000F81EF32E}";
-    case kFormatPng: return L"{557CF406-1A04-11D3-9A73-0000F81EF32E}";
-    default: return nullptr;
+using Format = GdiplusEncoder::Format;
+
+// GDI+'s published identifiers of its built-in encoders.
+const wchar_t* EncoderClsidText(Format format) {
+    switch (format) {
+    case Format::Bmp: return L"{557CF400-1A04-11D3-9A73-0000F81EF32E}";
+    case Format::Jpeg: return L"{557CF401-1A04-11D3-9A73-0000F81EF32E}";
+    case Format::Gif: return L"{557CF402-1A04-11D3-9A73-0000F81EF32E}";
+    case Format::Tiff: return L"{557CF405-1A04-11D3-9A73-0000F81EF32E}";
+    case Format::Png: return L"{557CF406-1A04-11D3-9A73-0000F81EF32E}";
     }
+    return nullptr;
 }
 
+Format GdiplusFormat(ImageFormat format) { return format == ImageFormat::Png ? Format::Png : Format::Jpeg; }
+
 // Runs `save` on a GDI+ bitmap of the picture inside one session.
-bool WithBitmap(const Picture& picture, int formatCode,
+bool WithBitmap(const Picture& picture, Format format,
                 const std::function<bool(Gdiplus::GpBitmap*, const CLSID&)>& save) {
-    const wchar_t* clsidText = EncoderClsidText(formatCode);
+    const wchar_t* clsidText = EncoderClsidText(format);
     CLSID encoder{};
     if (!clsidText || FAILED(CLSIDFromString(clsidText, &encoder)) || !picture.HasPixels()) return false;
     const bool alpha = HasRealAlpha(picture);
@@ -58,15 +62,18 @@ bool WithBitmap(const Picture& picture, int formatCode,
 
 }  // namespace
 
-EncodeResult GdiplusEncoder::Encode(const Picture& picture, int formatCode, ImageBytes& out) {
+EncodeResult GdiplusEncoder::Encode(const Picture& picture, ImageFormat format, ImageBytes& out) {
+    return Encode(picture, GdiplusFormat(format), out);
+}
+
+EncodeResult GdiplusEncoder::Encode(const Picture& picture, Format format, ImageBytes& out) {
     ImageBytes bytes;
-    const bool saved = WithBitmap(picture, formatCode, [&](Gdiplus::GpBitmap* bitmap, const CLSID& encoder) {
-        ComPtr<MemoryStream> output;
-        *output.put() = MemoryStream::CreateWritable();
+    const bool saved = WithBitmap(picture, format, [&](Gdiplus::GpBitmap* bitmap, const CLSID& encoder) {
+        ComPtr<MemoryStream> output(MemoryStream::CreateWritable());
         if (!output || Gdiplus::DllExports::GdipSaveImageToStream(bitmap, output.get(), &encoder, nullptr) != Gdiplus::Ok ||
-            output->size() == 0)
+            output.get()->size() == 0)
             return false;
-        bytes = output->TakeBytes();
+        bytes = output.get()->TakeBytes();
         return true;
     });
     if (!saved) return EncodeResult::kFailed;
@@ -74,8 +81,8 @@ EncodeResult GdiplusEncoder::Encode(const Picture& picture, int formatCode, Imag
     return EncodeResult::kEncoded;
 }
 
-bool GdiplusEncoder::SaveToFile(const Picture& picture, int formatCode, const std::u16string& path) {
-    return WithBitmap(picture, formatCode, [&](Gdiplus::GpBitmap* bitmap, const CLSID& encoder) {
+bool GdiplusEncoder::SaveToFile(const Picture& picture, ImageFormat format, const std::u16string& path) {
+    return WithBitmap(picture, GdiplusFormat(format), [&](Gdiplus::GpBitmap* bitmap, const CLSID& encoder) {
         return Gdiplus::DllExports::GdipSaveImageToFile(bitmap, Wide(path), &encoder, nullptr) == Gdiplus::Ok;
     });
 }
