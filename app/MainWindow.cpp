@@ -11,6 +11,10 @@ namespace {
 
 bool EndsWithBackslash(const std::u16string& text) { return !text.empty() && text.back() == u'\\'; }
 
+// No path is said, only the system's reason when it gave one.
+constexpr const char16_t* kSettingsWriteFailureText = u"写到配置文件出时错: ";
+constexpr const char16_t* kSettingsWriteFailureTitle = u"信息：";
+
 }  // namespace
 
 MainWindow::MainWindow(const Parts& parts, std::u16string programDirectory)
@@ -62,7 +66,9 @@ void MainWindow::OnSized(int clientWidth, int clientHeight, int dpi) {
 
 void MainWindow::OnAboutToBeDestroyed() {
     settingsText_.Write(kKeySaveFolder, parts_.view.Text(Control::FolderBox));
-    parts_.settings.Save();
+    if (const FileStatus saved = parts_.settings.Save(); !saved) {
+        parts_.prompts.ShowOwnerless(WithReason(kSettingsWriteFailureText, saved.error), kSettingsWriteFailureTitle);
+    }
 }
 
 void MainWindow::OnJpgClicked() { settingsText_.Write(kKeySaveFormat, u"0"); }

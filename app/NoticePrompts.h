@@ -20,6 +20,7 @@ public:
     bool AskYesNo(const std::u16string& text, const std::u16string& title) override { return boxes_.AskYesNo(text, title); }
     void ShowError(const std::u16string& text, const std::u16string& title) override { boxes_.ShowError(text, title); }
     void ShowNotice(const std::u16string& text, const std::u16string& title) override;
+    void ShowOwnerless(const std::u16string& text, const std::u16string& title) override { boxes_.ShowOwnerless(text, title); }
 
     // The file whose save notice the last balloon was; empty when it was another notice.
     const std::u16string& BalloonFile() const { return balloonFile_; }

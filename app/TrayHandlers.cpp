@@ -126,7 +126,7 @@ void TrayHandlers::OpenSaveFolder() {
     if (folder.empty()) return;
     if (!parts_.files.Exists(folder)) {
         if (!parts_.prompts.AskYesNo(u"[ " + folder + u"\\ ] 不存在,是否创建？", u"系统提示!!")) return;
-        parts_.fileHelper.MakeFolders(folder);
+        parts_.files.MakeFolders(folder);
     }
     parts_.shell.OpenFolder(folder + u"\\");
 }

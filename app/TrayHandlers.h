@@ -7,8 +7,7 @@
 #include "app/NoticePrompts.h"
 #include "app/Shell.h"
 #include "app/TrayPorts.h"
-#include "save/FileHelper.h"
-#include "save/ImageFiles.h"
+#include "files/Files.h"
 #include "save/SaveCycle.h"
 #include "save/SaveFolder.h"
 #include "save/Detection.h"
@@ -33,8 +32,7 @@ public:
         Shell& shell;
         WindowState& state;
         const SaveCycle& cycle;
-        ImageFiles& files;
-        const FileHelper& fileHelper;
+        Files& files;
         NoticePrompts& notices;  // how notices are shown
         UserPrompts& prompts;    // the boxes, counted with the save cycle's
     };

@@ -8,19 +8,15 @@
 
 namespace {
 
-// Nothing more is said to the user: no path, no reason.
-constexpr const char16_t* kWriteFailureText = u"写到配置文件出时错: ";
-constexpr const char16_t* kWriteFailureTitle = u"信息：";
-
 constexpr const char16_t* kBackupSuffix = u".bak";
 constexpr int kMaxBackupNumber = 9999;
 
 // Where the copy of a damaged file goes: path + ".bak", else path + ".1.bak", ".2.bak", ...,
 // the first name nothing is at, so the copy of an earlier damaged file is never replaced.
 // Empty when every name is taken.
-std::u16string FreeBackupPath(ConfigStorage& storage, const std::u16string& path) {
+std::u16string FreeBackupPath(Files& files, const std::u16string& path) {
     std::u16string candidate = path + kBackupSuffix;
-    for (int number = 1; storage.Exists(candidate); ++number) {
+    for (int number = 1; files.Exists(candidate); ++number) {
         if (number > kMaxBackupNumber) return {};
         candidate = path + u"." + TextFromAscii(std::to_string(number)) + kBackupSuffix;
     }
@@ -29,16 +25,16 @@ std::u16string FreeBackupPath(ConfigStorage& storage, const std::u16string& path
 
 }  // namespace
 
-ConfigStore::ConfigStore(ConfigStorage& storage) : storage_(&storage) {}
+ConfigStore::ConfigStore(Files& files) : files_(&files) {}
 
 bool ConfigStore::Load(const std::u16string& path) {
     filePath_ = path;
     entries_.clear();
     sectionNames_.clear();
     backupPending_ = false;
-    if (!storage_->Exists(path)) return false;
+    if (!files_->Exists(path)) return false;
 
-    const ConfigFileText file = DecodeConfigFile(storage_->ReadAll(path));
+    const ConfigFileText file = DecodeConfigFile(files_->ReadAll(path));
     backupPending_ = file.needsBackup;
     if (file.text.empty()) return false;
 
@@ -48,25 +44,22 @@ bool ConfigStore::Load(const std::u16string& path) {
     return true;
 }
 
-void ConfigStore::Save() {
-    Save(filePath_);
+FileStatus ConfigStore::Save() {
+    return Save(filePath_);
 }
 
-void ConfigStore::Save(const std::u16string& path) {
-    if (entries_.empty()) return;
+FileStatus ConfigStore::Save(const std::u16string& path) {
+    if (entries_.empty()) return FileStatus::Done();
+    if (path.empty()) return FileStatus::Failed();
     // A file the reader could not take as plain text is kept before it is first replaced; if
     // that copy cannot be made, the file stays as it is.
-    if (backupPending_ && path == filePath_ && !path.empty()) {
-        const std::u16string backupPath = FreeBackupPath(*storage_, path);
-        if (backupPath.empty() || !storage_->KeepCopy(path, backupPath)) {
-            storage_->ShowWriteFailure(kWriteFailureText, kWriteFailureTitle);
-            return;
-        }
+    if (backupPending_ && path == filePath_) {
+        const std::u16string backupPath = FreeBackupPath(*files_, path);
+        if (backupPath.empty()) return FileStatus::Failed();
+        if (FileStatus copied = files_->KeepCopy(path, backupPath); !copied) return copied;
         backupPending_ = false;
     }
-    if (path.empty() || !storage_->ReplaceAll(path, FormatConfigText(entries_))) {
-        storage_->ShowWriteFailure(kWriteFailureText, kWriteFailureTitle);
-    }
+    return files_->ReplaceAll(path, BytesOf(FormatConfigText(entries_)));
 }
 
 std::string ConfigStore::ReadValue(const std::string& section, const std::string& key,

@@ -1,15 +1,15 @@
 #pragma once
 #include "config/ConfigEntry.h"
-#include "config/ConfigStorage.h"
+#include "files/Files.h"
 #include <string>
 #include <vector>
 
 // The program's settings in memory: an ordered list of entries, loaded from and saved to a
 // sectioned text file (config/ConfigFormat.h). Sections, keys and values are the file's bytes
-// as they are; the store knows no encoding. Copies share the storage, nothing else.
+// as they are; the store knows no encoding. Copies share the files, nothing else.
 class ConfigStore {
 public:
-    explicit ConfigStore(ConfigStorage& storage);
+    explicit ConfigStore(Files& files);
 
     // Replaces the whole content by the file at path and remembers path, even when nothing is
     // there. The file may be in any encoding of config/ConfigFileText.h. True when a file with
@@ -17,12 +17,12 @@ public:
     bool Load(const std::u16string& path);
 
     // Writes every entry to filePath() / to path, as GBK with CR LF line ends. With no entries
-    // nothing is written at all. A failed write shows the failure box and leaves the store as it
-    // was. Before the first save replaces a loaded file that was not plainly text, that file is
+    // nothing is written at all (done). A failed write leaves the store as it was and gives the
+    // cause. Before the first save replaces a loaded file that was not plainly text, that file is
     // copied to its path + ".bak", or + ".1.bak", ".2.bak", ... when older copies are there (each
-    // is kept); without that copy nothing is written and the failure box is shown.
-    void Save();
-    void Save(const std::u16string& path);
+    // is kept); without that copy nothing is written and the save fails.
+    FileStatus Save();
+    FileStatus Save(const std::u16string& path);
 
     // The value of the first entry with exactly this section and key; defaultValue when the
     // section or key is empty, when there is no such entry, or when its value is empty.
@@ -39,7 +39,7 @@ public:
     const std::u16string& filePath() const { return filePath_; }
 
 private:
-    ConfigStorage* storage_;
+    Files* files_;
     std::vector<ConfigEntry> entries_;
     std::vector<std::string> sectionNames_;
     std::u16string filePath_;

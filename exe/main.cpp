@@ -11,9 +11,7 @@
 #include "platform/StaleTemporaryFiles.h"
 #include "platform/Win32CaptureClipboard.h"
 #include "platform/Win32Background.h"
-#include "platform/Win32ConfigStorage.h"
-#include "platform/Win32FolderCreator.h"
-#include "platform/Win32ImageFiles.h"
+#include "platform/Win32Files.h"
 #include "platform/Win32MainWindow.h"
 #include "platform/Win32Prompts.h"
 #include "platform/Win32RegionCapture.h"
@@ -37,9 +35,8 @@ int main() {
     OleSession ole;
 
     // The shared objects, before every window and after it on the way out.
-    Win32ConfigStorage settingsFiles;
-    Win32FolderCreator folders;
-    ProcessObjects shared(settingsFiles, folders);
+    Win32Files files;
+    ProcessObjects shared(files);
 
     // The window first, hidden: the clipboard is opened for it.
     Win32MainWindow window;
@@ -51,11 +48,10 @@ int main() {
     CountedPrompts prompts(notices);     // one box of ours at a time
     WindowState state;
     Win32CaptureClipboard clipboard(window.handle());
-    Win32ImageFiles files;
     PictureEncoder encoder;
     LocalClock clock;
     const SaveFolderBases folderBases{programDirectory, shell.DocumentsFolder()};
-    SaveCycle saveCycle(clipboard, files, encoder, prompts, window, shared.fileHelper, clock, state, folderBases);
+    SaveCycle saveCycle(clipboard, files, encoder, prompts, window, clock, state, folderBases);
     notices.Watch(saveCycle);
     Detection detection(saveCycle, window, prompts, state);
     Win32RegionCapture regionCapture(shared.selection);
@@ -64,7 +60,7 @@ int main() {
     Win32Hotkey hotkey(window);
     Win32Autostart autostart;
     TrayHandlers trayHandlers({shared.configStore, icon, hotkey, autostart, window, handlers, detection, window,
-                               shell, state, saveCycle, files, shared.fileHelper, notices, prompts},
+                               shell, state, saveCycle, files, notices, prompts},
                               folderBases, ProgramPath());
     window.Start(handlers, detection, trayHandlers, !inTray);
     trayHandlers.OnStarted(inTray);

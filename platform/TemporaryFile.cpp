@@ -43,11 +43,13 @@ NewTemporaryFile::Created NewTemporaryFile::Create(const std::u16string& folder)
         const std::u16string path = folder + name + u".tmp";
         HANDLE file = CreateFileW(Wide(LongPath(path)), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr,
                                   CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE) return {path, file};
+        if (file != INVALID_HANDLE_VALUE) return {path, file, ERROR_SUCCESS};
         const DWORD error = GetLastError();
-        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;  // no such folder, no access
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+            return {std::u16string(), INVALID_HANDLE_VALUE, error};  // no such folder, no access, disk full
+        }
     }
-    return {std::u16string(), INVALID_HANDLE_VALUE};
+    return {std::u16string(), INVALID_HANDLE_VALUE, ERROR_FILE_EXISTS};
 }
 
 NewTemporaryFile::~NewTemporaryFile() {
@@ -56,10 +58,11 @@ NewTemporaryFile::~NewTemporaryFile() {
     DeleteFileW(Wide(LongPath(path_)));
 }
 
-bool NewTemporaryFile::MoveTo(const std::u16string& target) {
+bool NewTemporaryFile::MoveTo(const std::u16string& target, bool replace) {
     if (!file_.valid()) return false;
     // The handle shares delete access, which is what a rename of an open file needs.
-    if (!MoveFileExW(Wide(LongPath(path_)), Wide(LongPath(target)), MOVEFILE_WRITE_THROUGH)) return false;
+    const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+    if (!MoveFileExW(Wide(LongPath(path_)), Wide(LongPath(target)), flags)) return false;
     moved_ = true;
     return CloseHandle(file_.release()) != FALSE;  // a failed close may have lost the last writes
 }

@@ -23,21 +23,26 @@ public:
 
     bool valid() const { return file_.valid(); }
     HANDLE get() const { return file_.get(); }
+    // Why no file could be created; ERROR_SUCCESS when it was.
+    DWORD error() const { return error_; }
 
-    // Gives the file the name target while it is still open, never replacing an existing file,
-    // then closes it. True when the file is at target; otherwise the error stays in
-    // GetLastError and the destructor removes the file.
-    bool MoveTo(const std::u16string& target);
+    // Gives the file the name target while it is still open, then closes it; an existing file
+    // at target is replaced only when asked to. True when the file is at target; otherwise the
+    // error stays in GetLastError and the destructor removes the file.
+    bool MoveTo(const std::u16string& target, bool replace = false);
 
 private:
     struct Created {
         std::u16string path;  // empty when no file could be created
         HANDLE file;
+        DWORD error;
     };
     static Created Create(const std::u16string& folder);
-    explicit NewTemporaryFile(Created created) : path_(std::move(created.path)), file_(created.file) {}
+    explicit NewTemporaryFile(Created created)
+        : path_(std::move(created.path)), file_(created.file), error_(created.error) {}
 
     std::u16string path_;
     ScopedHandle file_;
+    DWORD error_;
     bool moved_ = false;
 };

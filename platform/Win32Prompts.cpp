@@ -14,3 +14,7 @@ void Win32Prompts::ShowError(const std::u16string& text, const std::u16string& t
 void Win32Prompts::ShowNotice(const std::u16string& text, const std::u16string& title) {
     ShowMessageBox(owner_.handle(), text, title, MB_OK | MB_ICONINFORMATION);
 }
+
+void Win32Prompts::ShowOwnerless(const std::u16string& text, const std::u16string& title) {
+    ShowMessageBox(nullptr, text, title, MB_OK);
+}

@@ -22,6 +22,10 @@ public:
         const Open open(open_);
         prompts_.ShowNotice(text, title);
     }
+    void ShowOwnerless(const std::u16string& text, const std::u16string& title) override {
+        const Open open(open_);
+        prompts_.ShowOwnerless(text, title);
+    }
 
 private:
     // One box for as long as it is shown.

@@ -135,9 +135,11 @@ bool SaveCycle::Run() {
     const std::u16string typedFolder = window_.Text(Control::FolderBox);
     const std::u16string folder = ResolveSaveFolder(typedFolder, folderBases_);
 
+    // A folder that could not be made explains a failed write better than the missing path.
+    FileStatus folderMade = FileStatus::Done();
     if (!files_.Exists(folder)) {
         if (!prompts_.AskYesNo(u"[ " + folder + u"\\ ] 不存在,是否创建？", kPromptTitle)) return false;
-        fileHelper_.MakeFolders(folder);
+        folderMade = files_.MakeFolders(folder);
     }
 
     const std::u16string stem = MakeTimestampName(clock_.Now());
@@ -159,8 +161,9 @@ bool SaveCycle::Run() {
 
     const std::u16string fileName = FreeFileName(folder, stem, extension);
     const std::u16string fullPath = folder + u"\\" + fileName;
-    if (!files_.WriteNewFile(fullPath, encoded)) {
-        prompts_.ShowError(u"截图保存为 [ " + fileName + u" ] 失败!", kPromptTitle);
+    if (const FileStatus written = files_.WriteNewFile(fullPath, encoded); !written) {
+        prompts_.ShowError(WithReason(u"截图保存为 [ " + fileName + u" ] 失败!", folderMade ? written.error : folderMade.error),
+                           kPromptTitle);
         return false;
     }
     // Before the notice: a cycle nested in it must not save this content again.

@@ -6,9 +6,8 @@
 #include "save/CaptureClipboard.h"
 #include "save/Clock.h"
 #include "save/CountedPrompts.h"
-#include "save/FileHelper.h"
+#include "files/Files.h"
 #include "picture/ImageEncoder.h"
-#include "save/ImageFiles.h"
 #include "save/SaveFolder.h"
 #include "save/MainWindowView.h"
 #include "save/WindowState.h"
@@ -31,11 +30,10 @@ PictureKey KeyOf(const Picture& picture);
 class SaveCycle {
 public:
     // folderBases: where an empty or relative save folder text leads (save/SaveFolder.h).
-    SaveCycle(CaptureClipboard& clipboard, ImageFiles& files, ImageEncoder& encoder, CountedPrompts& prompts,
-              MainWindowView& window, const FileHelper& fileHelper, Clock& clock, WindowState& state,
-              SaveFolderBases folderBases)
+    SaveCycle(CaptureClipboard& clipboard, Files& files, ImageEncoder& encoder, CountedPrompts& prompts,
+              MainWindowView& window, Clock& clock, WindowState& state, SaveFolderBases folderBases)
         : clipboard_(clipboard), files_(files), encoder_(encoder), prompts_(prompts), window_(window),
-          fileHelper_(fileHelper), clock_(clock), state_(state), folderBases_(std::move(folderBases)) {}
+          clock_(clock), state_(state), folderBases_(std::move(folderBases)) {}
 
     // True when a file was written; every failure has been shown to the user already.
     bool Run();
@@ -54,11 +52,10 @@ private:
     bool Handled(std::uint32_t sequence) const;
 
     CaptureClipboard& clipboard_;
-    ImageFiles& files_;
+    Files& files_;
     ImageEncoder& encoder_;
     CountedPrompts& prompts_;
     MainWindowView& window_;
-    const FileHelper& fileHelper_;
     Clock& clock_;
     WindowState& state_;
     SaveFolderBases folderBases_;

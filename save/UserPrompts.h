@@ -1,11 +1,13 @@
 #pragma once
 #include <string>
 
-// Message boxes owned by the main window, all task-modal.
+// The program's message boxes, all task-modal; owned by the main window unless said otherwise.
 class UserPrompts {
 public:
     virtual ~UserPrompts() = default;
     virtual bool AskYesNo(const std::u16string& text, const std::u16string& title) = 0;  // question icon; true for Yes
     virtual void ShowError(const std::u16string& text, const std::u16string& title) = 0;
     virtual void ShowNotice(const std::u16string& text, const std::u16string& title) = 0;  // information icon
+    // No owner and no icon: for when the main window is going away.
+    virtual void ShowOwnerless(const std::u16string& text, const std::u16string& title) = 0;
 };

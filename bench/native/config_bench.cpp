@@ -18,7 +18,7 @@ using bench_timing::Best;
 // The bench's paths are ASCII: each UTF-16 unit is its byte.
 std::string PosixPath(const std::u16string& path) { return std::string(path.begin(), path.end()); }
 
-class PosixConfigStorage : public ConfigStorage {
+class PosixFiles : public Files {
 public:
     bool Exists(const std::u16string& path) override { return access(PosixPath(path).c_str(), F_OK) == 0; }
 
@@ -34,21 +34,19 @@ public:
         return bytes;
     }
 
-    bool ReplaceAll(const std::u16string& path, const std::string& bytes) override {
+    FileStatus ReplaceAll(const std::u16string& path, std::span<const std::uint8_t> bytes) override {
         const std::string temporary = PosixPath(path) + ".tmp";
         FILE* file = std::fopen(temporary.c_str(), "wb");
-        if (!file) return false;
+        if (!file) return FileStatus::Failed();
         const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-        if (std::fclose(file) != 0 || !written) return false;
-        return std::rename(temporary.c_str(), PosixPath(path).c_str()) == 0;
+        if (std::fclose(file) != 0 || !written) return FileStatus::Failed();
+        return std::rename(temporary.c_str(), PosixPath(path).c_str()) == 0 ? FileStatus::Done() : FileStatus::Failed();
     }
 
-    bool KeepCopy(const std::u16string&, const std::u16string&) override { return true; }  // the bench's files are valid
-
-    void ShowWriteFailure(const std::u16string&, const std::u16string&) override {
-        std::fprintf(stderr, "write failure\n");
-        std::exit(1);
-    }
+    // The bench reads and replaces settings files only, and they are valid.
+    FileStatus MakeFolders(const std::u16string&) override { return FileStatus::Failed(); }
+    FileStatus WriteNewFile(const std::u16string&, std::span<const std::uint8_t>) override { return FileStatus::Failed(); }
+    FileStatus KeepCopy(const std::u16string&, const std::u16string&) override { return FileStatus::Done(); }
 };
 
 std::string GenerateSettings(size_t entries, size_t perSection) {
@@ -77,21 +75,24 @@ int main() {
     constexpr size_t kPerSection = 100;
     constexpr int kLookups = 1000;
     constexpr int kRuns = 15;
-    PosixConfigStorage storage;
+    PosixFiles storage;
     const std::string bytes = GenerateSettings(kEntries, kPerSection);
     storage.ReplaceAll(input, bytes);
 
     size_t checksum = 0;
     const double plain = Best(kRuns, [&] {
         const std::string read = storage.ReadAll(input);
-        storage.ReplaceAll(output, read);
+        storage.ReplaceAll(output, BytesOf(read));
         checksum += read.size();
     }).ms;
 
     ConfigStore store(storage);
     const double loadSave = Best(kRuns, [&] {
         store.Load(input);
-        store.Save(output);
+        if (!store.Save(output)) {
+            std::fprintf(stderr, "write failure\n");
+            std::exit(1);
+        }
         checksum += store.entries().size();
     }).ms;
     if (store.entries().size() != kEntries || storage.ReadAll(output) != bytes) {

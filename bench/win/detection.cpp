@@ -26,7 +26,7 @@
 #include "platform/ClipboardPut.h"
 #include "platform/ScopedHandle.h"
 #include "platform/UniqueHandle.h"
-#include "platform/Win32ImageFiles.h"
+#include "platform/Win32Files.h"
 #include "tests/win/support/MessageOnlyWindow.h"
 
 namespace {
@@ -192,7 +192,7 @@ std::string Directory(const std::string& path) { return path.substr(0, path.find
 std::u16string Utf16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
 bool WriteText(const std::string& path, const std::string& text) {
-    return Win32ImageFiles().WriteNewFile(Utf16(path), ImageBytes(text.begin(), text.end()));
+    return bool(Win32Files().WriteNewFile(Utf16(path), BytesOf(text)));
 }
 
 }  // namespace
@@ -261,7 +261,7 @@ int main(int argc, char** argv) {
     const auto pixels = desktop_pictures::Desktop(1920, 1080);
     const std::vector<std::uint8_t> dib = Dib(pixels, 1920, 1080);
     PictureEncoder encoder;
-    Win32ImageFiles files;
+    Win32Files files;
     const Picture picture = *ReadPackedDib(dib.data(), dib.size());
     const std::string path = home + "\\limit.png";
     std::vector<double> latency, limit;

@@ -21,13 +21,11 @@
 #include "picture/DibPicture.h"
 #include "picture/PictureEncoder.h"
 #include "picture/PngEncoder.h"
-#include "save/FileHelper.h"
 #include "save/SaveCycle.h"
 #include "platform/ClipboardPut.h"
 #include "platform/LocalClock.h"
 #include "platform/Win32CaptureClipboard.h"
-#include "platform/Win32FolderCreator.h"
-#include "platform/Win32ImageFiles.h"
+#include "platform/Win32Files.h"
 #include "platform/WideText.h"
 #include "tests/save/SaveFakes.h"
 #include "tests/win/CaptureTestSupport.h"
@@ -100,7 +98,7 @@ std::size_t WithClipboardPicture(Win32CaptureClipboard& clipboard, Use use) {
 int Timings() {
     MessageOnlyWindow window;
     Win32CaptureClipboard clipboard(window.get());
-    Win32ImageFiles files;
+    Win32Files files;
     GdiplusEncoder gdiplus;
     PictureEncoder own;
     const std::u16string folder = ScratchFolder();
@@ -213,7 +211,7 @@ int PeakChild(const std::string& format, const std::string& kind) {
     const double raw = 3840.0 * 2160 * 4;
     MessageOnlyWindow window;
     Win32CaptureClipboard clipboard(window.get());
-    Win32ImageFiles files;
+    Win32Files files;
     PictureEncoder encoder;
     const ImageFormat code = format == "png" ? ImageFormat::Png : ImageFormat::Jpeg;
     const std::u16string path = ScratchFolder() + u"\\peak." + TextFromAscii(format);
@@ -246,10 +244,8 @@ int Idle(int seconds) {
     MessageOnlyWindow window;
     Win32CaptureClipboard clipboard(window.get());
     clipboard.PutText(u"C:\\shots\\20221124953.png", clipboard.SequenceNumber());
-    Win32ImageFiles files;
+    Win32Files files;
     PictureEncoder encoder;
-    Win32FolderCreator creator;
-    FileHelper fileHelper(creator);
     LocalClock clock;
     // Nothing is found to save: the window and the boxes are the tests' fakes.
     fakes::Log log;
@@ -259,7 +255,7 @@ int Idle(int seconds) {
     fakes::Prompts noPrompts(log);
     CountedPrompts prompts(noPrompts);
     WindowState state;
-    SaveCycle cycle(clipboard, files, encoder, prompts, view, fileHelper, clock, state, {u"C:\\shots", u""});
+    SaveCycle cycle(clipboard, files, encoder, prompts, view, clock, state, {u"C:\\shots", u""});
 
     const UINT_PTR timer = 1;
     SetTimer(window.get(), timer, 2000, nullptr);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "config/Gb18030.h"
-#include "tests/config/FakeConfigStorage.h"
+#include "tests/config/MemoryFiles.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ protected:
         store.Save();
         return DecodeGb18030(storage.files[kIni]).text;
     }
-    FakeConfigStorage storage;
+    MemoryFiles storage;
     ConfigStore store{storage};
 };
 

@@ -10,7 +10,7 @@
 #include "app/MainLayout.h"
 #include "config/Gb18030.h"
 #include "text/ProgramText.h"
-#include "tests/config/FakeConfigStorage.h"
+#include "tests/config/MemoryFiles.h"
 #include "tests/save/SaveFakes.h"
 
 namespace {
@@ -67,7 +67,8 @@ protected:
     std::vector<std::u16string> Boxes() const {
         std::vector<std::u16string> boxes;
         for (const std::u16string& e : world.log)
-            if (e.rfind(u"notice ", 0) == 0 || e.rfind(u"error ", 0) == 0 || e.rfind(u"ask ", 0) == 0) boxes.push_back(e);
+            for (const char16_t* kind : {u"notice ", u"error ", u"ask ", u"ownerless "})
+                if (e.rfind(kind, 0) == 0) boxes.push_back(e);
         return boxes;
     }
 
@@ -75,7 +76,7 @@ protected:
     fakes::Log& events = world.log;
     fakes::MainWindow& view = world.window;
     WindowState& state = world.state;
-    FakeConfigStorage storage;
+    MemoryFiles storage;
     ConfigStore settings{storage};
     FakeShell shell;
     FakeRegionCapture regionCapture{world.log};
@@ -194,6 +195,29 @@ TEST_F(MainWindowTest, SettingsFileIsGbkBytesWhateverTheSystem) {
     EXPECT_EQ(storage.files[kIniPath],
               "[\xCF\xB5\xCD\xB3\xC5\xE4\xD6\xC3]\r\n\xB1\xA3\xB4\xE6\xB5\xD8\xD6\xB7=D:\\\xBD\xD8\xCD\xBC\\\r\n"
               "\xBC\xEC\xB2\xE2\xD6\xDC\xC6\xDA(\xC3\xEB)=2");
+}
+
+// A settings file that cannot be written is said in a box of its own: the main window is going.
+TEST_F(MainWindowTest, AFailedSettingsWriteShowsItsBoxWithTheSystemsReason) {
+    struct Case {
+        const char* name;
+        FileError failure;
+        std::u16string box;
+    };
+    const Case cases[] = {
+        {"no cause", {}, u"ownerless 写到配置文件出时错:  | 信息："},
+        {"a code without words", {5, u""}, u"ownerless 写到配置文件出时错:  | 信息："},
+        {"access denied", {5, u"拒绝访问。"}, u"ownerless 写到配置文件出时错: \n拒绝访问。 | 信息："},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storage.unwritable = {kIniPath};
+        storage.failure = c.failure;
+        world.log.clear();
+        Create();
+        window.OnAboutToBeDestroyed();
+        EXPECT_EQ(Boxes(), std::vector<std::u16string>{c.box});
+    }
 }
 
 TEST_F(MainWindowTest, FolderGbkCannotHoldSurvivesARestart) {
@@ -379,12 +403,11 @@ protected:
     FakeTrayWindow trayWindow;
     NoticePrompts notices{world.prompts, icon};
     CountedPrompts trayPrompts{notices};
-    SaveCycle cycle{world.clipboard, world.files,     world.encoder, trayPrompts,      view,
-                    world.fileHelper, world.clock, state,         {u"C:\\yx", u""}};
+    SaveCycle cycle{world.clipboard, world.files, world.encoder, trayPrompts, view, world.clock, state, {u"C:\\yx", u""}};
     Detection trayDetection{cycle, view, trayPrompts, state};
     MainWindow main{{settings, view, shell, trayPrompts, state, trayDetection, regionCapture}, u"C:\\yx"};
     TrayHandlers tray{{settings, icon, hotkeys, autostart, trayWindow, main, trayDetection, view, shell, state, cycle,
-                       world.files, world.fileHelper, notices, trayPrompts},
+                       world.files, notices, trayPrompts},
                       {u"C:\\yx", u""},
                       kExe};
 

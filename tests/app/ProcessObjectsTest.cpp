@@ -2,19 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/config/FakeConfigStorage.h"
+#include "tests/config/MemoryFiles.h"
 
 namespace {
 
-struct NoFolders : FolderCreator {
-    void CreateFolder(const std::u16string&) override {}
-};
-
 TEST(ProcessObjectsTest, MadeEmptyAndDestroyedWithoutSaving) {
-    FakeConfigStorage storage;
-    NoFolders folders;
+    MemoryFiles storage;
     {
-        ProcessObjects objects(storage, folders);
+        ProcessObjects objects(storage);
         EXPECT_TRUE(objects.configStore.entries().empty());
         EXPECT_TRUE(objects.configStore.filePath().empty());
         EXPECT_EQ(objects.selection.handles.size(), 8u);

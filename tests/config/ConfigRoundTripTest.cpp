@@ -2,7 +2,7 @@
 // the tricky lines (headers without "]", "[]", "=v", duplicates, lone CR and LF line ends), random bytes,
 // and very large input.
 #include "config/ConfigStore.h"
-#include "tests/config/FakeConfigStorage.h"
+#include "tests/config/MemoryFiles.h"
 #include "tests/config/PrintConfigEntry.h"
 #include <gtest/gtest.h>
 #include <array>
@@ -55,14 +55,13 @@ std::string GenerateFile(SplitMix64& random) {
 // Loads bytes, saves, reloads; the second load must give the same entries, and saving again the
 // same bytes.
 void ExpectRoundTrip(const std::string& bytes) {
-    FakeConfigStorage storage;
+    MemoryFiles storage;
     storage.files[u"first.ini"] = bytes;
     ConfigStore store(storage);
     store.Load(u"first.ini");
     const std::vector<ConfigEntry> loaded = store.entries();
 
-    store.Save(u"second.ini");
-    ASSERT_TRUE(storage.boxes.empty());
+    ASSERT_TRUE(store.Save(u"second.ini"));
     if (loaded.empty()) {
         EXPECT_EQ(storage.writes, 0);
         return;
@@ -89,7 +88,7 @@ TEST(ConfigRoundTrip, GeneratedFiles) {
             const bool loneLf = file[j] == '\n' && (j == 0 || file[j - 1] != '\r');
             strayBreak += loneCr || loneLf;
         }
-        FakeConfigStorage storage;
+        MemoryFiles storage;
         storage.files[u"f"] = file;
         ConfigStore store(storage);
         store.Load(u"f");

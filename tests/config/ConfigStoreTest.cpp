@@ -1,5 +1,5 @@
 #include "config/ConfigStore.h"
-#include "tests/config/FakeConfigStorage.h"
+#include "tests/config/MemoryFiles.h"
 #include "tests/config/PrintConfigEntry.h"
 #include "text/ProgramText.h"
 #include <gtest/gtest.h>
@@ -10,15 +10,13 @@ using Entries = std::vector<ConfigEntry>;
 using Names = std::vector<std::string>;
 
 const std::u16string kPath = u"C:\\yx\\System.ini";
-
-// The failure box by code point, spelled out so that a wrong text or a wrong encoding shows.
-const std::u16string kWriteFailureText = u"\u5199\u5230\u914D\u7F6E\u6587\u4EF6\u51FA\u65F6\u9519: ";
-const std::u16string kWriteFailureTitle = u"\u4FE1\u606F\uFF1A";
+const std::string kNotText = "[A]\r\nk=\xFF\r\n;comment";
+const std::u16string kBackupPath = kPath + u".bak";
 
 // ---- Load ----
 
 TEST(ConfigStoreLoad, ReadsFileAndRemembersPath) {
-    FakeConfigStorage storage;
+    MemoryFiles storage;
     storage.files[kPath] = "[A]\r\nx=1\r\n\r\n;note\r\n[B]\r\ny=2=3";
     ConfigStore store(storage);
 
@@ -29,7 +27,7 @@ TEST(ConfigStoreLoad, ReadsFileAndRemembersPath) {
 }
 
 TEST(ConfigStoreLoad, ContentEndsAtFirstZeroByte) {
-    FakeConfigStorage storage;
+    MemoryFiles storage;
     storage.files[kPath] = std::string("[A]\r\na=1\0\r\nb=2\r\n[B]", 18);
     ConfigStore store(storage);
 
@@ -39,7 +37,7 @@ TEST(ConfigStoreLoad, ContentEndsAtFirstZeroByte) {
 }
 
 TEST(ConfigStoreLoad, FileOfIgnoredLinesIsStillRead) {
-    FakeConfigStorage storage;
+    MemoryFiles storage;
     storage.files[kPath] = "plain text\r\n\r\n";
     ConfigStore store(storage);
 
@@ -49,14 +47,14 @@ TEST(ConfigStoreLoad, FileOfIgnoredLinesIsStillRead) {
 
 struct NothingToLoadCase {
     const char* name;
-    void (*prepare)(FakeConfigStorage&);
+    void (*prepare)(MemoryFiles&);
 };
 
 class ConfigStoreLoadNothing : public testing::TestWithParam<NothingToLoadCase> {};
 
 // Each load replaces the whole content, so a failed one leaves an empty store behind.
 TEST_P(ConfigStoreLoadNothing, EmptiesStoreAndKeepsPath) {
-    FakeConfigStorage storage;
+    MemoryFiles storage;
     storage.files[u"old.ini"] = "[Old]\r\nk=v";
     GetParam().prepare(storage);
     ConfigStore store(storage);
@@ -66,18 +64,17 @@ TEST_P(ConfigStoreLoadNothing, EmptiesStoreAndKeepsPath) {
     EXPECT_TRUE(store.entries().empty());
     EXPECT_TRUE(store.sectionNames().empty());
     EXPECT_EQ(store.filePath(), kPath);
-    EXPECT_TRUE(storage.boxes.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConfigStoreLoadNothing, testing::Values(
-    NothingToLoadCase{"MissingFile", [](FakeConfigStorage&) {}},
-    NothingToLoadCase{"FolderAtPath", [](FakeConfigStorage& s) { s.folders.insert(kPath); }},
-    NothingToLoadCase{"EmptyFile", [](FakeConfigStorage& s) { s.files[kPath] = ""; }},
-    NothingToLoadCase{"LeadingZeroByte", [](FakeConfigStorage& s) { s.files[kPath] = std::string("\0[A]\r\nk=v", 9); }}),
+    NothingToLoadCase{"MissingFile", [](MemoryFiles&) {}},
+    NothingToLoadCase{"FolderAtPath", [](MemoryFiles& s) { s.folders.insert(kPath); }},
+    NothingToLoadCase{"EmptyFile", [](MemoryFiles& s) { s.files[kPath] = ""; }},
+    NothingToLoadCase{"LeadingZeroByte", [](MemoryFiles& s) { s.files[kPath] = std::string("\0[A]\r\nk=v", 9); }}),
     [](const testing::TestParamInfo<NothingToLoadCase>& info) { return std::string(info.param.name); });
 
 TEST(ConfigStoreLoad, MissingFileIsCreatedByLaterSave) {
-    FakeConfigStorage storage;
+    MemoryFiles storage;
     ConfigStore store(storage);
     EXPECT_FALSE(store.Load(kPath));
 
@@ -89,18 +86,17 @@ TEST(ConfigStoreLoad, MissingFileIsCreatedByLaterSave) {
 // ---- Save ----
 
 TEST(ConfigStoreSave, DropsIgnoredLinesAndEmptySections) {
-    FakeConfigStorage storage;
+    MemoryFiles storage;
     storage.files[kPath] = "[Empty]\r\n[A]\r\nx=1\r\n\r\n;note\r\nno equals\r\n[B]\r\ny=2=3\r\n=v\r\n";
     ConfigStore store(storage);
     store.Load(kPath);
 
-    store.Save();
+    EXPECT_TRUE(store.Save());
     EXPECT_EQ(storage.files[kPath], "[A]\r\nx=1\r\n[B]\r\ny=2=3\r\n=v");
-    EXPECT_TRUE(storage.boxes.empty());
 }
 
 TEST(ConfigStoreSave, ToAnotherPathKeepsFilePath) {
-    FakeConfigStorage storage;
+    MemoryFiles storage;
     storage.files[kPath] = "[A]\r\na=1\r\n[B]\r\nb=1\r\n[A]\r\ne=1";
     ConfigStore store(storage);
     store.Load(kPath);
@@ -111,21 +107,20 @@ TEST(ConfigStoreSave, ToAnotherPathKeepsFilePath) {
 }
 
 TEST(ConfigStoreSave, WithoutEntriesWritesNothingAndShowsNothing) {
-    FakeConfigStorage storage;
+    MemoryFiles storage;
     storage.files[kPath] = "[A]\r\n[B]";
     ConfigStore store(storage);
     store.Load(kPath);
 
-    store.Save();
-    store.Save(u"");
+    EXPECT_TRUE(store.Save());
+    EXPECT_TRUE(store.Save(u""));
     EXPECT_EQ(storage.files[kPath], "[A]\r\n[B]");
     EXPECT_EQ(storage.writes, 0);
-    EXPECT_TRUE(storage.boxes.empty());
 }
 
 // Entries with an empty section name are written under "[]", which reads back as that name.
 TEST(ConfigStoreSave, EmptySectionNameSurvivesRoundTrip) {
-    FakeConfigStorage storage;
+    MemoryFiles storage;
     storage.files[kPath] = "k=1\r\n[A]\r\nm=2\r\n[x\r\nn=3";
     ConfigStore store(storage);
     store.Load(kPath);
@@ -140,14 +135,14 @@ TEST(ConfigStoreSave, EmptySectionNameSurvivesRoundTrip) {
 
 struct SaveFailureCase {
     const char* name;
-    void (*prepare)(FakeConfigStorage&);
-    void (*save)(ConfigStore&);
+    void (*prepare)(MemoryFiles&);
+    FileStatus (*save)(ConfigStore&);
 };
 
 class ConfigStoreSaveFailure : public testing::TestWithParam<SaveFailureCase> {};
 
-TEST_P(ConfigStoreSaveFailure, ShowsBoxOnceAndChangesNothing) {
-    FakeConfigStorage storage;
+TEST_P(ConfigStoreSaveFailure, FailsAndChangesNothing) {
+    MemoryFiles storage;
     storage.files[kPath] = "[A]\r\nk=v\r\n[Empty]";
     ConfigStore store(storage);
     store.Load(kPath);
@@ -155,11 +150,7 @@ TEST_P(ConfigStoreSaveFailure, ShowsBoxOnceAndChangesNothing) {
     const auto filesBefore = storage.files;
     const ConfigStore before = store;
 
-    GetParam().save(store);
-
-    ASSERT_EQ(storage.boxes.size(), 1u);
-    EXPECT_EQ(storage.boxes[0].text, kWriteFailureText);
-    EXPECT_EQ(storage.boxes[0].title, kWriteFailureTitle);
+    EXPECT_FALSE(GetParam().save(store));
     EXPECT_EQ(storage.files, filesBefore);
     EXPECT_EQ(store.entries(), before.entries());
     EXPECT_EQ(store.sectionNames(), before.sectionNames());
@@ -167,23 +158,45 @@ TEST_P(ConfigStoreSaveFailure, ShowsBoxOnceAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConfigStoreSaveFailure, testing::Values(
-    SaveFailureCase{"EmptyPath", [](FakeConfigStorage&) {}, [](ConfigStore& s) { s.Save(u""); }},
-    SaveFailureCase{"MissingFolder", [](FakeConfigStorage& st) { st.unwritable.insert(u"D:\\none\\x.ini"); },
-                    [](ConfigStore& s) { s.Save(u"D:\\none\\x.ini"); }},
-    SaveFailureCase{"LockedLoadedFile", [](FakeConfigStorage& st) { st.unwritable.insert(kPath); },
-                    [](ConfigStore& s) { s.Save(); }},
-    SaveFailureCase{"FolderAtPath", [](FakeConfigStorage& st) { st.folders.insert(u"C:\\yx"); },
-                    [](ConfigStore& s) { s.Save(u"C:\\yx"); }}),
+    SaveFailureCase{"EmptyPath", [](MemoryFiles&) {}, [](ConfigStore& s) { return s.Save(u""); }},
+    SaveFailureCase{"MissingFolder", [](MemoryFiles& st) { st.unwritable.insert(u"D:\\none\\x.ini"); },
+                    [](ConfigStore& s) { return s.Save(u"D:\\none\\x.ini"); }},
+    SaveFailureCase{"LockedLoadedFile", [](MemoryFiles& st) { st.unwritable.insert(kPath); },
+                    [](ConfigStore& s) { return s.Save(); }},
+    SaveFailureCase{"FolderAtPath", [](MemoryFiles& st) { st.folders.insert(u"C:\\yx"); },
+                    [](ConfigStore& s) { return s.Save(u"C:\\yx"); }}),
     [](const testing::TestParamInfo<SaveFailureCase>& info) { return std::string(info.param.name); });
 
+// The caller tells the user why: the cause of the failed write or copy comes back as it was.
+TEST(ConfigStoreSave, AFailureKeepsTheFilesCause) {
+    const FileError full{112, u"磁盘空间不足。"};
+    struct Case {
+        const char* name;
+        const std::string file;
+        std::u16string unwritable;
+    };
+    for (const Case& c : {Case{"write", "[A]\r\nk=v", kPath}, Case{"copy of a damaged file", kNotText, kBackupPath}}) {
+        SCOPED_TRACE(c.name);
+        MemoryFiles storage;
+        storage.files[kPath] = c.file;
+        storage.unwritable.insert(c.unwritable);
+        storage.failure = full;
+        ConfigStore store(storage);
+        store.Load(kPath);
+
+        const FileStatus saved = store.Save();
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(saved.error.code, full.code);
+        EXPECT_EQ(saved.error.reason, full.reason);
+    }
+}
+
 TEST(ConfigStoreSave, NeverLoadedStoreHasNowhereToWrite) {
-    FakeConfigStorage storage;
+    MemoryFiles storage;
     ConfigStore store(storage);
     store.WriteValue("A", "k", "v");
 
-    store.Save();
-    ASSERT_EQ(storage.boxes.size(), 1u);
-    EXPECT_EQ(storage.boxes[0].text, kWriteFailureText);
+    EXPECT_FALSE(store.Save());
     EXPECT_TRUE(storage.files.empty());
     EXPECT_EQ(store.entries(), (Entries{{"A", "k", "v"}}));
 }
@@ -199,38 +212,34 @@ TEST(ConfigStoreHandEdited, IsRewrittenInTheStoresOwnForm) {
                                     "\xFF\xFE[\0A\0]\0\n\0k\0=\0v\0\n\0[\0B\0]\0\n\0n\0=\0\x32\0"s,
                                     "\xFE\xFF\0[\0A\0]\0\r\0k\0=\0v\0\r\0[\0B\0]\0\r\0n\0=\0\x32"s}) {
         SCOPED_TRACE(testing::PrintToString(file));
-        FakeConfigStorage storage;
+        MemoryFiles storage;
         storage.files[kPath] = file;
         ConfigStore store(storage);
         ASSERT_TRUE(store.Load(kPath));
         EXPECT_EQ(store.entries(), (Entries{{"A", "k", "v"}, {"B", "n", "2"}}));
 
-        store.Save();
+        EXPECT_TRUE(store.Save());
         EXPECT_EQ(storage.files[kPath], kept);
         EXPECT_EQ(storage.copies, 0) << "a file read as plain text needs no copy";
-        EXPECT_TRUE(storage.boxes.empty());
     }
 }
 
-const std::string kNotText = "[A]\r\nk=\xFF\r\n;comment";
-const std::u16string kBackupPath = kPath + u".bak";
 
 TEST(ConfigStoreHandEdited, FileThatIsNotTextIsCopiedBeforeTheFirstSave) {
-    FakeConfigStorage storage;
+    MemoryFiles storage;
     storage.files[kPath] = kNotText;
     ConfigStore store(storage);
     ASSERT_TRUE(store.Load(kPath));
     EXPECT_EQ(store.entries(), (Entries{{"A", "k", "\xFF"}})) << "its bytes are read as they stand";
 
-    store.Save(u"elsewhere.ini");
+    EXPECT_TRUE(store.Save(u"elsewhere.ini"));
     EXPECT_EQ(storage.copies, 0) << "a save elsewhere does not replace the file";
     store.WriteValue("A", "n", "1");
-    store.Save();
+    EXPECT_TRUE(store.Save());
     EXPECT_EQ(storage.files[kBackupPath], kNotText);
     EXPECT_EQ(storage.files[kPath], "[A]\r\nn=1\r\nk=\xFF");
-    store.Save();
+    EXPECT_TRUE(store.Save());
     EXPECT_EQ(storage.copies, 1) << "one copy per load";
-    EXPECT_TRUE(storage.boxes.empty());
 }
 
 // Copies of earlier damaged files stay as they are; this one goes to the first free name.
@@ -249,7 +258,7 @@ TEST(ConfigStoreHandEdited, OlderCopiesAreKeptAndThisOneGoesBesideThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FakeConfigStorage storage;
+        MemoryFiles storage;
         storage.files[kPath] = kNotText;
         for (const std::u16string& older : c.older) storage.files[older] = "older";
         ConfigStore store(storage);
@@ -265,51 +274,48 @@ TEST(ConfigStoreHandEdited, OlderCopiesAreKeptAndThisOneGoesBesideThem) {
 
 // A damaged file, saved over, then damaged again: both damaged files are kept.
 TEST(ConfigStoreHandEdited, EachDamagedFileKeepsItsCopy) {
-    FakeConfigStorage storage;
+    MemoryFiles storage;
     const std::string secondDamage = "[A]\r\nk=\xFE\xFF";
     storage.files[kPath] = kNotText;
     ConfigStore store(storage);
     store.Load(kPath);
-    store.Save();
+    EXPECT_TRUE(store.Save());
     storage.files[kPath] = secondDamage;
     store.Load(kPath);
-    store.Save();
+    EXPECT_TRUE(store.Save());
     EXPECT_EQ(storage.files[kBackupPath], kNotText);
     EXPECT_EQ(storage.files[kPath + u".1.bak"], secondDamage);
-    EXPECT_TRUE(storage.boxes.empty());
 }
 
 TEST(ConfigStoreHandEdited, WithEveryCopyNameTakenTheFileIsNotReplaced) {
-    FakeConfigStorage storage;
+    MemoryFiles storage;
     storage.files[kPath] = kNotText;
     storage.files[kBackupPath] = "older";
     for (int n = 1; n <= 9999; ++n) storage.files[kPath + u"." + TextFromAscii(std::to_string(n)) + u".bak"] = "older";
     ConfigStore store(storage);
     store.Load(kPath);
 
-    store.Save();
+    const FileStatus saved = store.Save();
     EXPECT_EQ(storage.files[kPath], kNotText);
     EXPECT_EQ(storage.writes, 0);
-    ASSERT_EQ(storage.boxes.size(), 1u);
-    EXPECT_EQ(storage.boxes[0].text, kWriteFailureText);
+    EXPECT_FALSE(saved);
 }
 
 TEST(ConfigStoreHandEdited, WithoutItsCopyTheFileIsNotReplaced) {
-    FakeConfigStorage storage;
+    MemoryFiles storage;
     storage.files[kPath] = kNotText;
     storage.unwritable.insert(kBackupPath);
     ConfigStore store(storage);
     store.Load(kPath);
 
-    store.Save();
+    const FileStatus saved = store.Save();
     EXPECT_EQ(storage.files[kPath], kNotText);
     EXPECT_EQ(storage.writes, 0);
-    ASSERT_EQ(storage.boxes.size(), 1u);
-    EXPECT_EQ(storage.boxes[0].text, kWriteFailureText);
+    EXPECT_FALSE(saved);
 }
 
 TEST(ConfigStoreHandEdited, ReloadingAPlainFileCancelsThePendingCopy) {
-    FakeConfigStorage storage;
+    MemoryFiles storage;
     storage.files[kPath] = kNotText;
     storage.files[u"plain.ini"] = "[A]\r\nk=v";
     ConfigStore store(storage);
@@ -333,7 +339,7 @@ struct ReadCase {
 class ConfigStoreReadValue : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(ConfigStoreReadValue, FindsFirstMatchOrDefault) {
-    FakeConfigStorage storage;
+    MemoryFiles storage;
     storage.files[kPath] = "k=top\r\n[A]\r\nk=\r\nk=x\r\nv=1\r\n=e\r\nKey=c\r\n[B]\r\nv=2";
     ConfigStore store(storage);
     store.Load(kPath);
@@ -356,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConfigStoreReadValue, testing::Values(
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
 TEST(ConfigStoreReadValueDefault, OmittedDefaultIsEmpty) {
-    FakeConfigStorage storage;
+    MemoryFiles storage;
     ConfigStore store(storage);
     EXPECT_EQ(store.ReadValue("A", "k"), "");
 }
@@ -376,7 +382,7 @@ class ConfigStoreWriteValue : public testing::TestWithParam<WriteCase> {};
 
 TEST_P(ConfigStoreWriteValue, UpdatesOrInserts) {
     const WriteCase& c = GetParam();
-    FakeConfigStorage storage;
+    MemoryFiles storage;
     storage.files[kPath] = c.file;
     ConfigStore store(storage);
     store.Load(kPath);
@@ -410,7 +416,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConfigStoreWriteValue, testing::Values(
 
 // The main window on a first run: no file, defaults read, three keys written, then saved.
 TEST(ConfigStoreWriteValueFirstRun, BuildsSectionInInsertionOrder) {
-    FakeConfigStorage storage;
+    MemoryFiles storage;
     ConfigStore store(storage);
     ASSERT_FALSE(store.Load(kPath));
     EXPECT_EQ(store.ReadValue("系统配置", "检测周期(秒)", "0"), "0");
@@ -423,14 +429,13 @@ TEST(ConfigStoreWriteValueFirstRun, BuildsSectionInInsertionOrder) {
                                         {"系统配置", "保存地址", "C:\\图片"},
                                         {"系统配置", "检测周期(秒)", "2"}}));
 
-    store.Save();
+    EXPECT_TRUE(store.Save());
     EXPECT_EQ(storage.files[kPath],
               "[系统配置]\r\n保存位置=1\r\n保存地址=C:\\图片\r\n检测周期(秒)=2");
-    EXPECT_TRUE(storage.boxes.empty());
 }
 
 TEST(ConfigStoreWriteValueEmpty, EmptyValueReadsAsDefaultAndSavesAsBareKey) {
-    FakeConfigStorage storage;
+    MemoryFiles storage;
     storage.files[kPath] = "[A]\r\nk=1";
     ConfigStore store(storage);
     store.Load(kPath);
@@ -444,7 +449,7 @@ TEST(ConfigStoreWriteValueEmpty, EmptyValueReadsAsDefaultAndSavesAsBareKey) {
 // ---- Copy ----
 
 TEST(ConfigStoreCopy, IsIndependentAndSharesStorage) {
-    FakeConfigStorage storage;
+    MemoryFiles storage;
     storage.files[kPath] = "[A]\r\nk=1";
     ConfigStore original(storage);
     original.Load(kPath);

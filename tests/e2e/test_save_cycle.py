@@ -11,6 +11,13 @@ from yx import IDNO, IDOK, IDYES, gbk, unhex, wait_for, wait_until, windows_path
 
 SECTION = gbk("[系统配置]")
 NAME = re.compile(r"^\d{9,14}(_\d+)?\.(png|jpg)$")
+ERROR_PATH_NOT_FOUND = 3
+
+
+def system_words(h, code):
+    """The system's words for a Win32 error code, in the user's language, less the line end."""
+    answer = h.driver.ok("syserror", code)
+    return unhex(answer[0]).rstrip(b"\r\n ") if answer else b""
 
 
 def detecting(h, folder, extra=b"", png=True):
@@ -182,9 +189,13 @@ def test_unwritable_folder_shows_the_write_failure_and_keeps_the_bitmap(h):
     app = detecting(h, windows_path(blocker).encode())
     put_bitmap(h, pictures.pattern(8, 8))
     box = app.message_box()
+    # The first line as it always was; the second the system's words for the missing path.
+    first, _, reason = box.text.partition(b"\n")
     match = re.fullmatch(gbk("截图保存为 \\[ ").decode("gbk") + r"(\d+\.png)" + gbk(" \\] 失败!").decode("gbk"),
-                         box.text.decode("gbk"))
+                         first.decode("gbk"))
     assert match and box.title == gbk("系统提示!!") and box.icon == "error", (box.text.decode("gbk"), box.icon)
+    words = system_words(h, ERROR_PATH_NOT_FOUND)
+    assert words and reason == words, (box.text.decode("gbk"), words.decode("gbk"))
     app.click("DetectionButton")  # off, so the box is not asked again
     app.answer(box, IDOK)
     assert "2" in h.driver.ok("formats") or "8" in h.driver.ok("formats"), "the bitmap stays on the clipboard"

@@ -4,7 +4,7 @@
 #include "config/ConfigFileText.h"
 #include "config/ConfigFormat.h"
 #include "config/ConfigStore.h"
-#include "tests/config/FakeConfigStorage.h"
+#include "tests/config/MemoryFiles.h"
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -31,7 +31,7 @@ bool HoldsText(std::string_view bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    FakeConfigStorage storage;
+    MemoryFiles storage;
     storage.files[u"in.ini"] = bytes;
     ConfigStore store(storage);
 
@@ -42,8 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(decoded.text.empty() == !HoldsText(bytes), "text decoded from nothing, or nothing from text");
     const std::vector<ConfigEntry> entries = store.entries();
 
-    store.Save(u"out.ini");
-    Require(storage.boxes.empty(), "Save to a writable path showed the failure box");
+    Require(bool(store.Save(u"out.ini")), "Save to a writable path failed");
     if (entries.empty()) {
         Require(storage.writes == 0, "Save without entries wrote a file");
         return 0;

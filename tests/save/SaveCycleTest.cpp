@@ -74,6 +74,27 @@ std::vector<CycleCase> CycleCases() {
           u"mkdir D:\\new\\", u"error 截图转换为 png 失败! | " + title}},
         {"WriteFails", [](fakes::World& w) { w.files.writeSucceeds = false; w.window.checks[Control::SaveNoticeCheck] = true; }, false,
          {open, preview, u"encode png", closed, u"write D:\\shots\\2022111123.png", u"error 截图保存为 [ 2022111123.png ] 失败! | " + title}},
+        // The system's reason, when it gave one, is the box's second line; the first stays as it was.
+        {"WriteFailsWithTheSystemsReason",
+         [](fakes::World& w) { w.files.writeSucceeds = false; w.files.writeFailure = {112, u"磁盘空间不足。"}; }, false,
+         {open, preview, u"encode png", closed, u"write D:\\shots\\2022111123.png",
+          u"error 截图保存为 [ 2022111123.png ] 失败!\n磁盘空间不足。 | " + title}},
+        {"WriteFailsWithACodeTheSystemHasNoWordsFor",
+         [](fakes::World& w) { w.files.writeSucceeds = false; w.files.writeFailure = {0x20001, u""}; }, false,
+         {open, preview, u"encode png", closed, u"write D:\\shots\\2022111123.png",
+          u"error 截图保存为 [ 2022111123.png ] 失败! | " + title}},
+        // The folder's own failure says more than the missing path the write then meets.
+        {"FolderCannotBeCreatedGivesTheFoldersReason",
+         [](fakes::World& w) {
+             w.window.texts[Control::FolderBox] = u"Q:\\x";
+             w.prompts.answerYes = true;
+             w.files.createSucceeds = false;
+             w.files.createFailure = {5, u"拒绝访问。"};
+             w.files.writeFailure = {3, u"系统找不到指定的路径。"};
+         },
+         false,
+         {open, preview, u"encode png", closed, u"ask [ Q:\\x\\ ] 不存在,是否创建？ | " + title, u"mkdir Q:\\",
+          u"mkdir Q:\\x\\", u"write Q:\\x\\2022111123.png", u"error 截图保存为 [ 2022111123.png ] 失败!\n拒绝访问。 | " + title}},
         {"TrailingBackslashMissingFolder",
          [](fakes::World& w) {
              w.window.texts[Control::FolderBox] = u"D:\\new\\";

@@ -15,10 +15,8 @@
 #include "save/CountedPrompts.h"
 #include "save/Clock.h"
 #include "save/Detection.h"
-#include "save/FileHelper.h"
-#include "save/FolderCreator.h"
+#include "files/Files.h"
 #include "picture/ImageEncoder.h"
-#include "save/ImageFiles.h"
 #include "save/SaveCycle.h"
 #include "save/MainWindowView.h"
 #include "save/UserPrompts.h"
@@ -82,26 +80,35 @@ private:
     Log& log_;
 };
 
-class Files : public ImageFiles, public FolderCreator {
+// Each folder MakeFolders tries is logged as "mkdir"; a failed write or folder gives its cause.
+class Files : public ::Files {
 public:
     explicit Files(Log& log) : log_(log) {}
     bool Exists(const std::u16string& path) override { return folders.count(path) || written.count(path); }
-    bool WriteNewFile(const std::u16string& path, const ImageBytes& bytes) override {
+    std::string ReadAll(const std::u16string&) override { return {}; }
+    FileStatus MakeFolders(const std::u16string& path) override {
+        for (const std::u16string& folder : FoldersAlong(path)) {
+            log_.push_back(u"mkdir " + folder);
+            if (createSucceeds) folders.insert(folder.substr(0, folder.size() - 1));
+        }
+        return Exists(path) ? FileStatus::Done() : FileStatus::Failed(createFailure);
+    }
+    FileStatus WriteNewFile(const std::u16string& path, std::span<const std::uint8_t> bytes) override {
         log_.push_back(u"write " + path);
         // As on a disk: a file cannot be written into a folder that does not exist.
         const bool folderExists = folders.count(path.substr(0, path.find_last_of(u'\\')));
-        if (!writeSucceeds || !folderExists || Exists(path)) return false;
-        written[path] = bytes;
-        return true;
+        if (!writeSucceeds || !folderExists || Exists(path)) return FileStatus::Failed(writeFailure);
+        written[path] = ImageBytes(bytes.begin(), bytes.end());
+        return FileStatus::Done();
     }
-    void CreateFolder(const std::u16string& path) override {
-        log_.push_back(u"mkdir " + path);
-        if (createSucceeds) folders.insert(path.substr(0, path.size() - 1));
-    }
+    FileStatus ReplaceAll(const std::u16string&, std::span<const std::uint8_t>) override { return FileStatus::Failed(); }
+    FileStatus KeepCopy(const std::u16string&, const std::u16string&) override { return FileStatus::Failed(); }
     std::set<std::u16string> folders;
     std::map<std::u16string, ImageBytes> written;
     bool writeSucceeds = true;
     bool createSucceeds = true;
+    FileError writeFailure;   // none by default: the box says what it always said
+    FileError createFailure;
 
 private:
     Log& log_;
@@ -143,6 +150,10 @@ public:
     void ShowNotice(const std::u16string& text, const std::u16string& title) override {
         log_.push_back(u"notice " + text + u" | " + title + Held());
         WhileOpen(onNotice);
+    }
+    void ShowOwnerless(const std::u16string& text, const std::u16string& title) override {
+        log_.push_back(u"ownerless " + text + u" | " + title + Held());
+        WhileOpen(nullptr);
     }
     bool answerYes = false;
     std::function<void()> onNotice;  // what happens while a notice is open
@@ -239,9 +250,8 @@ struct World {
     CountedPrompts countedPrompts{prompts};
     MainWindow window{log};
     FixedClock clock;
-    FileHelper fileHelper{files};
     WindowState state;
-    SaveCycle cycle{clipboard, files, encoder, countedPrompts, window, fileHelper, clock, state,
+    SaveCycle cycle{clipboard, files, encoder, countedPrompts, window, clock, state,
                     SaveFolderBases{u"C:\\yx", u"C:\\Users\\me\\Documents\\"}};
     Detection detection{cycle, window, countedPrompts, state};
 

@@ -1,18 +1,16 @@
-// Image files, folder creation and the whole save cycle on the real file system and clipboard.
+// Picture files, folder creation and the whole save cycle on the real file system and clipboard.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "save/FileHelper.h"
 #include "save/SaveCycle.h"
 #include "picture/PictureEncoder.h"
 #include "platform/LocalClock.h"
 #include "platform/LongPath.h"
 #include "platform/Win32CaptureClipboard.h"
-#include "platform/Win32FolderCreator.h"
 #include "platform/ScopedHandle.h"
 #include "platform/TemporaryFile.h"
-#include "platform/Win32ImageFiles.h"
+#include "platform/Win32Files.h"
 #include "tests/save/SaveFakes.h"
 #include "tests/win/CaptureTestSupport.h"
 #include "tests/win/WinTestSupport.h"
@@ -23,11 +21,11 @@ namespace {
 using namespace capture_test;
 using namespace win_test;
 
-TEST(Win32ImageFiles, ExistsForFilesFoldersAndDriveRoots) {
+TEST(Win32Files, ExistsForFilesFoldersAndDriveRoots) {
     ScratchFolder scratch;
     WriteFileBytes(scratch.path() + u"\\a.png", "x");
     CreateDirectoryW(Wide(scratch.path() + u"\\sub"), nullptr);
-    Win32ImageFiles files;
+    Win32Files files;
     EXPECT_TRUE(files.Exists(scratch.path()));
     EXPECT_TRUE(files.Exists(scratch.path() + u"\\a.png"));
     EXPECT_TRUE(files.Exists(scratch.path() + u"\\sub"));
@@ -37,31 +35,30 @@ TEST(Win32ImageFiles, ExistsForFilesFoldersAndDriveRoots) {
     EXPECT_TRUE(files.Exists(u"C:")) << "a save folder typed as C:\\ must not be asked for";
 }
 
-TEST(Win32ImageFiles, WritesTheWholeFileAndNothingElse) {
+TEST(Win32Files, WritesTheWholeFileAndNothingElse) {
     ScratchFolder scratch;
     ImageBytes bytes(3 * 1024 * 1024 + 7);
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = std::uint8_t(i * 31 + 7);
     const std::u16string path = scratch.path() + u"\\20221124953.png";
 
-    ASSERT_TRUE(Win32ImageFiles().WriteNewFile(path, bytes));
-    EXPECT_EQ(ReadWholeFile(path), bytes);
+    ASSERT_TRUE(Win32Files().WriteNewFile(path, bytes));
+    EXPECT_EQ(ReadFileBytes(path), std::string(bytes.begin(), bytes.end()));
     EXPECT_EQ(NamesIn(scratch.path()), std::vector<std::u16string>{u"20221124953.png"});
 }
 
-TEST(Win32ImageFiles, NeverReplacesAnExistingFile) {
+TEST(Win32Files, NeverReplacesAnExistingFile) {
     ScratchFolder scratch;
     const std::u16string path = scratch.path() + u"\\20221124953.png";
     WriteFileBytes(path, "earlier screenshot");
 
-    EXPECT_FALSE(Win32ImageFiles().WriteNewFile(path, ImageBytes(1000, 0xAB)));
-    const ImageBytes kept = ReadWholeFile(path);
-    EXPECT_EQ(std::string(kept.begin(), kept.end()), "earlier screenshot");
+    EXPECT_FALSE(Win32Files().WriteNewFile(path, ImageBytes(1000, 0xAB)));
+    EXPECT_EQ(ReadFileBytes(path), "earlier screenshot");
     EXPECT_EQ(NamesIn(scratch.path()), std::vector<std::u16string>{u"20221124953.png"}) << "no leftovers";
 }
 
-TEST(Win32ImageFiles, MissingFolderFailsWithoutCreatingAnything) {
+TEST(Win32Files, MissingFolderFailsWithoutCreatingAnything) {
     ScratchFolder scratch;
-    EXPECT_FALSE(Win32ImageFiles().WriteNewFile(scratch.path() + u"\\missing\\1.png", ImageBytes(10, 1)));
+    EXPECT_FALSE(Win32Files().WriteNewFile(scratch.path() + u"\\missing\\1.png", ImageBytes(10, 1)));
     EXPECT_TRUE(NamesIn(scratch.path()).empty());
 }
 
@@ -77,7 +74,7 @@ TEST(TemporaryFiles, OnlyTheProgramsOwnNamesCount) {
 
 // A kill during a save leaves "yx????.tmp"; the next write into the folder removes it, but not
 // a file of another name, a folder, or a temporary file another save still has open.
-TEST(Win32ImageFiles, AWriteRemovesStaleTemporaryFilesThatNobodyHasOpen) {
+TEST(Win32Files, AWriteRemovesStaleTemporaryFilesThatNobodyHasOpen) {
     ScratchFolder scratch;
     for (const char16_t* name : {u"yx1A2B.tmp", u"yx7.TMP", u"yx12345.tmp", u"notes.tmp"}) {
         WriteFileBytes(scratch.path() + u"\\" + name, std::string(100000, 'x'));
@@ -87,7 +84,7 @@ TEST(Win32ImageFiles, AWriteRemovesStaleTemporaryFilesThatNobodyHasOpen) {
                                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(writing.valid());
 
-    ASSERT_TRUE(Win32ImageFiles().WriteNewFile(scratch.path() + u"\\1.png", ImageBytes(10, 1)));
+    ASSERT_TRUE(Win32Files().WriteNewFile(scratch.path() + u"\\1.png", ImageBytes(10, 1)));
     std::vector<std::u16string> names = NamesIn(scratch.path());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::u16string>{u"1.png", u"notes.tmp", u"yx12345.tmp", u"yxAB.tmp", u"yxC0DE.tmp"}));
@@ -120,7 +117,7 @@ void RemoveDeepFolder(const std::u16string& folder) {
     RemoveDirectoryW(Wide(LongPath(folder)));
 }
 
-TEST(Win32ImageFiles, FoldersOfAnyDepthAreCreatedAndWrittenInto) {
+TEST(Win32Files, FoldersOfAnyDepthAreCreatedAndWrittenInto) {
     ScratchFolder scratch;
     const std::u16string top = scratch.path() + u"\\deep";
     for (std::size_t length : {250u, 259u, 261u, 300u, 700u}) {
@@ -131,10 +128,9 @@ TEST(Win32ImageFiles, FoldersOfAnyDepthAreCreatedAndWrittenInto) {
         ASSERT_EQ(folder.size(), length);
         SCOPED_TRACE(length);
 
-        Win32ImageFiles files;
-        Win32FolderCreator creator;
+        Win32Files files;
         EXPECT_FALSE(files.Exists(folder));
-        FileHelper(creator).MakeFolders(folder);
+        EXPECT_TRUE(files.MakeFolders(folder));
         EXPECT_TRUE(files.Exists(folder));
         const std::u16string path = folder + u"\\20221124953.png";
         ASSERT_TRUE(files.WriteNewFile(path, ImageBytes(5000, 7)));
@@ -150,16 +146,16 @@ TEST(Win32ImageFiles, FoldersOfAnyDepthAreCreatedAndWrittenInto) {
     }
 }
 
-TEST(FileHelper, MakesEveryMissingFolderOfAPath) {
+TEST(Win32Files, MakesEveryMissingFolderOfAPath) {
     ScratchFolder scratch;
-    Win32FolderCreator creator;
+    Win32Files files;
     // 好運 ends in GBK's backslash byte; / separates folders as \ does.
     const std::u16string deep = scratch.path() + u"\\截图/好運\\스크린샷";
-    FileHelper(creator).MakeFolders(deep);
+    EXPECT_TRUE(files.MakeFolders(deep));
     EXPECT_TRUE(GetFileAttributesW(Wide(deep)) & FILE_ATTRIBUTE_DIRECTORY);
     EXPECT_NE(GetFileAttributesW(Wide(deep)), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(NamesIn(scratch.path() + u"\\截图"), std::vector<std::u16string>{u"好運"});
-    FileHelper(creator).MakeFolders(deep + u"\\");  // all there already: nothing changes
+    EXPECT_TRUE(files.MakeFolders(deep + u"\\")) << "all there already: nothing changes";
     EXPECT_EQ(NamesIn(deep).size(), 0u);
 }
 
@@ -174,13 +170,11 @@ TEST(SaveCycle, SavesTheClipboardPictureAndPutsItsPath) {
     CountedPrompts prompts(boxes);
     window.texts[Control::FolderBox] = scratch.path() + u"\\新建\\";
     Win32CaptureClipboard clipboard(mainWindow.get());
-    Win32ImageFiles files;
+    Win32Files files;
     PictureEncoder encoder;
-    Win32FolderCreator creator;
-    FileHelper fileHelper(creator);
     LocalClock clock;
     WindowState state;
-    SaveCycle cycle(clipboard, files, encoder, prompts, window, fileHelper, clock, state, {scratch.path(), u""});
+    SaveCycle cycle(clipboard, files, encoder, prompts, window, clock, state, {scratch.path(), u""});
 
     const dib::Picture picture = dib::WiderPicture();
     for (int save = 1; save <= 2; ++save) {
@@ -189,7 +183,8 @@ TEST(SaveCycle, SavesTheClipboardPictureAndPutsItsPath) {
         const std::u16string path = ClipboardUnicodeText(mainWindow.get());
         ASSERT_EQ(path.rfind(scratch.path() + u"\\新建\\", 0), 0u);
         EXPECT_EQ(path.substr(path.size() - 4), u".png");
-        EXPECT_EQ(PixelDifferences(Decode(ReadWholeFile(path)), picture), "");
+        const std::string file = ReadFileBytes(path);
+        EXPECT_EQ(PixelDifferences(Decode(ImageBytes(file.begin(), file.end())), picture), "");
         EXPECT_FALSE(cycle.Run()) << "the path replaced the picture";
     }
     EXPECT_EQ(state.saveCount, 2);

@@ -107,16 +107,4 @@ inline std::string PixelDifferences(const Decoded& decoded, const dib::Picture& 
     return differences;
 }
 
-inline ImageBytes ReadWholeFile(const std::u16string& path) {
-    ImageBytes bytes;
-    HANDLE file = CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return bytes;
-    bytes.resize(GetFileSize(file, nullptr));
-    DWORD read = 0;
-    if (!bytes.empty()) ReadFile(file, bytes.data(), DWORD(bytes.size()), &read, nullptr);
-    bytes.resize(read);
-    CloseHandle(file);
-    return bytes;
-}
-
 }  // namespace capture_test

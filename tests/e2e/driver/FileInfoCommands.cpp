@@ -1,5 +1,6 @@
 // What Explorer and the Apps list read from an installed program: the exe's version resource and
-// icons, and values under HKEY_CURRENT_USER; and the end of a program started by someone else.
+// icons, and values under HKEY_CURRENT_USER; the end of a program started by someone else; and
+// the system's words for an error code, which the program's failure boxes quote.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -128,7 +129,17 @@ std::string WaitExit(const std::vector<std::string>& args) {
     return "ok " + std::to_string(code);
 }
 
+// syserror <code>: the system's words for an error code, as FormatMessage gives them (line end
+// included), as hex of ANSI bytes; "ok" and nothing more when it has none.
+std::string SysError(const std::vector<std::string>& args) {
+    if (args.size() != 1) return "err usage";
+    char text[1024];
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                        std::stoul(args[0]), 0, text, sizeof text, nullptr);
+    return length ? "ok " + ToHex(std::string(text, length)) : "ok";
+}
+
 const CommandRegistration registrations[] = {
-    {"version", Version}, {"icons", Icons}, {"regvalue", RegValue}, {"waitexit", WaitExit}};
+    {"version", Version}, {"icons", Icons}, {"regvalue", RegValue}, {"waitexit", WaitExit}, {"syserror", SysError}};
 
 }  // namespace

@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/FileError.h"
+
+// The file system as the program uses it: the saved pictures and System.ini. Paths are full
+// paths of any length (or relative to the current folder); contents are bytes.
+class Files {
+public:
+    virtual ~Files() = default;
+
+    // True when a file or folder of exactly that name exists, a drive root included; "*" and
+    // "?" are no patterns.
+    virtual bool Exists(const std::u16string& path) = 0;
+
+    // The whole file, read while other writers are denied; empty if it cannot be read.
+    virtual std::string ReadAll(const std::u16string& path) = 0;
+
+    // Creates every folder along the path, in the order of FoldersAlong. Done when the path
+    // is a folder afterwards; otherwise the cause is the first folder that could not be made.
+    virtual FileStatus MakeFolders(const std::u16string& path) = 0;
+
+    // Creates the file with the bytes as its whole content. Fails when the name is taken; on
+    // failure no file of that name, and no partial file, is left behind.
+    virtual FileStatus WriteNewFile(const std::u16string& path, std::span<const std::uint8_t> bytes) = 0;
+
+    // Replaces the file at path by the bytes, all or nothing, and makes them survive a power
+    // cut before they take its place. On failure the old file is intact. A missing folder (never
+    // created here), a read-only file or a folder at path fail.
+    virtual FileStatus ReplaceAll(const std::u16string& path, std::span<const std::uint8_t> bytes) = 0;
+
+    // Copies the file at path to copyPath, unless something is already at copyPath (an older
+    // copy stays as it is). Done when copyPath holds a file afterwards.
+    virtual FileStatus KeepCopy(const std::u16string& path, const std::u16string& copyPath) = 0;
+};
+
+// The folders MakeFolders creates, shortest first: each prefix of the path that ends in "\" or
+// "/", with a "\" appended to the path if it ends in neither.
+std::vector<std::u16string> FoldersAlong(const std::u16string& path);
+
+// Text bytes as the writers take them.
+inline std::span<const std::uint8_t> BytesOf(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
