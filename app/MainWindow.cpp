@@ -48,7 +48,7 @@ void MainWindow::OnCreated() {
         period = 2000;
         settings.Write(kKeyPollSeconds, u"2");
     } else if (period >= 10000) {
-        parts_.prompts.ShowNotice(u"检测周期大于10秒", u"系统提示!!");
+        parts_.prompts.ShowNotice(u"检测周期大于10秒", kPromptTitle);
     }
 }
 

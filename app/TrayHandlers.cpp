@@ -125,7 +125,7 @@ void TrayHandlers::OpenSaveFolder() {
     const std::u16string folder = ResolveSaveFolder(parts_.controls.Text(Control::FolderBox), folderBases_);
     if (folder.empty()) return;
     if (!parts_.files.Exists(folder)) {
-        if (!parts_.prompts.AskYesNo(u"[ " + folder + u"\\ ] 不存在,是否创建？", u"系统提示!!")) return;
+        if (!parts_.prompts.AskYesNo(MissingFolderQuestion(folder), kPromptTitle)) return;
         parts_.files.MakeFolders(folder);
     }
     parts_.shell.OpenFolder(folder + u"\\");

@@ -9,7 +9,6 @@
 
 namespace {
 
-const char16_t* const kPromptTitle = u"系统提示!!";
 
 // Enough for any burst of saves within one second; past it the write reports the clash.
 constexpr int kMaxNameSuffix = 9999;
@@ -138,7 +137,7 @@ bool SaveCycle::Run() {
     // A folder that could not be made explains a failed write better than the missing path.
     FileStatus folderMade = FileStatus::Done();
     if (!files_.Exists(folder)) {
-        if (!prompts_.AskYesNo(u"[ " + folder + u"\\ ] 不存在,是否创建？", kPromptTitle)) return false;
+        if (!prompts_.AskYesNo(MissingFolderQuestion(folder), kPromptTitle)) return false;
         folderMade = files_.MakeFolders(folder);
     }
 

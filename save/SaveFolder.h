@@ -23,3 +23,8 @@ struct SaveFolderBases {
 // never the drive ("D:") or the share ("\\server\share"); empty steps stay, so "D:\a\\" gives
 // "D:\a\". A drive root is "D:", without its "\".
 std::u16string ResolveSaveFolder(const std::u16string& text, const SaveFolderBases& bases);
+
+// The question before a missing save folder is created (a full path, without a trailing "\").
+inline std::u16string MissingFolderQuestion(const std::u16string& folder) {
+    return u"[ " + folder + u"\\ ] 不存在,是否创建？";
+}

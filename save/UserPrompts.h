@@ -1,6 +1,9 @@
 #pragma once
 #include <string>
 
+// The title of the program's questions and notices.
+inline const std::u16string kPromptTitle = u"系统提示!!";
+
 // The program's message boxes, all task-modal; owned by the main window unless said otherwise.
 class UserPrompts {
 public:

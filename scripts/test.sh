@@ -52,11 +52,26 @@ run_layer fuzz bash "$root/scripts/fuzz.sh"
 echo "== Windows tests under Wine"
 . "$root/scripts/wine-session.sh"
 yx_wine_prefix "$root/build-win/wineprefix"
-trap yx_wine_stop EXIT
+# A volume of 64 KB as drive Q: for the Windows tests' full-disk case (mounting needs root;
+# without it that case does not run, and a case that did not run counts as failed).
+small_volume=$(mktemp -d)
+if mount -t tmpfs -o size=64k yx-small-volume "$small_volume" 2>/dev/null; then
+  mkdir -p "$small_volume/full"
+  ln -sfn "$small_volume" "$WINEPREFIX/dosdevices/q:"
+  export YX_FULL_DISK='Q:\full'
+else
+  echo "no small volume could be mounted (not root?): the full-disk case will not run"
+fi
+cleanup() {
+  yx_wine_stop
+  rm -f "$WINEPREFIX/dosdevices/q:"
+  umount "$small_volume" 2>/dev/null; rmdir "$small_volume" 2>/dev/null
+}
+trap cleanup EXIT
 if ! yx_display private; then
   echo "no display: the Windows, end-to-end and release layers did not run"
   add_layer display 1 0 3
-  yx_wine_stop; trap - EXIT
+  cleanup; trap - EXIT
   echo "test.sh: $((SECONDS - started)) s"
   echo "$passed passed, $failed failed"
   exit 1
@@ -73,7 +88,7 @@ run_layer e2e timeout 1200 /usr/bin/python3 "$root/tests/e2e/run.py" --build "$r
 echo "== release: package, then install, start and uninstall under Wine"
 run_layer release timeout 600 bash "$root/tests/release/run.sh"
 
-yx_wine_stop; trap - EXIT
+cleanup; trap - EXIT
 echo "test.sh: $((SECONDS - started)) s"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
