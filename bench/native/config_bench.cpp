@@ -77,7 +77,7 @@ int main() {
     constexpr int kRuns = 15;
     PosixFiles storage;
     const std::string bytes = GenerateSettings(kEntries, kPerSection);
-    storage.ReplaceAll(input, bytes);
+    storage.ReplaceAll(input, BytesOf(bytes));
 
     size_t checksum = 0;
     const double plain = Best(kRuns, [&] {
