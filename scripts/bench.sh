@@ -31,10 +31,12 @@ display_settings() {  # display_settings LOGPIXELS USEXRANDR: registry values ("
   local reg="$root/build-win/display.reg"
   printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"LogPixels"=%s\n\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\n"UseXRandR"=%s\n' \
     "$1" "$2" >"$reg"
-  wineserver -k; wineserver -w
+  stop_wineserver
   env -u DISPLAY wine reg import "Z:${reg//\//\\}" >/dev/null 2>&1
-  wineserver -k; wineserver -w
+  stop_wineserver
 }
+# The server may have ended by itself once its last program closed: nothing to kill is fine.
+stop_wineserver() { wineserver -k 2>/dev/null || true; wineserver -w || true; }
 redraw="$root/build-win/bench/bench_overlay_redraw.exe"
 own_display=$DISPLAY
 fifo=$(mktemp -u); mkfifo "$fifo"
@@ -44,7 +46,7 @@ read -r number <"$fifo"; rm -f "$fifo"
 display_settings dword:00000060 '"N"'
 echo "== $(basename "$redraw") (Wine, two monitors 1920x1080 + 1280x1024 on Xephyr :$number)"
 (cd "$(dirname "$redraw")" && DISPLAY=":$number" wine "$redraw") | tr -d '\r'
-wineserver -k; wineserver -w
+stop_wineserver
 kill "$xephyr"; wait "$xephyr" 2>/dev/null || true
 
 fifo=$(mktemp -u); mkfifo "$fifo"
