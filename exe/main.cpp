@@ -1,8 +1,9 @@
 // The program entry: start-up, the message loop, and the exit routine.
 #include "app/MainWindow.h"
-#include "app/ProcessObjects.h"
 #include "app/StartupIdentity.h"
 #include "app/TrayHandlers.h"
+#include "config/ConfigStore.h"
+#include "overlay/SelectionState.h"
 #include "save/CountedPrompts.h"
 #include "picture/PictureEncoder.h"
 #include "platform/LocalClock.h"
@@ -34,9 +35,11 @@ int main() {
     RemoveStaleTemporaryFiles(programDirectory);
     OleSession ole;
 
-    // The shared objects, before every window and after it on the way out.
+    // What the windows share, made before every window and gone after them. Destroying the store
+    // saves nothing: the settings were written when the main window was destroyed.
     Win32Files files;
-    ProcessObjects shared(files);
+    ConfigStore settings(files);
+    SelectionState selection;  // the overlay's rectangle, handles and drag points, kept between runs
 
     // The window first, hidden: the clipboard is opened for it.
     Win32MainWindow window;
@@ -54,12 +57,12 @@ int main() {
     SaveCycle saveCycle(clipboard, files, encoder, prompts, window, clock, state, folderBases);
     notices.Watch(saveCycle);
     Detection detection(saveCycle, window, prompts, state);
-    Win32RegionCapture regionCapture(shared.selection);
-    MainWindow handlers({shared.configStore, window, shell, prompts, state, detection, regionCapture},
+    Win32RegionCapture regionCapture(selection);
+    MainWindow handlers({settings, window, shell, prompts, state, detection, regionCapture},
                         programDirectory);
     Win32Hotkey hotkey(window);
     Win32Autostart autostart;
-    TrayHandlers trayHandlers({shared.configStore, icon, hotkey, autostart, window, handlers, detection, window,
+    TrayHandlers trayHandlers({settings, icon, hotkey, autostart, window, handlers, detection, window,
                                shell, state, saveCycle, files, notices, prompts},
                               folderBases, ProgramPath());
     window.Start(handlers, detection, trayHandlers, !inTray);

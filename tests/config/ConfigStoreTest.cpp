@@ -467,4 +467,18 @@ TEST(ConfigStoreCopy, IsIndependentAndSharesStorage) {
     EXPECT_EQ(original.entries(), copy.entries());
 }
 
+// The store the program makes at start-up: empty until loaded, and gone at shutdown without a
+// write (the settings were saved when the main window was destroyed).
+TEST(ConfigStoreLifetime, MadeEmptyAndDestroyedWithoutSaving) {
+    MemoryFiles storage;
+    {
+        ConfigStore store(storage);
+        EXPECT_TRUE(store.entries().empty());
+        EXPECT_TRUE(store.filePath().empty());
+        store.Load(u"C:\\yx\\System.ini");
+        store.WriteValue("系统配置", "保存位置", "1");
+    }
+    EXPECT_EQ(storage.writes, 0) << "shutting down never saves the settings";
+}
+
 }  // namespace

@@ -305,4 +305,14 @@ TEST(SelectionMachine, OpenClearsFlagsButKeepsRectangleAndGrip) {
     EXPECT_EQ(run.state.pointerShape, PointerShape::OverlayArrow);
 }
 
+// The selection the program keeps between overlay runs starts with nothing selected.
+TEST(SelectionStateStart, EmptyRectangleHandlesAndDragPoints) {
+    const SelectionState selection;
+    EXPECT_EQ(selection.handles.size(), 8u);
+    for (const Rect& handle : selection.handles) EXPECT_EQ(handle, (Rect{0, 0, 0, 0}));
+    EXPECT_EQ(selection.firstDragPoint, (Point{0, 0}));
+    EXPECT_EQ(selection.secondDragPoint, (Point{0, 0}));
+    EXPECT_EQ(selection.selection, (Rect{0, 0, 0, 0}));
+}
+
 }  // namespace
