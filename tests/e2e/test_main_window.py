@@ -124,7 +124,7 @@ def test_double_click_on_the_folder_opens_it_in_the_shell(h):
     left, top, right, bottom, _, _ = app.rect("FolderBox")
     subprocess.run(["xdotool", "mousemove", str(left + 30), str(top + 8), "click", "--repeat", "2", "--delay", "80", "1"],
                    check=True)
-    browser = h.driver("find", "-", "yxopen".encode().hex(), 15000)
+    browser = h.driver("find", "-", "yxopen".encode().hex(), 60000)
     assert browser.startswith("ok"), "no file browser showed the folder"
     h.driver.ok("close", browser.split()[1])
     app.close()

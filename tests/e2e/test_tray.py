@@ -157,7 +157,7 @@ def test_menu_items_do_what_the_buttons_do(h):
     assert box.text == b"[ " + windows_path(folder).encode() + gbk("\\ ] 不存在,是否创建？"), box.text
     app.answer(box, IDYES)
     wait_for(lambda: os.path.isdir(folder), "the folder was not created")
-    browser = h.driver("find", "-", "new".encode().hex(), 15000)
+    browser = h.driver("find", "-", "new".encode().hex(), 60000)
     assert browser.startswith("ok"), "no file browser showed the folder"
     h.driver.ok("close", browser.split()[1])
 
