@@ -41,6 +41,7 @@ ExtendedSettings ReadExtendedSettings(const ConfigStore& store) {
     settings.minimizeToTray = Flag(store, kKeyMinimizeToTray);
     settings.detectOnStart = Flag(store, kKeyDetectOnStart);
     settings.balloons = StoredValue(store, kKeyNoticeStyle) == u"气泡";
+    settings.keepPicture = StoredValue(store, kKeyClipboardContent) == u"路径和图片";
     return settings;
 }
 
@@ -53,3 +54,5 @@ void WriteMinimizeToTray(ConfigStore& store, bool on) { Write(store, kKeyMinimiz
 void WriteDetectOnStart(ConfigStore& store, bool on) { Write(store, kKeyDetectOnStart, on ? u"1" : u"0"); }
 
 void WriteBalloons(ConfigStore& store, bool on) { Write(store, kKeyNoticeStyle, on ? u"气泡" : u"对话框"); }
+
+void WriteKeepPicture(ConfigStore& store, bool on) { Write(store, kKeyClipboardContent, on ? u"路径和图片" : u"路径"); }

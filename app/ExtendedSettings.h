@@ -13,17 +13,21 @@
 //   最小化到托盘=0|1         default 0
 //   启动时开始检测=0|1       default 0
 //   提示方式=对话框|气泡     default 对话框 (boxes); anything but 气泡 means boxes
+//   剪贴板内容=路径|路径和图片  default 路径: after a save the clipboard holds the path alone;
+//                          路径和图片 keeps the picture and adds the file
 inline constexpr std::u16string_view kExtendedSection = u"扩展设置";
 inline constexpr std::u16string_view kKeyCaptureHotkey = u"截图热键";
 inline constexpr std::u16string_view kKeyMinimizeToTray = u"最小化到托盘";
 inline constexpr std::u16string_view kKeyDetectOnStart = u"启动时开始检测";
 inline constexpr std::u16string_view kKeyNoticeStyle = u"提示方式";
+inline constexpr std::u16string_view kKeyClipboardContent = u"剪贴板内容";
 
 struct ExtendedSettings {
     std::optional<Hotkey> captureHotkey = kDefaultCaptureHotkey;  // nullopt: no key
     bool minimizeToTray = false;
     bool detectOnStart = false;
     bool balloons = false;
+    bool keepPicture = false;
     friend bool operator==(const ExtendedSettings&, const ExtendedSettings&) = default;
 };
 
@@ -33,3 +37,4 @@ void WriteCaptureHotkey(ConfigStore& store, const std::optional<Hotkey>& hotkey)
 void WriteMinimizeToTray(ConfigStore& store, bool on);
 void WriteDetectOnStart(ConfigStore& store, bool on);
 void WriteBalloons(ConfigStore& store, bool on);
+void WriteKeepPicture(ConfigStore& store, bool on);

@@ -15,6 +15,7 @@ TrayHandlers::TrayHandlers(const Parts& parts, SaveFolderBases folderBases, std:
 void TrayHandlers::OnCreated() {
     extended_ = ReadExtendedSettings(parts_.settings);
     parts_.notices.UseBalloons(extended_.balloons);
+    parts_.cycle.KeepPicture(extended_.keepPicture);
     iconRetriesLeft_ = kIconRetries;
     ShowIcon();
     RegisterHotkey(true);
@@ -70,6 +71,7 @@ TrayState TrayHandlers::State() {
     const std::optional<std::u16string> run = parts_.autostart.RunValue();
     state.autostartHere = run && RunValueStarts(*run, exePath_);
     state.minimizeToTray = extended_.minimizeToTray;
+    state.keepPicture = extended_.keepPicture;
     state.hotkey = extended_.captureHotkey;
     state.hotkeyTaken = hotkeyTaken_;
     state.busy = Busy();
@@ -108,6 +110,11 @@ void TrayHandlers::Run(TrayCommand command) {
     case TrayCommand::MinimizeToTray:
         extended_.minimizeToTray = !extended_.minimizeToTray;
         WriteMinimizeToTray(parts_.settings, extended_.minimizeToTray);
+        break;
+    case TrayCommand::KeepPicture:
+        extended_.keepPicture = !extended_.keepPicture;
+        WriteKeepPicture(parts_.settings, extended_.keepPicture);
+        parts_.cycle.KeepPicture(extended_.keepPicture);
         break;
     case TrayCommand::HotkeySettings:
         if (!busy) ChangeKeySettings();
@@ -167,6 +174,8 @@ void TrayHandlers::OnBalloonClicked() {
     const std::u16string& file = parts_.notices.BalloonFile();
     if (!file.empty() && parts_.files.Exists(file)) parts_.window.OpenFile(file);
 }
+
+void TrayHandlers::OnPreviewClicked() { Run(TrayCommand::OpenLastPicture); }
 
 void TrayHandlers::OnHotkey() {
     // Nothing while the overlay, a box or the dialog is open: one capture at a time.

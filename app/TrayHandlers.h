@@ -31,7 +31,7 @@ public:
         MainWindowView& controls;
         Shell& shell;
         WindowState& state;
-        const SaveCycle& cycle;
+        SaveCycle& cycle;
         Files& files;
         NoticePrompts& notices;  // how notices are shown
         UserPrompts& prompts;    // the boxes, counted with the save cycle's
@@ -51,6 +51,7 @@ public:
     void OnIconClicked();       // also a second start of the program from this folder
     void OnMenuRequested();
     void OnBalloonClicked();
+    void OnPreviewClicked();  // opens the last saved file, as 打开最近的截图 does
     void OnHotkey();
     void OnMinimized();
     // Detection or the save count changed: the icon's look and tooltip follow.

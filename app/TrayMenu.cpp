@@ -22,6 +22,7 @@ std::vector<TrayMenuItem> TrayMenuItems(const TrayState& state) {
         {TrayCommand::None, u"", true, false},
         {TrayCommand::Autostart, u"开机启动(&A)", true, state.autostartHere},
         {TrayCommand::MinimizeToTray, u"最小化到托盘(&M)", true, state.minimizeToTray},
+        {TrayCommand::KeepPicture, u"剪贴板保留图片(&K)", true, state.keepPicture},
         {TrayCommand::HotkeySettings, hotkey, free, false},
         {TrayCommand::None, u"", true, false},
         {TrayCommand::Exit, u"退出(&X)", free, false},

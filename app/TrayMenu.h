@@ -14,6 +14,7 @@ enum class TrayCommand {
     OpenLastPicture,
     Autostart,
     MinimizeToTray,
+    KeepPicture,
     HotkeySettings,
     Exit,
 };
@@ -32,6 +33,7 @@ struct TrayState {
     bool lastPictureExists = false;  // a file saved in this run that is still there
     bool autostartHere = false;      // the Run value starts this exe
     bool minimizeToTray = false;
+    bool keepPicture = false;        // the clipboard keeps the picture and gets the file after a save
     std::optional<Hotkey> hotkey;    // nullopt: none
     bool hotkeyTaken = false;        // registering it failed
     bool busy = false;               // the overlay, a box or the settings dialog is open

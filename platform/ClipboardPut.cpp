@@ -6,17 +6,20 @@
 #include "platform/ClipboardGuard.h"
 #include "platform/ScopedHGlobal.h"
 
+ScopedHGlobal BlockWith(const void* bytes, std::size_t size) {
+    ScopedHGlobal block(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size));
+    if (!block.valid()) return block;
+    GlobalLockGuard lock(block.get());
+    if (!lock.valid()) return {};
+    std::memcpy(lock.get(), bytes, size);
+    return block;
+}
+
 bool PutOnClipboard(HWND owner, std::initializer_list<ClipboardItem> items, std::optional<std::uint32_t> expected) {
     std::vector<ScopedHGlobal> blocks;
     for (const ClipboardItem& item : items) {
-        ScopedHGlobal block(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, item.size));
-        if (!block.valid()) return false;
-        {
-            GlobalLockGuard lock(block.get());
-            if (!lock.valid()) return false;
-            std::memcpy(lock.get(), item.bytes, item.size);
-        }
-        blocks.push_back(std::move(block));
+        blocks.push_back(BlockWith(item.bytes, item.size));
+        if (!blocks.back().valid()) return false;
     }
     return ReplaceClipboard(owner, expected, [&] {
         auto block = blocks.begin();

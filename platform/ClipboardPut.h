@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <optional>
 
+#include "platform/ScopedHGlobal.h"
+
 // Opens the clipboard for owner and empties it, then runs put, which hands over what it sets
 // (HandOver). With `expected`, only while the change counter is still that number: checked with
 // the clipboard held open, so nothing can be copied between the check and the write. False when
@@ -21,6 +23,9 @@ bool HandOver(UINT format, Handle& handle) {
     handle.release();
     return true;
 }
+
+// A movable block holding a copy of the bytes; not valid when memory ran out.
+ScopedHGlobal BlockWith(const void* bytes, std::size_t size);
 
 // One format's data for the clipboard.
 struct ClipboardItem {

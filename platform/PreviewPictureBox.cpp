@@ -53,6 +53,11 @@ LRESULT CALLBACK WindowProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     case WM_ERASEBKGND:
         return 1;  // WM_PAINT covers every pixel
+    case WM_LBUTTONUP:
+        // A click on the picture itself (its buttons and boxes take their own) reaches the
+        // window as the box's click.
+        SendMessageW(GetParent(box), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), BN_CLICKED), reinterpret_cast<LPARAM>(box));
+        return 0;
     case WM_NCDESTROY:
         delete PictureOf(box);
         SetWindowLongPtrW(box, GWLP_USERDATA, 0);

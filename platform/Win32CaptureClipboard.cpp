@@ -1,8 +1,11 @@
 #include "platform/Win32CaptureClipboard.h"
 
+#include <shlobj.h>
+
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "picture/DibPicture.h"
 #include "platform/ClipboardGuard.h"
@@ -10,25 +13,118 @@
 #include "platform/ScopedHGlobal.h"
 #include "platform/WideText.h"
 
+namespace {
+
+// Registered by every copy of the program under this name, so copies in other folders know
+// each other's puts; it holds the saved file's full path.
+const wchar_t* const kOwnPutFormat = L"YingxiaSavedFile";
+
+// Of the open clipboard: a private content (ExcludeClipboardContentFromMonitorProcessing, or
+// CanIncludeInClipboardHistory = 0), or a copy of this program's own put.
+bool LeftAloneContent() {
+    if (IsClipboardFormatAvailable(RegisterClipboardFormatW(kOwnPutFormat))) return true;
+    if (IsClipboardFormatAvailable(RegisterClipboardFormatW(L"ExcludeClipboardContentFromMonitorProcessing"))) return true;
+    const UINT history = RegisterClipboardFormatW(L"CanIncludeInClipboardHistory");
+    if (!IsClipboardFormatAvailable(history)) return false;
+    const HANDLE data = GetClipboardData(history);
+    if (!data || GlobalSize(data) < sizeof(DWORD)) return false;
+    GlobalLockGuard lock(data);
+    DWORD allowed = 1;
+    if (lock.valid()) std::memcpy(&allowed, lock.get(), sizeof allowed);
+    return allowed == 0;
+}
+
+struct FormatBlock {
+    UINT format;
+    ScopedHGlobal block;
+};
+
+// A copy of a format of the open clipboard's content, when it has that format.
+void CopyFormat(UINT format, std::vector<FormatBlock>& blocks) {
+    if (!format || !IsClipboardFormatAvailable(format)) return;
+    const HANDLE data = GetClipboardData(format);
+    if (!data) return;
+    GlobalLockGuard lock(data);
+    if (!lock.valid()) return;
+    ScopedHGlobal copy = BlockWith(lock.get(), GlobalSize(data));
+    if (copy.valid()) blocks.push_back({format, std::move(copy)});
+}
+
+// A DROPFILES list of the one path, wide, ended by an empty name.
+ScopedHGlobal FileListBlock(const std::u16string& path) {
+    std::vector<std::uint8_t> list(sizeof(DROPFILES) + (path.size() + 2) * sizeof(char16_t), 0);
+    DROPFILES head{};
+    head.pFiles = sizeof(DROPFILES);
+    head.fWide = TRUE;
+    std::memcpy(list.data(), &head, sizeof head);
+    std::memcpy(list.data() + sizeof(DROPFILES), path.c_str(), path.size() * sizeof(char16_t));
+    return BlockWith(list.data(), list.size());
+}
+
+// The path of a saved file as text (CF_UNICODETEXT, and CF_TEXT in the ANSI code page), and
+// with `withPicture` in the same opening: the picture on the clipboard now (its CF_DIB and, when
+// the program that copied it gave one, its PNG, which keeps alpha), the file as CF_HDROP with
+// "Preferred DropEffect" copy, and the mark of the program's own put. Only while the counter is
+// still `expected`.
+std::optional<std::uint32_t> PutSavedPath(HWND owner, const std::u16string& path, bool withPicture, std::uint32_t expected) {
+    const std::string ansi = AnsiFromText(path);
+    const std::size_t wideSize = (path.size() + 1) * sizeof(char16_t);
+    std::vector<FormatBlock> blocks;
+    blocks.push_back({CF_UNICODETEXT, BlockWith(path.c_str(), wideSize)});
+    blocks.push_back({CF_TEXT, BlockWith(ansi.c_str(), ansi.size() + 1)});
+    if (withPicture) {
+        const DWORD copy = DROPEFFECT_COPY;
+        blocks.push_back({CF_HDROP, FileListBlock(path)});
+        blocks.push_back({RegisterClipboardFormatW(L"Preferred DropEffect"), BlockWith(&copy, sizeof copy)});
+        blocks.push_back({RegisterClipboardFormatW(kOwnPutFormat), BlockWith(path.c_str(), wideSize)});
+    }
+    for (const FormatBlock& item : blocks)
+        if (!item.block.valid()) return std::nullopt;
+    {
+        ClipboardGuard clipboard(owner);
+        if (!clipboard.valid() || GetClipboardSequenceNumber() != expected) return std::nullopt;
+        // Copied here, after the check: the content is still the picture that was saved, and
+        // emptying the clipboard frees the original, so two copies never live for long.
+        if (withPicture) {
+            CopyFormat(CF_DIB, blocks);
+            CopyFormat(RegisterClipboardFormatW(L"PNG"), blocks);
+        }
+        if (!EmptyClipboard()) return std::nullopt;
+        for (FormatBlock& item : blocks)
+            if (!HandOver(item.format, item.block)) return std::nullopt;
+    }
+    // Closing adds the converted formats and counts on, so the counter is read after it.
+    // Still the owner afterwards means nobody emptied the clipboard since: the counter is ours.
+    const std::uint32_t written = GetClipboardSequenceNumber();
+    if (GetClipboardOwner() != owner) return std::nullopt;
+    return written;
+}
+
+}  // namespace
+
 std::uint32_t Win32CaptureClipboard::SequenceNumber() { return GetClipboardSequenceNumber(); }
 
-bool Win32CaptureClipboard::ReadBitmap(std::uint32_t& sequence, const std::function<void(const Picture&)>& use) {
+ClipboardRead Win32CaptureClipboard::ReadBitmap(std::uint32_t& sequence, const std::function<void(const Picture&)>& use) {
     std::unique_ptr<std::uint8_t[]> copy;
     std::size_t size = 0;
     {
         ClipboardGuard clipboard(owner_);
         if (!clipboard.valid()) {
             sequence = GetClipboardSequenceNumber();
-            return false;
+            return ClipboardRead::NoPicture;
+        }
+        if (LeftAloneContent()) {
+            sequence = GetClipboardSequenceNumber();
+            return ClipboardRead::LeftAlone;
         }
         // The system converts a CF_BITMAP into this format on request.
         HANDLE dib = GetClipboardData(CF_DIB);
         // Read after the data: rendering a copy made in an X program counts the number on, and
         // the content read is the rendered one. Held open, nobody else can change it meanwhile.
         sequence = GetClipboardSequenceNumber();
-        if (!dib) return false;
+        if (!dib) return ClipboardRead::NoPicture;
         GlobalLockGuard lock(dib);
-        if (!lock.valid()) return false;
+        if (!lock.valid()) return ClipboardRead::NoPicture;
         size = GlobalSize(dib);
         // Every program on the desktop waits while the clipboard is open: it is held only for
         // this copy, and the picture is decoded, shown and encoded after it is closed.
@@ -37,30 +133,24 @@ bool Win32CaptureClipboard::ReadBitmap(std::uint32_t& sequence, const std::funct
             // No room for a second picture: read in place, as the only way left to save it.
             const std::optional<Picture> picture =
                 ReadPackedDib(static_cast<const std::uint8_t*>(lock.get()), size);
-            if (!picture) return false;
+            if (!picture) return ClipboardRead::NoPicture;
             use(*picture);
-            return true;
+            return ClipboardRead::Picture;
         }
         std::memcpy(copy.get(), lock.get(), size);
     }
     const std::optional<Picture> picture = ReadPackedDib(copy.get(), size);
-    if (!picture) return false;
+    if (!picture) return ClipboardRead::NoPicture;
     use(*picture);
-    return true;
+    return ClipboardRead::Picture;
 }
 
 // CF_UNICODETEXT is the path itself; CF_TEXT is what programs that are not Unicode read, in
 // the system's ANSI code page (a character it lacks shows as its default character there).
 std::optional<std::uint32_t> Win32CaptureClipboard::PutText(const std::u16string& text, std::uint32_t expected) {
-    const std::string ansi = AnsiFromText(text);
-    if (!PutOnClipboard(owner_, {{CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(char16_t)},
-                                 {CF_TEXT, ansi.c_str(), ansi.size() + 1}},
-                        expected)) {
-        return std::nullopt;
-    }
-    // Closing adds the converted text formats and counts on, so the counter is read after it.
-    // Still the owner afterwards means nobody emptied the clipboard since: the counter is ours.
-    const std::uint32_t written = GetClipboardSequenceNumber();
-    if (GetClipboardOwner() != owner_) return std::nullopt;
-    return written;
+    return PutSavedPath(owner_, text, false, expected);
+}
+
+std::optional<std::uint32_t> Win32CaptureClipboard::PutPathAndPicture(const std::u16string& path, std::uint32_t expected) {
+    return PutSavedPath(owner_, path, true, expected);
 }

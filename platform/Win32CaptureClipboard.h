@@ -10,8 +10,9 @@ class Win32CaptureClipboard : public CaptureClipboard {
 public:
     explicit Win32CaptureClipboard(HWND owner) : owner_(owner) {}
     std::uint32_t SequenceNumber() override;
-    bool ReadBitmap(std::uint32_t& sequence, const std::function<void(const Picture&)>& use) override;
+    ClipboardRead ReadBitmap(std::uint32_t& sequence, const std::function<void(const Picture&)>& use) override;
     std::optional<std::uint32_t> PutText(const std::u16string& text, std::uint32_t expected) override;
+    std::optional<std::uint32_t> PutPathAndPicture(const std::u16string& path, std::uint32_t expected) override;
 
 private:
     HWND owner_;

@@ -293,6 +293,9 @@ void Win32MainWindow::OnCommand(int id, int notification) {
         case Control::SaveNoticeCheck: handlers_->OnSaveNoticeClicked(); break;
         case Control::JpgOption: handlers_->OnJpgClicked(); break;
         case Control::PngOption: handlers_->OnPngClicked(); break;
+        case Control::Preview:
+            if (tray_) tray_->OnPreviewClicked();
+            break;
         default: break;
         }
         return;

@@ -69,6 +69,10 @@ bool SaveCycle::Handled(std::uint32_t sequence) const {
     return sequence == settled_ || std::find(inProgress_.begin(), inProgress_.end(), sequence) != inProgress_.end();
 }
 
+std::optional<std::uint32_t> SaveCycle::Put(const std::u16string& path, std::uint32_t expected) {
+    return keepPicture_ ? clipboard_.PutPathAndPicture(path, expected) : clipboard_.PutText(path, expected);
+}
+
 bool SaveCycle::ClipboardChanged() { return clipboard_.SequenceNumber() != seen_; }
 
 // Two saves in one second (or two moments with the same unpadded stem) must not overwrite
@@ -100,7 +104,7 @@ bool SaveCycle::Run() {
     bool sameAsTaken = false;
     bool waits = false;
     bool readable = false;
-    const bool found = clipboard_.ReadBitmap(sequence, [&](const Picture& picture) {
+    const ClipboardRead read = clipboard_.ReadBitmap(sequence, [&](const Picture& picture) {
         key = KeyOf(picture);
         sameAsTaken = taken && *key == taken->key;
         if (sameAsTaken) return;
@@ -113,7 +117,13 @@ bool SaveCycle::Run() {
     });
     if (waits) return false;  // still news for the cycle after the box
     seen_ = sequence;
-    if (!found) {
+    if (read == ClipboardRead::LeftAlone) {
+        // A private content and the program's own put stay as they are, and count as handled:
+        // no box, no preview, no second look at the next poll.
+        settled_ = sequence;
+        return false;
+    }
+    if (read == ClipboardRead::NoPicture) {
         if (window_.IsChecked(Control::ClearPreviewCheck)) window_.ClearPreview();
         return false;
     }
@@ -121,7 +131,7 @@ bool SaveCycle::Run() {
         // The picture of the last file again under a new counter: the same content, so no box,
         // no file; the path goes back unless something newer was copied since.
         settled_ = sequence;
-        if (const std::optional<std::uint32_t> written = clipboard_.PutText(taken->path, sequence)) {
+        if (const std::optional<std::uint32_t> written = Put(taken->path, sequence)) {
             seen_ = *written;
             takenPicture_.reset();
         }
@@ -182,7 +192,7 @@ bool SaveCycle::Run() {
     ImageBytes().swap(encoded);
 
     // Something copied since the read is newer than the path; its own cycle handles it.
-    if (const std::optional<std::uint32_t> written = clipboard_.PutText(fullPath, sequence)) {
+    if (const std::optional<std::uint32_t> written = Put(fullPath, sequence)) {
         seen_ = *written;
         // Once its path replaced it, the same picture copied again is the user's new copy.
         takenPicture_.reset();

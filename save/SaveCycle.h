@@ -43,6 +43,10 @@ public:
     // True when the clipboard holds a content that no cycle has looked at yet (the path the
     // cycle put there itself does not count).
     bool ClipboardChanged();
+    // After a save the clipboard holds the path alone (false, the default) or the path, the
+    // picture and the file.
+    void KeepPicture(bool on) { keepPicture_ = on; }
+    bool KeepsPicture() const { return keepPicture_; }
     // The full path of the last file written in this run; empty before the first.
     const std::u16string& LastSavedPath() const { return lastSaved_; }
 
@@ -50,6 +54,7 @@ private:
     std::u16string FreeFileName(const std::u16string& folder, const std::u16string& stem, const std::u16string& extension);
     // Saved already, or being saved by a cycle whose box is open (a nested loop runs this one).
     bool Handled(std::uint32_t sequence) const;
+    std::optional<std::uint32_t> Put(const std::u16string& path, std::uint32_t expected);
 
     CaptureClipboard& clipboard_;
     Files& files_;
@@ -77,4 +82,5 @@ private:
     std::optional<std::uint32_t> seen_;       // the change counter as the last cycle left it
     std::optional<TakenPicture> takenPicture_;
     std::u16string lastSaved_;
+    bool keepPicture_ = false;
 };

@@ -6,12 +6,15 @@
 //                same picture straight to its file, on 1920x1080 and 3840x2160 pictures
 //   --peak       peak memory of one 3840x2160 save (desktop and noise, PNG and JPEG), as a
 //                multiple of the raw pixels (measured in a child process, so set-up does not count)
+//   --peak-put   peak memory of a 4K and a 12000x8000 save with the put after it, path alone
+//                against path with picture and file
 //   --idle S     CPU time used over S seconds of polling every 2 s with text on the clipboard
 #include <windows.h>
 #include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -174,6 +177,23 @@ int Timings() {
     return 0;
 }
 
+// Runs the command line to its end while this process keeps answering the clipboard's
+// messages for the content it owns.
+bool RunAnsweringClipboard(std::string command) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    while (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+}
+
 // Parent: puts a 4K picture on the clipboard and keeps answering clipboard messages while a
 // child runs one save. Child: reports its memory growth over that one save.
 int Peak(const char* self) {
@@ -189,18 +209,7 @@ int Peak(const char* self) {
         }
         for (const char* format : {"png", "jpg"}) {
             std::string command = std::string("\"") + self + "\" --peak-child " + format + " " + kind;
-            STARTUPINFOA startup{};
-            startup.cb = sizeof startup;
-            PROCESS_INFORMATION process{};
-            if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                                &process))
-                return 1;
-            while (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
-                MSG message;
-                while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-            }
-            CloseHandle(process.hThread);
-            CloseHandle(process.hProcess);
+            if (!RunAnsweringClipboard(command)) return 1;
         }
     }
     std::printf("(raw pixels: %.1f MB)\n", raw / 1048576.0);
@@ -231,6 +240,58 @@ int PeakChild(const std::string& format, const std::string& kind) {
                 (double(after.PeakWorkingSetSize) - double(before.WorkingSetSize)) / raw,
                 (double(after.PeakPagefileUsage) - double(before.PagefileUsage)) / raw);
     return saved ? 0 : 1;
+}
+
+// Parent: for a 4K and a 12000x8000 picture, path alone and path with picture, a child saves
+// the picture as PNG and puts the clipboard's content after it; the parent owns the picture's
+// content and keeps answering clipboard messages meanwhile.
+int PeakPut(const char* self) {
+    MessageOnlyWindow window;
+    const int sizes[][2] = {{3840, 2160}, {12000, 8000}};
+    for (const auto& size : sizes) {
+        for (const char* mode : {"path", "picture"}) {
+            {
+                const auto dib = ScreenDib(bench_picture::Desktop(size[0], size[1]), size[0], size[1]);
+                if (!PutOnClipboard(window.get(), CF_DIB, dib.data(), dib.size())) return 1;
+            }
+            std::string command = std::string("\"") + self + "\" --peak-put-child " + mode + " " +
+                                  std::to_string(size[0]) + " " + std::to_string(size[1]);
+            if (!RunAnsweringClipboard(command)) return 1;
+        }
+    }
+    return 0;
+}
+
+int PeakPutChild(const std::string& mode, int width, int height) {
+    const double raw = double(width) * height * 4;
+    MessageOnlyWindow window;
+    Win32CaptureClipboard clipboard(window.get());
+    Win32Files files;
+    PictureEncoder encoder;
+    const std::u16string path = ScratchFolder() + u"\\peak.png";
+    PROCESS_MEMORY_COUNTERS before{}, saved{}, put{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof before);
+    bool written = false;
+    std::uint32_t sequence = 0;
+    clipboard.ReadBitmap(sequence, [&](const Picture& picture) {
+        ImageBytes file;
+        DeleteFileW(Wide(path));
+        written = encoder.Encode(picture, ImageFormat::Png, file) == EncodeResult::kEncoded && files.WriteNewFile(path, file);
+    });
+    GetProcessMemoryInfo(GetCurrentProcess(), &saved, sizeof saved);
+    const bool keep = mode == "picture";
+    const bool done = written && (keep ? clipboard.PutPathAndPicture(path, sequence) : clipboard.PutText(path, sequence));
+    GetProcessMemoryInfo(GetCurrentProcess(), &put, sizeof put);
+    DeleteFileW(Wide(path));
+    const auto mb = [](double bytes) { return bytes / 1048576.0; };
+    std::printf("%dx%d PNG save, %s: %s; raw pixels %.0f MB; peak private bytes %.0f MB over the save, "
+                "%.0f MB with the put (x%.2f raw); peak working set %.0f MB\n",
+                width, height, keep ? "path and picture" : "path alone", done ? "done" : "FAILED", mb(raw),
+                mb(double(saved.PeakPagefileUsage) - double(before.PagefileUsage)),
+                mb(double(put.PeakPagefileUsage) - double(before.PagefileUsage)),
+                (double(put.PeakPagefileUsage) - double(before.PagefileUsage)) / raw,
+                mb(double(put.PeakWorkingSetSize) - double(before.WorkingSetSize)));
+    return done ? 0 : 1;
 }
 
 double CpuMs() {
@@ -287,6 +348,8 @@ int Idle(int seconds) {
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "--peak") return Peak(argv[0]);
+    if (mode == "--peak-put") return PeakPut(argv[0]);
+    if (mode == "--peak-put-child" && argc > 4) return PeakPutChild(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
     if (mode == "--peak-child" && argc > 3) return PeakChild(argv[2], argv[3]);
     if (mode == "--idle") return Idle(argc > 2 ? std::atoi(argv[2]) : 60);
     return Timings();

@@ -79,7 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
         StoredCase{"Flags", u"最小化到托盘=1\r\n启动时开始检测=1\r\n提示方式=气泡", {kDefault, true, true, true}},
         StoredCase{"FlagsOff", u"最小化到托盘=0\r\n启动时开始检测=\r\n提示方式=对话框", {kDefault, false, false, false}},
         StoredCase{"FlagsAsNumbers", u"最小化到托盘=0.5\r\n启动时开始检测=-1", {kDefault, true, false, false}},
-        StoredCase{"UnknownStyleIsBoxes", u"提示方式=balloon", {kDefault, false, false, false}}),
+        StoredCase{"UnknownStyleIsBoxes", u"提示方式=balloon", {kDefault, false, false, false}},
+        StoredCase{"PathAndPicture", u"剪贴板内容=路径和图片", {kDefault, false, false, false, true}},
+        StoredCase{"PathAlone", u"剪贴板内容=路径", {kDefault, false, false, false, false}},
+        StoredCase{"UnknownContentIsThePath", u"剪贴板内容=图片", {kDefault, false, false, false, false}}),
     [](const testing::TestParamInfo<StoredCase>& info) { return info.param.name; });
 
 TEST_F(ExtendedSettingsTest, KeysUnderAnotherSectionDoNotCount) {

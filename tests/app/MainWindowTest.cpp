@@ -494,6 +494,21 @@ TEST_F(TrayHandlersTest, MinimisingHidesOnlyWhenChosenAndTheChoiceIsStored) {
     EXPECT_NE(SavedIni().find(u"\r\n[扩展设置]\r\n最小化到托盘=1"), std::u16string::npos);
 }
 
+TEST_F(TrayHandlersTest, KeepingThePictureIsStoredAndReachesTheSaveCycle) {
+    Start(u"[扩展设置]\r\n剪贴板内容=路径和图片");
+    EXPECT_TRUE(cycle.KeepsPicture());
+    Choose(TrayCommand::None);
+    EXPECT_TRUE(Item(TrayCommand::KeepPicture).checked);
+    Choose(TrayCommand::KeepPicture);
+    EXPECT_FALSE(cycle.KeepsPicture());
+    Choose(TrayCommand::None);
+    EXPECT_FALSE(Item(TrayCommand::KeepPicture).checked);
+    EXPECT_NE(SavedIni().find(u"[扩展设置]\r\n剪贴板内容=路径"), std::u16string::npos);
+    EXPECT_EQ(SavedIni().find(u"路径和图片"), std::u16string::npos);
+    Choose(TrayCommand::KeepPicture);
+    EXPECT_TRUE(cycle.KeepsPicture());
+}
+
 TEST_F(TrayHandlersTest, NoticesAsBalloonsWhenChosenAndAtATrayStart) {
     Start(u"[系统配置]\r\n检测周期(秒)=2\r\n[扩展设置]\r\n提示方式=气泡");
     trayDetection.OnDetectionButton();

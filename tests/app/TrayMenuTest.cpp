@@ -21,7 +21,7 @@ TEST(TrayMenu, ItemsInOrderWithTheirAccessKeys) {
     state.hotkey = kDefaultCaptureHotkey;
     EXPECT_EQ(Texts(TrayMenuItems(state)),
               (std::vector<std::u16string>{u"开始检测(&D)", u"截图(&C)", u"打开保存目录(&F)", u"打开最近的截图(&L)", u"-",
-                                           u"开机启动(&A)", u"最小化到托盘(&M)", u"截图热键: Ctrl+Alt+X (&H)…", u"-",
+                                           u"开机启动(&A)", u"最小化到托盘(&M)", u"剪贴板保留图片(&K)", u"截图热键: Ctrl+Alt+X (&H)…", u"-",
                                            u"退出(&X)"}));
     for (const TrayMenuItem& item : TrayMenuItems(state)) EXPECT_FALSE(item.checked);
 }
@@ -61,6 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"LastPicture", With([](TrayState& s) { s.lastPictureExists = true; }), TrayCommand::OpenLastPicture, u"打开最近的截图(&L)", true, false},
         StateCase{"AutostartHere", With([](TrayState& s) { s.autostartHere = true; }), TrayCommand::Autostart, u"开机启动(&A)", true, true},
         StateCase{"MinimizeToTray", With([](TrayState& s) { s.minimizeToTray = true; }), TrayCommand::MinimizeToTray, u"最小化到托盘(&M)", true, true},
+        StateCase{"PathOnly", With([](TrayState&) {}), TrayCommand::KeepPicture, u"剪贴板保留图片(&K)", true, false},
+        StateCase{"KeepPicture", With([](TrayState& s) { s.keepPicture = true; }), TrayCommand::KeepPicture, u"剪贴板保留图片(&K)", true, true},
         StateCase{"OtherKey", With([](TrayState& s) { s.hotkey = Hotkey{kModShift, 0x7B}; }), TrayCommand::HotkeySettings, u"截图热键: Shift+F12 (&H)…", true, false},
         StateCase{"NoKey", With([](TrayState& s) { s.hotkey.reset(); }), TrayCommand::HotkeySettings, u"截图热键: 无 (&H)…", true, false},
         StateCase{"KeyTaken", With([](TrayState& s) { s.hotkeyTaken = true; }), TrayCommand::HotkeySettings, u"截图热键: Ctrl+Alt+X (被占用) (&H)…", true, false},

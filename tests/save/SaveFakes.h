@@ -28,14 +28,21 @@ namespace fakes {
 using Log = std::vector<std::u16string>;
 
 // Every change of content counts the sequence number up, as the system's clipboard does.
+// What a content says about itself besides its picture.
+struct ContentMarks {
+    bool keepOut = false;  // asks clipboard monitors to leave it alone
+    bool ownPut = false;   // a copy of this program put it back after saving it
+};
+
 class Clipboard : public CaptureClipboard {
 public:
     explicit Clipboard(Log& log) : log_(log) {}
     std::uint32_t SequenceNumber() override { return sequence; }
     // The bitmap's bytes are one row of 32-bit pixels, held in place like the clipboard's block.
-    bool ReadBitmap(std::uint32_t& read, const std::function<void(const Picture&)>& use) override {
+    ClipboardRead ReadBitmap(std::uint32_t& read, const std::function<void(const Picture&)>& use) override {
         read = sequence;
-        const bool found = text.empty() && !bitmap.empty();
+        if (marks.keepOut || marks.ownPut) return ClipboardRead::LeftAlone;
+        const bool found = !bitmap.empty() && (text.empty() || !file.empty());
         if (found) {
             Picture picture;
             picture.width = int(bitmap.size() / 4);
@@ -49,7 +56,7 @@ public:
             log_.push_back(u"clipboard closed");
         }
         if (afterRead) std::exchange(afterRead, nullptr)();
-        return found;
+        return found ? ClipboardRead::Picture : ClipboardRead::NoPicture;
     }
     std::optional<std::uint32_t> PutText(const std::u16string& value, std::uint32_t expected) override {
         if (!putSucceeds || expected != sequence) return std::nullopt;
@@ -57,19 +64,35 @@ public:
         CopyText(value);
         return sequence;
     }
+    // The picture stays, the path and the file join it, and the content bears the program's mark.
+    std::optional<std::uint32_t> PutPathAndPicture(const std::u16string& path, std::uint32_t expected) override {
+        if (!putSucceeds || expected != sequence) return std::nullopt;
+        log_.push_back(u"put " + path + u" with picture and file");
+        text = path;
+        file = path;
+        marks = {false, true};
+        ++sequence;
+        return sequence;
+    }
     // Another program (or the region capture) copies.
-    void CopyBitmap(const ImageBytes& value) {
+    void CopyBitmap(const ImageBytes& value, ContentMarks withMarks = {}) {
         bitmap = value;
         text.clear();
+        file.clear();
+        marks = withMarks;
         ++sequence;
     }
     void CopyText(const std::u16string& value) {
         bitmap.clear();
         text = value;
+        file.clear();
+        marks = {};
         ++sequence;
     }
     ImageBytes bitmap;
     std::u16string text;
+    std::u16string file;   // a file list to paste
+    ContentMarks marks;
     std::uint32_t sequence = 1;
     bool putSucceeds = true;
     bool readable = true;              // false: a bitmap whose pixels cannot be read (cut short, compressed)

@@ -1,7 +1,9 @@
 // Whatever starts the save cycle (the poll timer, a clipboard notification, a tick inside an
 // open box, the capture button), a picture is saved at most once, a picture that cannot be read
 // is reported once, other failures mark nothing, and the path never replaces something copied
-// after the picture.
+// after the picture. After a save the clipboard holds the path alone, or with 剪贴板内容=路径和图片
+// the path, the picture and the file, which no later cycle takes for a new picture. A content
+// marked private, or put by another copy of the program, is left alone in both modes.
 #include <gtest/gtest.h>
 
 #include "tests/save/SaveFakes.h"
@@ -11,7 +13,7 @@ namespace {
 using fakes::Log;
 
 enum class Trigger { Tick, Notification, TickInsideABox, CaptureButton };
-enum class Content { New, AlreadyTaken, ChangedDuringTheCycle };
+enum class Content { New, AlreadyTaken, ChangedDuringTheCycle, Private, AnotherCopysPut };
 enum class Outcome { Saved, FolderDeclined, EncodeFailed, Unreadable, WriteFailed };
 
 const ImageBytes kPicture = {'B', 'M', 7, 7};
@@ -22,13 +24,18 @@ struct TriggerCase {
     Trigger trigger;
     Content content;
     Outcome outcome;
+    bool keepPicture;
 };
+
+// Contents that no cycle reads.
+bool LeftAlone(Content content) { return content == Content::Private || content == Content::AnotherCopysPut; }
 
 std::string Name(const TriggerCase& c) {
     const char* triggers[] = {"Tick", "Notification", "TickInsideABox", "CaptureButton"};
-    const char* contents[] = {"New", "AlreadyTaken", "ChangedDuringTheCycle"};
+    const char* contents[] = {"New", "AlreadyTaken", "ChangedDuringTheCycle", "Private", "AnotherCopysPut"};
     const char* outcomes[] = {"Saved", "FolderDeclined", "EncodeFailed", "Unreadable", "WriteFailed"};
-    return std::string(triggers[int(c.trigger)]) + "_" + contents[int(c.content)] + "_" + outcomes[int(c.outcome)];
+    return std::string(c.keepPicture ? "PathAndPicture_" : "Path_") + triggers[int(c.trigger)] + "_" +
+           contents[int(c.content)] + "_" + outcomes[int(c.outcome)];
 }
 
 void PrintTo(const TriggerCase& c, std::ostream* os) { *os << Name(c); }
@@ -61,7 +68,12 @@ protected:
     // The content as the trigger finds it; for AlreadyTaken an earlier save of the picture
     // whose path could not be put, so the picture is still on the clipboard.
     void SetUpContent() {
-        w.clipboard.CopyBitmap(kPicture);
+        w.cycle.KeepPicture(GetParam().keepPicture);
+        switch (GetParam().content) {
+        case Content::Private: w.clipboard.CopyBitmap(kPicture, {true, false}); break;
+        case Content::AnotherCopysPut: w.clipboard.CopyBitmap(kPicture, {false, true}); break;
+        default: w.clipboard.CopyBitmap(kPicture); break;
+        }
         if (GetParam().content == Content::AlreadyTaken) {
             if (GetParam().trigger == Trigger::CaptureButton) {
                 // A tick that came while the overlay was still open saved the region.
@@ -122,13 +134,15 @@ protected:
     Log Expected() const {
         const TriggerCase& c = GetParam();
         Log cycle;
-        if (c.content != Content::AlreadyTaken) cycle = CycleOnThePicture(c.outcome);
-        if (c.content == Content::New && c.outcome == Outcome::Saved) cycle.push_back(u"put " + kPath);
+        const bool read = c.content != Content::AlreadyTaken && !LeftAlone(c.content);
+        if (read) cycle = CycleOnThePicture(c.outcome);
+        if (c.content == Content::New && c.outcome == Outcome::Saved)
+            cycle.push_back(u"put " + kPath + (c.keepPicture ? u" with picture and file" : u""));
         switch (c.trigger) {
         case Trigger::Tick: return Concat(Concat({u"timer 0"}, cycle), {u"timer 2000"});
         case Trigger::TickInsideABox: {
             Log tick = {u"timer 0", u"timer 2000"};
-            if (c.content != Content::AlreadyTaken) tick = {u"timer 0", u"clipboard opened", u"clipboard closed", u"timer 2000"};
+            if (read) tick = {u"timer 0", u"clipboard opened", u"clipboard closed", u"timer 2000"};
             return Concat(Concat({u"button 停止", u"timer 2000", u"listen on",
                                   u"notice 开启第三方检测成功! 检测周期 [ 2 秒 ] | 系统提示!!"},
                                  tick),
@@ -154,17 +168,25 @@ TEST_P(SaveTriggers, SavesOnceAndLeavesNewerCopiesAlone) {
     Fire();
     EXPECT_EQ(w.log, Expected());
 
-    const bool saves = c.content != Content::AlreadyTaken && c.outcome == Outcome::Saved;
+    const bool saves = (c.content == Content::New || c.content == Content::ChangedDuringTheCycle) && c.outcome == Outcome::Saved;
     EXPECT_EQ(w.files.written.size(), filesBefore + (saves ? 1 : 0));
     if (saves) {
         EXPECT_EQ(w.files.written.at(kPath), ImageBytes({'P', 'B', 'M', 7, 7})) << "the picture's own bytes, encoded";
     }
     const ImageBytes preview = c.outcome == Outcome::Unreadable ? ImageBytes{} : kPicture;
-    EXPECT_EQ(w.window.preview, c.content == Content::AlreadyTaken ? previewBefore : preview);
+    EXPECT_EQ(w.window.preview, c.content == Content::AlreadyTaken || LeftAlone(c.content) ? previewBefore : preview);
     if (c.content == Content::ChangedDuringTheCycle) {
         EXPECT_EQ(w.clipboard.text, kNewer) << "the newer copy stays";
+        EXPECT_TRUE(w.clipboard.bitmap.empty() && w.clipboard.file.empty());
     } else if (saves) {
         EXPECT_EQ(w.clipboard.text, kPath);
+        EXPECT_EQ(w.clipboard.bitmap, c.keepPicture ? kPicture : ImageBytes{});
+        EXPECT_EQ(w.clipboard.file, c.keepPicture ? kPath : u"");
+        EXPECT_EQ(w.clipboard.marks.ownPut, c.keepPicture);
+        // The program's own put is announced like any copy: it starts no cycle.
+        w.log.clear();
+        w.detection.OnClipboardUpdate();
+        EXPECT_EQ(w.log, Log{});
     } else {
         EXPECT_EQ(w.clipboard.bitmap, kPicture) << "the picture stays on the clipboard";
     }
@@ -174,17 +196,31 @@ TEST_P(SaveTriggers, SavesOnceAndLeavesNewerCopiesAlone) {
     w.log.clear();
     w.detection.OnTimerTick();
     const bool again = c.content == Content::New && c.outcome != Outcome::Saved && c.outcome != Outcome::Unreadable;
+    EXPECT_EQ(w.files.written.size(), filesBefore + (saves ? 1 : 0)) << "no second file";
+    EXPECT_EQ(w.state.saveCount, saves ? 1 : int(filesBefore)) << "the caption counts each picture once";
     EXPECT_EQ(w.log, again ? Concat(Concat({u"timer 0"}, CycleOnThePicture(c.outcome)), {u"timer 2000"})
                            : Log({u"timer 0", u"timer 2000"}));
+
+    // What was left alone was looked at: the next ordinary picture is saved.
+    if (LeftAlone(c.content)) {
+        w.clipboard.CopyBitmap({'B', 'M', 9, 9});
+        w.detection.OnTimerTick();
+        EXPECT_EQ(w.files.written.size(), 1u);
+    }
 }
 
 std::vector<TriggerCase> AllCases() {
     std::vector<TriggerCase> cases;
-    for (Trigger t : {Trigger::Tick, Trigger::Notification, Trigger::TickInsideABox, Trigger::CaptureButton})
-        for (Content c : {Content::New, Content::AlreadyTaken, Content::ChangedDuringTheCycle})
-            for (Outcome o : {Outcome::Saved, Outcome::FolderDeclined, Outcome::EncodeFailed, Outcome::Unreadable,
-                              Outcome::WriteFailed})
-                cases.push_back({t, c, o});
+    for (bool keepPicture : {false, true})
+        for (Trigger t : {Trigger::Tick, Trigger::Notification, Trigger::TickInsideABox, Trigger::CaptureButton}) {
+            for (Content c : {Content::New, Content::AlreadyTaken, Content::ChangedDuringTheCycle})
+                for (Outcome o : {Outcome::Saved, Outcome::FolderDeclined, Outcome::EncodeFailed, Outcome::Unreadable,
+                                  Outcome::WriteFailed})
+                    cases.push_back({t, c, o, keepPicture});
+            // No outcome of the cycle can matter: it never reads them.
+            cases.push_back({t, Content::Private, Outcome::Saved, keepPicture});
+            cases.push_back({t, Content::AnotherCopysPut, Outcome::Saved, keepPicture});
+        }
     return cases;
 }
 

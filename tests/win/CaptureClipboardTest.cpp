@@ -1,11 +1,15 @@
 // The clipboard reader and path writer on the real (Wine) clipboard: DIBs of every common
 // layout are copied out and encode to PNG files that GDI+ decodes to the source's pixels.
+#include <windows.h>
+#include <shlobj.h>
+
 #include <gtest/gtest.h>
 
 #include "picture/PngEncoder.h"
 #include "platform/ScopedClipboardListener.h"
 #include "platform/ScopedDC.h"
 #include "platform/ScopedGdiObj.h"
+#include "platform/ScopedHGlobal.h"
 #include "platform/ScopedHandle.h"
 #include "platform/Win32CaptureClipboard.h"
 #include "tests/win/CaptureTestSupport.h"
@@ -25,7 +29,7 @@ ImageBytes ReadAsPng(Win32CaptureClipboard clipboard) {
 
 bool HasBitmap(Win32CaptureClipboard clipboard) {
     std::uint32_t sequence = 0;
-    return clipboard.ReadBitmap(sequence, [](const Picture&) {});
+    return clipboard.ReadBitmap(sequence, [](const Picture&) {}) == ClipboardRead::Picture;
 }
 
 struct LayoutCase {
@@ -113,7 +117,7 @@ TEST(CaptureClipboard, PictureIsUsedAfterTheClipboardIsClosedAgain) {
     bool used = false;
     std::uint32_t sequence = 0;
     ImageBytes png;
-    EXPECT_TRUE(Win32CaptureClipboard(window.get()).ReadBitmap(sequence, [&](const Picture& picture) {
+    const ClipboardRead read = Win32CaptureClipboard(window.get()).ReadBitmap(sequence, [&](const Picture& picture) {
         used = true;
         EXPECT_EQ(GetOpenClipboardWindow(), nullptr) << "still held while the picture is used";
         ASSERT_TRUE(OpenClipboard(other.get())) << "another program cannot open the clipboard";
@@ -124,7 +128,8 @@ TEST(CaptureClipboard, PictureIsUsedAfterTheClipboardIsClosedAgain) {
         ASSERT_TRUE(blockRead);
         EXPECT_NE(picture.Row(0), blockRow) << "the rows are the clipboard's own";
         EncodePng(picture, png);
-    }));
+    });
+    EXPECT_EQ(read, ClipboardRead::Picture);
     EXPECT_TRUE(used);
     EXPECT_EQ(sequence, GetClipboardSequenceNumber());
     EXPECT_EQ(PixelDifferences(Decode(png), source), "");
@@ -219,9 +224,9 @@ TEST(CaptureClipboard, ChangeCounterNamesTheContentAndGuardsThePath) {
     bitmap.release();
 
     std::uint32_t read = 0;
-    ASSERT_TRUE(clipboard.ReadBitmap(read, [](const Picture&) {}));
+    ASSERT_EQ(clipboard.ReadBitmap(read, [](const Picture&) {}), ClipboardRead::Picture);
     EXPECT_EQ(read, clipboard.SequenceNumber());
-    ASSERT_TRUE(clipboard.ReadBitmap(read, [](const Picture&) {}));
+    ASSERT_EQ(clipboard.ReadBitmap(read, [](const Picture&) {}), ClipboardRead::Picture);
     EXPECT_EQ(read, clipboard.SequenceNumber()) << "a second read sees the same content";
 
     ASSERT_TRUE(PutTextOnClipboard(other.get(), "newer"));
@@ -294,5 +299,100 @@ TEST(ClipboardListener, NotifiedOfEachChangeWhileItLives) {
     EXPECT_EQ(witness.Updates(), 1);
     EXPECT_EQ(listening.Updates(), 0) << "removed with its owner object";
 }
+
+// The bytes of one format of the clipboard's content; empty when it has none.
+std::vector<std::uint8_t> ClipboardBytes(HWND owner, UINT format) {
+    std::vector<std::uint8_t> bytes;
+    if (!OpenClipboard(owner)) return bytes;
+    if (const HANDLE data = GetClipboardData(format)) {
+        GlobalLockGuard lock(data);
+        const auto* first = static_cast<const std::uint8_t*>(lock.get());
+        if (first) bytes.assign(first, first + GlobalSize(data));
+    }
+    CloseClipboard();
+    return bytes;
+}
+
+TEST(CaptureClipboard, PathAndPictureKeepThePixelsAndAddTheFileAndTheMark) {
+    MessageOnlyWindow other;
+    const std::vector<std::uint8_t> dib = dib::Pack(dib::SmallPicture(), dib::Bits(24));
+    ASSERT_TRUE(PutDibOnClipboard(other.get(), dib));
+    MessageOnlyWindow mainWindow;
+    Win32CaptureClipboard clipboard(mainWindow.get());
+    const std::vector<std::uint8_t> before = ClipboardBytes(other.get(), CF_DIB);
+    ASSERT_GE(before.size(), dib.size());
+    const std::u16string path = u"C:\\截图\\20221124953.png";
+
+    const std::optional<std::uint32_t> written = clipboard.PutPathAndPicture(path, clipboard.SequenceNumber());
+    ASSERT_TRUE(written);
+    EXPECT_EQ(ClipboardUnicodeText(other.get()), path);
+    EXPECT_EQ(ClipboardBytes(other.get(), CF_DIB), before) << "the same picture";
+    const std::vector<std::uint8_t> drop = ClipboardBytes(other.get(), CF_HDROP);
+    ASSERT_GE(drop.size(), sizeof(DROPFILES));
+    const auto* list = reinterpret_cast<const DROPFILES*>(drop.data());
+    EXPECT_TRUE(list->fWide);
+    const wchar_t* name = reinterpret_cast<const wchar_t*>(drop.data() + list->pFiles);
+    EXPECT_EQ(TextOf(name), path);
+    EXPECT_EQ(name[path.size() + 1], L'\0') << "one file, the list ended";
+    const std::vector<std::uint8_t> effect = ClipboardBytes(other.get(), RegisterClipboardFormatW(L"Preferred DropEffect"));
+    ASSERT_EQ(effect.size(), sizeof(DWORD));
+    EXPECT_EQ(effect[0], DROPEFFECT_COPY);
+
+    std::uint32_t sequence = 0;
+    bool read = false;
+    EXPECT_EQ(clipboard.ReadBitmap(sequence, [&](const Picture&) { read = true; }), ClipboardRead::LeftAlone)
+        << "the program's own put is never saved again";
+    EXPECT_FALSE(read);
+    EXPECT_EQ(sequence, *written);
+}
+
+TEST(CaptureClipboard, PathAndPictureLeaveANewerCopyAlone) {
+    MessageOnlyWindow other;
+    ASSERT_TRUE(PutDibOnClipboard(other.get(), dib::Pack(dib::SmallPicture(), dib::Bits(24))));
+    MessageOnlyWindow mainWindow;
+    Win32CaptureClipboard clipboard(mainWindow.get());
+    const std::uint32_t read = clipboard.SequenceNumber();
+    ASSERT_TRUE(PutTextOnClipboard(other.get(), "newer"));
+    EXPECT_FALSE(clipboard.PutPathAndPicture(u"C:\\a.png", read));
+    EXPECT_EQ(ClipboardText(other.get()), "newer");
+}
+
+struct MarkCase {
+    const char* name;
+    const wchar_t* format;  // nullptr: an ordinary picture
+    DWORD value;
+    ClipboardRead outcome;
+};
+
+void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.name; }
+
+class ContentMarksTest : public testing::TestWithParam<MarkCase> {};
+
+TEST_P(ContentMarksTest, PrivateContentsAreLeftAloneUnread) {
+    const MarkCase& c = GetParam();
+    MessageOnlyWindow other;
+    const std::vector<std::uint8_t> dib = dib::Pack(dib::SmallPicture(), dib::Bits(24));
+    if (c.format) {
+        ASSERT_TRUE(PutOnClipboard(other.get(), {{CF_DIB, dib.data(), dib.size()},
+                                                 {RegisterClipboardFormatW(c.format), &c.value, sizeof c.value}}));
+    } else {
+        ASSERT_TRUE(PutDibOnClipboard(other.get(), dib));
+    }
+    MessageOnlyWindow mainWindow;
+    std::uint32_t sequence = 0;
+    bool read = false;
+    EXPECT_EQ(Win32CaptureClipboard(mainWindow.get()).ReadBitmap(sequence, [&](const Picture&) { read = true; }),
+              c.outcome);
+    EXPECT_EQ(read, c.outcome == ClipboardRead::Picture);
+    EXPECT_EQ(sequence, GetClipboardSequenceNumber());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ContentMarksTest,
+    testing::Values(MarkCase{"Ordinary", nullptr, 0, ClipboardRead::Picture},
+                    MarkCase{"ExcludedFromMonitors", L"ExcludeClipboardContentFromMonitorProcessing", 0, ClipboardRead::LeftAlone},
+                    MarkCase{"NotForHistory", L"CanIncludeInClipboardHistory", 0, ClipboardRead::LeftAlone},
+                    MarkCase{"AllowedInHistory", L"CanIncludeInClipboardHistory", 1, ClipboardRead::Picture}),
+    [](const testing::TestParamInfo<MarkCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -3,6 +3,7 @@
 // Wine does not let two windowless opens exclude each other, and an owner that does not answer
 // makes the next program's EmptyClipboard wait for seconds.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <fstream>
 #include <functional>
@@ -180,6 +181,88 @@ std::string Empty(const std::vector<std::string>&) {
 const CommandRegistration registrations[] = {
     {"putdib", PutDib}, {"putbitmap", PutBitmap}, {"puttext", PutText}, {"gettext", GetText},
     {"getunicode", GetUnicode}, {"formats", Formats}, {"getdib", GetDib},     {"empty", Empty},
+};
+
+}  // namespace
+
+// What a saved content holds besides its text, and contents that ask to be left alone.
+namespace {
+
+// putmarked <pathhex> <formatnamehex> <value>: the packed DIB of the file as CF_DIB, with the
+// registered format holding the DWORD value, as a password manager or a private capture puts it.
+std::string PutMarked(const std::vector<std::string>& args) {
+    std::string dib;
+    if (args.size() != 3 || !ReadFile(FromHex(args[0]), dib)) return "err cannot read";
+    const UINT format = RegisterClipboardFormatA(FromHex(args[1]).c_str());
+    const DWORD value = std::stoul(args[2]);
+    const std::string mark(reinterpret_cast<const char*>(&value), sizeof value);
+    return WithClipboard([&] {
+        return EmptyClipboard() && PutGlobal(CF_DIB, dib) && PutGlobal(format, mark) ? "ok" : "err set failed";
+    });
+}
+
+// getformat <formatnamehex>: the bytes of a registered format, if the content has it.
+std::string GetFormat(const std::vector<std::string>& args) {
+    if (args.size() != 1) return "err usage";
+    const UINT format = RegisterClipboardFormatA(FromHex(args[0]).c_str());
+    return WithClipboard([&] {
+        HANDLE data = GetClipboardData(format);
+        if (!data) return std::string("err no such format");
+        const char* bytes = static_cast<const char*>(GlobalLock(data));
+        std::string copy = bytes ? std::string(bytes, GlobalSize(data)) : std::string();
+        GlobalUnlock(data);
+        return "ok " + ToHex(copy);
+    });
+}
+
+// getfiles: the files of the CF_HDROP, each as hex of UTF-16LE.
+std::string GetFiles(const std::vector<std::string>&) {
+    return WithClipboard([] {
+        HDROP drop = static_cast<HDROP>(GetClipboardData(CF_HDROP));
+        if (!drop) return std::string("err no files");
+        std::string answer = "ok";
+        const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+        for (UINT i = 0; i < count; ++i) {
+            std::wstring name(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+            name.resize(DragQueryFileW(drop, i, name.data(), UINT(name.size())));
+            answer += " " + ToHex(std::string(reinterpret_cast<const char*>(name.data()), name.size() * sizeof(wchar_t)));
+        }
+        return answer;
+    });
+}
+
+// pastefiles <folderhex>: copies the files of the CF_HDROP into the folder with the shell, as
+// Explorer's paste does.
+std::string PasteFiles(const std::vector<std::string>& args) {
+    if (args.size() != 1) return "err usage";
+    std::wstring from;
+    const std::string listed = WithClipboard([&] {
+        HDROP drop = static_cast<HDROP>(GetClipboardData(CF_HDROP));
+        if (!drop) return std::string("err no files");
+        const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+        for (UINT i = 0; i < count; ++i) {
+            std::wstring name(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+            name.resize(DragQueryFileW(drop, i, name.data(), UINT(name.size())));
+            from += name + L'\0';
+        }
+        return std::string("ok");
+    });
+    if (listed != "ok") return listed;
+    from += L'\0';
+    const std::string folder = FromHex(args[0]);
+    std::wstring to(folder.size() + 1, L'\0');
+    to.resize(MultiByteToWideChar(CP_ACP, 0, folder.c_str(), -1, to.data(), int(to.size())));
+    to += L'\0';
+    SHFILEOPSTRUCTW operation{};
+    operation.wFunc = FO_COPY;
+    operation.pFrom = from.c_str();
+    operation.pTo = to.c_str();
+    operation.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT | FOF_NOCONFIRMMKDIR;
+    return SHFileOperationW(&operation) == 0 && !operation.fAnyOperationsAborted ? "ok" : "err copy failed";
+}
+
+const CommandRegistration savedContentRegistrations[] = {
+    {"putmarked", PutMarked}, {"getformat", GetFormat}, {"getfiles", GetFiles}, {"pastefiles", PasteFiles},
 };
 
 }  // namespace
