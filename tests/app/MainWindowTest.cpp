@@ -509,6 +509,18 @@ TEST_F(TrayHandlersTest, KeepingThePictureIsStoredAndReachesTheSaveCycle) {
     EXPECT_TRUE(cycle.KeepsPicture());
 }
 
+TEST_F(TrayHandlersTest, APreviewClickOpensTheLastSavedPictureOnceThereIsOne) {
+    Start(u"[系统配置]\r\n保存地址=C:\\shots");
+    world.files.folders.insert(u"C:\\shots");
+    tray.OnPreviewClicked();
+    EXPECT_EQ(trayWindow.events, std::vector<std::u16string>{}) << "nothing saved yet";
+    world.clipboard.CopyBitmap({'B', 'M', 1, 2});
+    ASSERT_TRUE(cycle.Run());
+    tray.OnPreviewClicked();
+    EXPECT_EQ(trayWindow.events, std::vector<std::u16string>{u"open " + cycle.LastSavedPath()});
+    EXPECT_EQ(cycle.LastSavedPath().rfind(u"C:\\shots\\", 0), 0u);
+}
+
 TEST_F(TrayHandlersTest, NoticesAsBalloonsWhenChosenAndAtATrayStart) {
     Start(u"[系统配置]\r\n检测周期(秒)=2\r\n[扩展设置]\r\n提示方式=气泡");
     trayDetection.OnDetectionButton();
