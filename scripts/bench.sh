@@ -24,6 +24,9 @@ for bench in "$root"/build-win/bench/bench_*.exe; do
   echo "== $(basename "$bench") (Wine, $DISPLAY)"
   (cd "$(dirname "$bench")" && wine "$bench") | tr -d '\r'
 done
+# Memory of a 4K and a 12000x8000 save with the put after it, path alone and with the picture.
+echo "== bench_save_cycle.exe --peak-put (Wine, $DISPLAY)"
+(cd "$root/build-win/bench" && wine bench_save_cycle.exe --peak-put) | tr -d '\r'
 
 # The overlay again on a virtual screen of two monitors and on a 4K screen at 200 %. Wine reads
 # monitors and display scale when its server starts, so it is restarted for each.

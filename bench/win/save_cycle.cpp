@@ -251,7 +251,7 @@ int PeakPut(const char* self) {
     for (const auto& size : sizes) {
         for (const char* mode : {"path", "picture"}) {
             {
-                const auto dib = ScreenDib(bench_picture::Desktop(size[0], size[1]), size[0], size[1]);
+                const auto dib = ScreenDib(desktop_pictures::Desktop(size[0], size[1]), size[0], size[1]);
                 if (!PutOnClipboard(window.get(), CF_DIB, dib.data(), dib.size())) return 1;
             }
             std::string command = std::string("\"") + self + "\" --peak-put-child " + mode + " " +
@@ -284,13 +284,14 @@ int PeakPutChild(const std::string& mode, int width, int height) {
     GetProcessMemoryInfo(GetCurrentProcess(), &put, sizeof put);
     DeleteFileW(Wide(path));
     const auto mb = [](double bytes) { return bytes / 1048576.0; };
-    std::printf("%dx%d PNG save, %s: %s; raw pixels %.0f MB; peak private bytes %.0f MB over the save, "
-                "%.0f MB with the put (x%.2f raw); peak working set %.0f MB\n",
+    // Wine's peak private bytes follow the current value, so the peak is the working set's; the
+    // private bytes after the put are what the program still holds once the clipboard has it.
+    std::printf("%dx%d PNG save, %s: %s; raw pixels %.0f MB; peak working set %.0f MB over the save, "
+                "%.0f MB with the put; private bytes held after the put %.0f MB\n",
                 width, height, keep ? "path and picture" : "path alone", done ? "done" : "FAILED", mb(raw),
-                mb(double(saved.PeakPagefileUsage) - double(before.PagefileUsage)),
-                mb(double(put.PeakPagefileUsage) - double(before.PagefileUsage)),
-                (double(put.PeakPagefileUsage) - double(before.PagefileUsage)) / raw,
-                mb(double(put.PeakWorkingSetSize) - double(before.WorkingSetSize)));
+                mb(double(saved.PeakWorkingSetSize) - double(before.WorkingSetSize)),
+                mb(double(put.PeakWorkingSetSize) - double(before.WorkingSetSize)),
+                mb(double(put.PagefileUsage) - double(before.PagefileUsage)));
     return done ? 0 : 1;
 }
 
