@@ -3,6 +3,7 @@ saved pixels and the file, which another program reads back and the shell pastes
 the program's own put is never saved again, by it or by a copy in another folder; a content
 marked private is left alone."""
 import os
+import tempfile
 
 from PIL import Image
 
@@ -19,8 +20,12 @@ def distinct(i, width=48, height=30):
             for y in range(height)]
 
 
+def fresh_folder(h, name):
+    """A save folder of the case's own: other files' cases save into the same work folder."""
+    return tempfile.mkdtemp(prefix=name + "-", dir=h.work)
+
+
 def keeping(h, folder, period=None):
-    os.makedirs(folder, exist_ok=True)
     return detecting(h, folder, period=period, extra=KEEP_PICTURE)
 
 
@@ -49,7 +54,7 @@ def wait_files(folder, count, what):
 
 
 def test_the_path_the_picture_and_the_file_are_read_back_and_the_file_pastes_as_a_copy(h):
-    folder = os.path.join(h.work, "keep")
+    folder = fresh_folder(h, "keep")
     app = keeping(h, folder)
     pixels = distinct(1)
     put_bitmap(h, pixels)
@@ -63,8 +68,7 @@ def test_the_path_the_picture_and_the_file_are_read_back_and_the_file_pastes_as_
     assert pictures.largest_difference(saved_pixels, pixels) == 0
     assert pictures.largest_difference(clipboard_pixels(h), saved_pixels) == 0, "the picture put back is the saved one"
 
-    pasted = os.path.join(h.work, "pasted")
-    os.makedirs(pasted)
+    pasted = fresh_folder(h, "pasted")
     h.driver.ok("pastefiles", windows_path(pasted).encode().hex())
     copy = os.path.join(pasted, name)
     wait_for(lambda: os.path.exists(copy), "the shell's paste brought no file")
@@ -88,7 +92,7 @@ def test_the_path_the_picture_and_the_file_are_read_back_and_the_file_pastes_as_
 
 
 def test_five_pictures_in_a_burst_are_five_files(h):
-    folder = os.path.join(h.work, "burst")
+    folder = fresh_folder(h, "burst")
     app = keeping(h, folder)
     shots = [distinct(i) for i in range(5)]
     # Each picture follows the last one's file at once, while its put is still being made. The
@@ -107,8 +111,7 @@ def test_five_pictures_in_a_burst_are_five_files(h):
 
 
 def test_text_copied_while_a_4k_picture_is_saved_stays(h):
-    folder = os.path.join(h.work, "big")
-    os.makedirs(folder)
+    folder = fresh_folder(h, "big-kept")
     # The notice opens once the picture is written, and the put comes only after it: text
     # copied while it is open is newer than the picture and must stay.
     app = detecting(h, folder, period="9.9", extra=gbk("\r\n保存提示=1") + KEEP_PICTURE)
@@ -133,11 +136,10 @@ def test_text_copied_while_a_4k_picture_is_saved_stays(h):
 
 
 def test_two_copies_in_two_folders_never_save_each_others_puts(h):
-    first, second = os.path.join(h.work, "first"), os.path.join(h.work, "second")
+    first, second = fresh_folder(h, "first"), fresh_folder(h, "second")
     ini = lambda folder: (gbk("[系统配置]\r\n保存位置=1\r\n保存地址=") + windows_path(folder).encode() +
                           gbk("\r\n[扩展设置]\r\n剪贴板内容=路径和图片\r\n启动时开始检测=1\r\n提示方式=气泡"))
     for folder in (first, second):
-        os.makedirs(folder)
         h.app(ini(folder)).start(wait_window=False)
     main_window = b"YxMainWindow".hex()
     wait_for(lambda: sum(word.startswith(main_window + ":") for word in h.driver.ok("toplevels")) == 2,
@@ -162,7 +164,7 @@ def test_two_copies_in_two_folders_never_save_each_others_puts(h):
 
 
 def test_a_picture_marked_private_is_not_saved(h):
-    folder = os.path.join(h.work, "private")
+    folder = fresh_folder(h, "private")
     app = keeping(h, folder)
     for mark, value in ((b"ExcludeClipboardContentFromMonitorProcessing", 0), (b"CanIncludeInClipboardHistory", 0)):
         path = os.path.join(h.work, "private.dib")
@@ -179,7 +181,7 @@ def test_a_picture_marked_private_is_not_saved(h):
 def test_a_region_capture_is_one_file_with_its_picture_kept(h):
     from test_overlay import drag, open_overlay, overlay_open, show_pattern, xdo
     show_pattern(h)
-    folder = os.path.join(h.work, "region")
+    folder = fresh_folder(h, "region")
     app = keeping(h, folder)
     overlay = open_overlay(h, app)
     drag(300, 200, 420, 290)
