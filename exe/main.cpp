@@ -13,6 +13,7 @@
 #include "platform/Win32CaptureClipboard.h"
 #include "platform/Win32Background.h"
 #include "platform/Win32Files.h"
+#include "platform/Win32LongWork.h"
 #include "platform/Win32MainWindow.h"
 #include "platform/Win32Prompts.h"
 #include "platform/Win32RegionCapture.h"
@@ -54,7 +55,8 @@ int main() {
     PictureEncoder encoder;
     LocalClock clock;
     const SaveFolderBases folderBases{programDirectory, shell.DocumentsFolder()};
-    SaveCycle saveCycle(clipboard, files, encoder, prompts, window, clock, state, folderBases);
+    Win32LongWork longWork;  // the encode and the write, the window answering meanwhile
+    SaveCycle saveCycle(clipboard, files, encoder, longWork, prompts, window, clock, state, folderBases);
     notices.Watch(saveCycle);
     Detection detection(saveCycle, window, prompts, state);
     Win32RegionCapture regionCapture(selection);

@@ -85,6 +85,9 @@ std::u16string SaveCycle::FreeFileName(const std::u16string& folder, const std::
 }
 
 bool SaveCycle::Run() {
+    // Started while this cycle encodes or writes (not from a box of its): what it would find
+    // waits for the cycle after this one, which the detection runs once this one ends.
+    if (depth_ > 0 && !prompts_.AnyOpen()) return false;
     CycleScope scope(depth_, inProgress_);
     // Checked before reading: a taken 4K picture left on the clipboard is not read at every poll.
     std::uint32_t sequence = clipboard_.SequenceNumber();
@@ -113,7 +116,7 @@ bool SaveCycle::Run() {
         if (waits) return;
         window_.ShowPreview(picture);
         readable = picture.HasPixels();
-        result = encoder_.Encode(picture, jpg ? ImageFormat::Jpeg : ImageFormat::Png, encoded);
+        work_.Run([&] { result = encoder_.Encode(picture, jpg ? ImageFormat::Jpeg : ImageFormat::Png, encoded); });
     });
     if (waits) return false;  // still news for the cycle after the box
     seen_ = sequence;
@@ -170,7 +173,9 @@ bool SaveCycle::Run() {
 
     const std::u16string fileName = FreeFileName(folder, stem, extension);
     const std::u16string fullPath = folder + u"\\" + fileName;
-    if (const FileStatus written = files_.WriteNewFile(fullPath, encoded); !written) {
+    FileStatus written = FileStatus::Done();
+    work_.Run([&] { written = files_.WriteNewFile(fullPath, encoded); });
+    if (!written) {
         prompts_.ShowError(WithReason(u"截图保存为 [ " + fileName + u" ] 失败!", folderMade ? written.error : folderMade.error),
                            kPromptTitle);
         return false;

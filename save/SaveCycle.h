@@ -6,6 +6,7 @@
 #include "save/CaptureClipboard.h"
 #include "save/Clock.h"
 #include "save/CountedPrompts.h"
+#include "save/LongWork.h"
 #include "files/Files.h"
 #include "picture/ImageEncoder.h"
 #include "save/SaveFolder.h"
@@ -30,9 +31,10 @@ PictureKey KeyOf(const Picture& picture);
 class SaveCycle {
 public:
     // folderBases: where an empty or relative save folder text leads (save/SaveFolder.h).
-    SaveCycle(CaptureClipboard& clipboard, Files& files, ImageEncoder& encoder, CountedPrompts& prompts,
+    // The encode and the write run as `work`, the window answering meanwhile.
+    SaveCycle(CaptureClipboard& clipboard, Files& files, ImageEncoder& encoder, LongWork& work, CountedPrompts& prompts,
               MainWindowView& window, Clock& clock, WindowState& state, SaveFolderBases folderBases)
-        : clipboard_(clipboard), files_(files), encoder_(encoder), prompts_(prompts), window_(window),
+        : clipboard_(clipboard), files_(files), encoder_(encoder), work_(work), prompts_(prompts), window_(window),
           clock_(clock), state_(state), folderBases_(std::move(folderBases)) {}
 
     // True when a file was written; every failure has been shown to the user already.
@@ -59,6 +61,7 @@ private:
     CaptureClipboard& clipboard_;
     Files& files_;
     ImageEncoder& encoder_;
+    LongWork& work_;
     CountedPrompts& prompts_;
     MainWindowView& window_;
     Clock& clock_;

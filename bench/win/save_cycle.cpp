@@ -29,6 +29,7 @@
 #include "platform/LocalClock.h"
 #include "platform/Win32CaptureClipboard.h"
 #include "platform/Win32Files.h"
+#include "platform/Win32LongWork.h"
 #include "platform/WideText.h"
 #include "tests/save/SaveFakes.h"
 #include "tests/win/CaptureTestSupport.h"
@@ -317,7 +318,8 @@ int Idle(int seconds) {
     fakes::Prompts noPrompts(log);
     CountedPrompts prompts(noPrompts);
     WindowState state;
-    SaveCycle cycle(clipboard, files, encoder, prompts, view, clock, state, {u"C:\\shots", u""});
+    Win32LongWork work;
+    SaveCycle cycle(clipboard, files, encoder, work, prompts, view, clock, state, {u"C:\\shots", u""});
 
     const UINT_PTR timer = 1;
     SetTimer(window.get(), timer, 2000, nullptr);

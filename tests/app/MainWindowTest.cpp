@@ -403,7 +403,7 @@ protected:
     FakeTrayWindow trayWindow;
     NoticePrompts notices{world.prompts, icon};
     CountedPrompts trayPrompts{notices};
-    SaveCycle cycle{world.clipboard, world.files, world.encoder, trayPrompts, view, world.clock, state, {u"C:\\yx", u""}};
+    SaveCycle cycle{world.clipboard, world.files, world.encoder, world.work, trayPrompts, view, world.clock, state, {u"C:\\yx", u""}};
     Detection trayDetection{cycle, view, trayPrompts, state};
     MainWindow main{{settings, view, shell, trayPrompts, state, trayDetection, regionCapture}, u"C:\\yx"};
     TrayHandlers tray{{settings, icon, hotkeys, autostart, trayWindow, main, trayDetection, view, shell, state, cycle,

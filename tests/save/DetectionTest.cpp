@@ -224,6 +224,54 @@ TEST(Detection, SecondPictureWaitsForTheFolderQuestionAndIsSavedAfterIt) {
     EXPECT_EQ(w.log, Log({u"timer 0", u"timer 500"})) << "nothing is saved twice";
 }
 
+// A picture copied while the first one is encoded or written (the window answering meanwhile,
+// so its notification and the poll's ticks arrive then) is saved after it, once, and its path
+// is what the clipboard holds at the end.
+enum class Job { Encode = 1, Write = 2 };
+enum class Announced { Notification, Ticks, Both };
+
+struct WorkCase {
+    Job job;
+    Announced announced;
+};
+
+std::string Name(const testing::TestParamInfo<WorkCase>& info) {
+    const char* announced[] = {"Notification", "Ticks", "Both"};
+    return std::string(info.param.job == Job::Encode ? "Encode" : "Write") + "_" + announced[int(info.param.announced)];
+}
+
+class PictureCopiedWhileASaveWorks : public testing::TestWithParam<WorkCase> {};
+
+TEST_P(PictureCopiedWhileASaveWorks, IsSavedAfterItOnce) {
+    fakes::World w;
+    w.state.pollPeriodMs = 500;
+    w.detection.OnDetectionButton();
+    w.work.during = [&](int job) {
+        if (job != int(GetParam().job)) return;
+        w.clipboard.CopyBitmap({'B', 'M', 2, 2});
+        if (GetParam().announced != Announced::Ticks) w.detection.OnClipboardUpdate();
+        if (GetParam().announced != Announced::Notification)
+            for (int i = 0; i < 2; ++i) w.detection.OnTimerTick();
+    };
+    w.clipboard.CopyBitmap({'B', 'M', 1, 1});
+    w.detection.OnClipboardUpdate();
+    if (GetParam().announced == Announced::Ticks) w.detection.OnTimerTick();  // the poll that finds it
+    EXPECT_EQ(w.files.written, (std::map<std::u16string, ImageBytes>{{u"D:\\shots\\2022111123.png", {'P', 'B', 'M', 1, 1}},
+                                                                     {u"D:\\shots\\2022111123_2.png", {'P', 'B', 'M', 2, 2}}}));
+    EXPECT_EQ(w.state.saveCount, 2);
+    EXPECT_EQ(w.clipboard.text, u"D:\\shots\\2022111123_2.png") << "the first path never replaced the newer picture";
+    w.log.clear();
+    w.detection.OnTimerTick();
+    w.detection.OnClipboardUpdate();
+    EXPECT_EQ(w.log, Log({u"timer 0", u"timer 500"})) << "nothing is saved twice";
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, PictureCopiedWhileASaveWorks,
+                         testing::Values(WorkCase{Job::Encode, Announced::Notification}, WorkCase{Job::Encode, Announced::Ticks},
+                                         WorkCase{Job::Encode, Announced::Both}, WorkCase{Job::Write, Announced::Notification},
+                                         WorkCase{Job::Write, Announced::Ticks}, WorkCase{Job::Write, Announced::Both}),
+                         Name);
+
 // Each picture's notice copies the next picture: the changes announced meanwhile are taken up
 // until the clipboard is quiet, not once.
 TEST(Detection, ChangesAnnouncedWhileAChangeAnnouncedMeanwhileIsSavedAreSavedToo) {

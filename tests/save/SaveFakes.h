@@ -38,17 +38,20 @@ class Clipboard : public CaptureClipboard {
 public:
     explicit Clipboard(Log& log) : log_(log) {}
     std::uint32_t SequenceNumber() override { return sequence; }
-    // The bitmap's bytes are one row of 32-bit pixels, held in place like the clipboard's block.
+    // The bitmap's bytes are one row of 32-bit pixels.
     ClipboardRead ReadBitmap(std::uint32_t& read, const std::function<void(const Picture&)>& use) override {
         read = sequence;
         if (marks.keepOut || marks.ownPut) return ClipboardRead::LeftAlone;
         const bool found = !bitmap.empty() && (text.empty() || !file.empty());
         if (found) {
+            // Copied out, as the real clipboard does: a copy made while the picture is used
+            // does not change it.
+            const ImageBytes copy = bitmap;
             Picture picture;
-            picture.width = int(bitmap.size() / 4);
+            picture.width = int(copy.size() / 4);
             picture.height = 1;
-            picture.top = readable ? bitmap.data() : nullptr;
-            picture.stride = std::ptrdiff_t(bitmap.size());
+            picture.top = readable ? copy.data() : nullptr;
+            picture.stride = std::ptrdiff_t(copy.size());
             log_.push_back(u"clipboard opened");
             held = true;
             use(picture);
@@ -257,6 +260,19 @@ private:
     Log& log_;
 };
 
+// The save's long work, run in place. `during` runs inside each job, given its number from 1,
+// as the window's messages are handled while a real one runs on its own thread.
+class Work : public LongWork {
+public:
+    void Run(const std::function<void()>& job) override {
+        ++jobs;
+        if (during) during(jobs);
+        job();
+    }
+    int jobs = 0;
+    std::function<void(int job)> during;
+};
+
 class FixedClock : public Clock {
 public:
     LocalDateTime Now() override { return moment; }
@@ -269,12 +285,13 @@ struct World {
     Clipboard clipboard{log};
     Files files{log};
     Encoder encoder{log};
+    Work work;
     Prompts prompts{log, &clipboard};
     CountedPrompts countedPrompts{prompts};
     MainWindow window{log};
     FixedClock clock;
     WindowState state;
-    SaveCycle cycle{clipboard, files, encoder, countedPrompts, window, clock, state,
+    SaveCycle cycle{clipboard, files, encoder, work, countedPrompts, window, clock, state,
                     SaveFolderBases{u"C:\\yx", u"C:\\Users\\me\\Documents\\"}};
     Detection detection{cycle, window, countedPrompts, state};
 

@@ -11,6 +11,7 @@
 #include "platform/ScopedHandle.h"
 #include "platform/TemporaryFile.h"
 #include "platform/Win32Files.h"
+#include "platform/Win32LongWork.h"
 #include "tests/save/SaveFakes.h"
 #include "tests/win/CaptureTestSupport.h"
 #include "tests/win/WinTestSupport.h"
@@ -174,7 +175,8 @@ TEST(SaveCycle, SavesTheClipboardPictureAndPutsItsPath) {
     PictureEncoder encoder;
     LocalClock clock;
     WindowState state;
-    SaveCycle cycle(clipboard, files, encoder, prompts, window, clock, state, {scratch.path(), u""});
+    Win32LongWork work;
+    SaveCycle cycle(clipboard, files, encoder, work, prompts, window, clock, state, {scratch.path(), u""});
 
     const dib::Picture picture = dib::WiderPicture();
     for (int save = 1; save <= 2; ++save) {

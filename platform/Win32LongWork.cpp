@@ -1,0 +1,55 @@
+#include "platform/Win32LongWork.h"
+
+#include <windows.h>
+
+#include <optional>
+
+#include "platform/ScopedDisabledWindows.h"
+#include "platform/ScopedHandle.h"
+
+namespace {
+
+// Long enough for a typical screenshot's encode, short enough that nobody sees the window stop.
+constexpr DWORD kPlainWaitMs = 30;
+
+DWORD WINAPI RunJob(void* job) {
+    (*static_cast<const std::function<void()>*>(job))();
+    return 0;
+}
+
+// Handles the thread's messages until `done` is signalled. After a WM_QUIT only messages sent by
+// other threads and programs are answered; the quit is posted again for the loop it was meant for.
+void AnswerUntil(HANDLE done) {
+    std::optional<WPARAM> quit;
+    for (;;) {
+        const DWORD wake = quit ? QS_SENDMESSAGE : QS_ALLINPUT;
+        if (MsgWaitForMultipleObjects(1, &done, FALSE, INFINITE, wake) == WAIT_OBJECT_0) break;
+        MSG message;
+        if (quit) {
+            PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+            continue;
+        }
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                quit = message.wParam;
+                break;
+            }
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    if (quit) PostQuitMessage(int(*quit));
+}
+
+}  // namespace
+
+void Win32LongWork::Run(const std::function<void()>& job) {
+    ScopedHandle worker(CreateThread(nullptr, 0, RunJob, const_cast<std::function<void()>*>(&job), 0, nullptr));
+    if (!worker.valid()) {
+        job();  // no thread to spare: the job here, the window waiting as it did before
+        return;
+    }
+    if (WaitForSingleObject(worker.get(), kPlainWaitMs) == WAIT_OBJECT_0) return;
+    const ScopedDisabledWindows disabled(GetCurrentThreadId());
+    AnswerUntil(worker.get());
+}
