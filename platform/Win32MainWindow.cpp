@@ -161,6 +161,18 @@ LRESULT Win32MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
     case WM_CLIPBOARDUPDATE:
         detection_->OnClipboardUpdate();
         return 0;
+    case WM_CLOSE:
+        // Disabled, the window is under one of its boxes or a save's encode or write: closing
+        // now would pull the window from under them. It closes once they are done, the file
+        // finished and its path put.
+        if (!IsWindowEnabled(window_)) {
+            closeWhenEnabled_ = true;
+            return 0;
+        }
+        break;
+    case WM_ENABLE:
+        if (wParam && std::exchange(closeWhenEnabled_, false)) PostMessageW(window_, WM_CLOSE, 0, 0);
+        return 0;
     case WM_CTLCOLORSTATIC:
         if (reinterpret_cast<HWND>(lParam) == ControlWindow(Control::FolderLabel)) {
             // The label shows the panel through it; the panel is a plain button-face fill.

@@ -76,6 +76,7 @@ private:
     TrayHandlers* tray_ = nullptr;
     UINT taskbarCreated_ = 0;  // Explorer (re)started: the icon must be added again
     UINT showRequest_ = 0;     // a second start from this folder
+    bool closeWhenEnabled_ = false;  // asked to close under a box or a save: closes after it
     POINT menuAnchor_{};       // where the tray asked for its menu
     std::array<HWND, kControlCount> controls_{};
     ControlRects rects_{};  // the laid-out geometry, also where it is empty

@@ -247,6 +247,23 @@ std::string State(const std::vector<std::string>& args) {
            " " + std::to_string(process) + " " + std::to_string(static_cast<unsigned long>(GetWindowLongA(window, GWL_STYLE)));
 }
 
+// answerbusy <hwnd> <timeoutms>: waits until the window is disabled (under a box, or while a
+// save encodes and writes), then sends it WM_NULL; "ok 1" when the answer came while it was
+// still disabled, i.e. during that work.
+std::string AnswerBusy(const std::vector<std::string>& args) {
+    if (args.size() != 2) return "err usage";
+    HWND window = ParseWindow(args[0]);
+    const DWORD timeout = std::stoul(args[1]);
+    const DWORD start = GetTickCount();
+    while (IsWindowEnabled(window)) {
+        if (!IsWindow(window) || GetTickCount() - start > timeout) return "err never disabled";
+        Sleep(1);
+    }
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, timeout, &result)) return "err no answer";
+    return std::string("ok ") + (IsWindowEnabled(window) ? "0" : "1");
+}
+
 // click <button>: posted, since a click that opens a modal box would block a sent one.
 std::string Click(const std::vector<std::string>& args) {
     if (args.size() != 1) return "err usage";
@@ -372,7 +389,7 @@ std::string Dpi(const std::vector<std::string>&) {
 const CommandRegistration registrations[] = {
     {"acp", AnsiCodePage}, {"wtext", WideText}, {"wsettext", WideSetText},
     {"find", Find},   {"findbox", FindBox}, {"boxcount", BoxCount}, {"control", ControlById}, {"text", Text},       {"settext", SetText},
-    {"check", Check}, {"rect", Rect}, {"crect", ChildRect},       {"state", State},         {"click", Click},     {"close", Close},
+    {"check", Check}, {"rect", Rect}, {"crect", ChildRect},       {"state", State}, {"answerbusy", AnswerBusy},         {"click", Click},     {"close", Close},
     {"boxclick", BoxClick}, {"resize", Resize}, {"key", Key},         {"screen", Screen},
     {"focus", Focus},
     {"child", Child}, {"monitors", Monitors}, {"painted", Painted}, {"toplevels", TopLevels}, {"dpi", Dpi},

@@ -1,0 +1,62 @@
+// The save's long work on its own thread: the window thread keeps answering (sent messages,
+// timers) while it runs, its windows take no input meanwhile and are enabled again after it,
+// and a WM_QUIT met meanwhile is not lost.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/ScopedHandle.h"
+#include "platform/Win32LongWork.h"
+
+namespace {
+
+constexpr UINT kDeadlineMs = 30000;  // a frozen window thread makes the job wait this long, then fail
+
+HANDLE g_timerFired = nullptr;
+void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) { SetEvent(g_timerFired); }
+
+// A hidden top-level window: only top-level windows are disabled under a box.
+struct TopLevelWindow {
+    HWND window = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    ~TopLevelWindow() { DestroyWindow(window); }
+};
+
+bool Answers(HWND window) {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kDeadlineMs, &result) != 0;
+}
+
+TEST(LongWork, TheWindowAnswersAndTicksWhileTheJobRunsAndTakesNoInput) {
+    TopLevelWindow top;
+    ASSERT_TRUE(top.window);
+    ScopedHandle timerFired(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    g_timerFired = timerFired.get();
+    ASSERT_NE(SetTimer(top.window, 1, 10, OnTimer), 0u);
+    const DWORD windowThread = GetCurrentThreadId();
+    bool answered = false, ticked = false, disabled = false, answeredAfterQuit = false;
+    bool ranElsewhere = false;
+
+    Win32LongWork().Run([&] {
+        ranElsewhere = GetCurrentThreadId() != windowThread;
+        answered = Answers(top.window);
+        ticked = WaitForSingleObject(timerFired.get(), kDeadlineMs) == WAIT_OBJECT_0;
+        disabled = !IsWindowEnabled(top.window);
+        // The program's message loop must still end: the quit waits for the job.
+        PostThreadMessageW(windowThread, WM_QUIT, 7, 0);
+        answeredAfterQuit = Answers(top.window);
+    });
+    KillTimer(top.window, 1);
+
+    EXPECT_TRUE(ranElsewhere) << "the job ran on the window's thread";
+    EXPECT_TRUE(answered) << "a message sent by another thread waited for the job";
+    EXPECT_TRUE(ticked) << "the window's timer did not fire while the job ran";
+    EXPECT_TRUE(disabled) << "the window took input while the job ran";
+    EXPECT_TRUE(answeredAfterQuit);
+    EXPECT_TRUE(IsWindowEnabled(top.window)) << "enabled again after the job";
+    MSG quit;
+    ASSERT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the quit was lost";
+    EXPECT_EQ(quit.wParam, 7u);
+}
+
+}  // namespace
