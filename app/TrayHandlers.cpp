@@ -48,6 +48,11 @@ void TrayHandlers::OnStatusChanged() {
     if (iconShown_) ShowIcon();
 }
 
+void TrayHandlers::OnSaveProgress(std::optional<int> permille) {
+    savingPermille_ = permille;
+    OnStatusChanged();
+}
+
 void TrayHandlers::RegisterHotkey(bool reportTaken) {
     if (!extended_.captureHotkey) {
         parts_.hotkeys.Unregister();
@@ -75,6 +80,7 @@ TrayState TrayHandlers::State() {
     state.hotkey = extended_.captureHotkey;
     state.hotkeyTaken = hotkeyTaken_;
     state.busy = Busy();
+    state.savingPermille = savingPermille_;
     return state;
 }
 

@@ -56,6 +56,8 @@ public:
     void OnMinimized();
     // Detection or the save count changed: the icon's look and tooltip follow.
     void OnStatusChanged();
+    // A long save's progress in thousandths, shown in the tooltip; nothing once it is done.
+    void OnSaveProgress(std::optional<int> permille);
     void OnAboutToBeDestroyed();
 
     const ExtendedSettings& settings() const { return extended_; }
@@ -77,4 +79,5 @@ private:
     bool iconShown_ = false;
     int iconRetriesLeft_ = 0;
     bool hotkeyTaken_ = false;
+    std::optional<int> savingPermille_;  // a long save under way
 };

@@ -30,6 +30,8 @@ std::vector<TrayMenuItem> TrayMenuItems(const TrayState& state) {
 }
 
 std::u16string TrayTooltip(const TrayState& state) {
+    if (state.savingPermille)
+        return u"映匣 · 正在保存 " + TextFromAscii(std::to_string(*state.savingPermille / 10)) + u"%";
     if (!state.detectionOn) return u"映匣 · 未检测";
     return u"映匣 · 检测中 · 已保存 " + TextFromAscii(std::to_string(state.saveCount)) + u" 张";
 }

@@ -37,11 +37,12 @@ struct TrayState {
     std::optional<Hotkey> hotkey;    // nullopt: none
     bool hotkeyTaken = false;        // registering it failed
     bool busy = false;               // the overlay, a box or the settings dialog is open
+    std::optional<int> savingPermille;  // a long save under way, and how far it has come
 };
 
 std::vector<TrayMenuItem> TrayMenuItems(const TrayState& state);
 
-// "映匣 · 检测中 · 已保存 N 张" or "映匣 · 未检测".
+// "映匣 · 检测中 · 已保存 N 张" or "映匣 · 未检测"; while a long save runs, "映匣 · 正在保存 P%".
 std::u16string TrayTooltip(const TrayState& state);
 
 // "Ctrl+Alt+X" or "无".

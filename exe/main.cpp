@@ -55,7 +55,9 @@ int main() {
     PictureEncoder encoder;
     LocalClock clock;
     const SaveFolderBases folderBases{programDirectory, shell.DocumentsFolder()};
-    Win32LongWork longWork;  // the encode and the write, the window answering meanwhile
+    // The encode and the write, the window answering meanwhile and showing how far a long one is.
+    Win32LongWork longWork([&] { return encoder.Permille(); },
+                           [&](std::optional<int> permille) { window.ShowSaveProgress(permille); });
     SaveCycle saveCycle(clipboard, files, encoder, longWork, prompts, window, clock, state, folderBases);
     notices.Watch(saveCycle);
     Detection detection(saveCycle, window, prompts, state);

@@ -292,7 +292,7 @@ int JpegBandMcuRows(int width) {
     return int(std::clamp<std::uint64_t>(kBandPixels / (256 * mcusPerRow), 1, std::max<std::uint64_t>(1, 65535 / mcusPerRow)));
 }
 
-EncodeResult EncodeJpeg(const Picture& picture, ImageBytes& out, int threads) {
+EncodeResult EncodeJpeg(const Picture& picture, ImageBytes& out, int threads, std::atomic<int>* permille) {
     if (!picture.HasPixels() || picture.width <= 0 || picture.height <= 0) return EncodeResult::kFailed;
     if (picture.width > kLargestJpegSide || picture.height > kLargestJpegSide) return EncodeResult::kTooLarge;
 
@@ -320,7 +320,8 @@ EncodeResult EncodeJpeg(const Picture& picture, ImageBytes& out, int threads) {
                 if (band > 0) file.insert(file.end(), {0xFF, std::uint8_t(0xD0 + (band - 1) % 8)});  // RSTn
                 const ImageBytes& from = coded[std::size_t(band) % coded.size()];
                 file.insert(file.end(), from.begin(), from.end());
-            });
+            },
+            permille);
         if (!done) return EncodeResult::kTooLarge;
         file.insert(file.end(), {0xFF, 0xD9});
     } catch (const std::bad_alloc&) {

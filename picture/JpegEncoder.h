@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+
 #include "picture/EncodeResult.h"
 #include "picture/ImageBytes.h"
 #include "picture/Picture.h"
@@ -8,9 +10,9 @@
 // GDI+'s own files), 4:2:0 chroma subsampling and the standard Huffman tables. Alpha is
 // dropped. Pictures wider or taller than kLargestJpegSide give kTooLarge.
 // Large pictures are coded in bands of MCU rows on `threads` threads (0: every core), joined by
-// restart markers; the file is the same for any number of threads.
-// On any outcome but kEncoded, `out` is left as it was.
-EncodeResult EncodeJpeg(const Picture& picture, ImageBytes& out, int threads = 0);
+// restart markers; the file is the same for any number of threads. `permille`, when given,
+// follows how far the encode has come (ParallelBands.h). On any outcome but kEncoded, `out` is left as it was.
+EncodeResult EncodeJpeg(const Picture& picture, ImageBytes& out, int threads = 0, std::atomic<int>* permille = nullptr);
 
 // The format holds 65535 pixels a side, but libjpeg, and so most viewers, refuse a file of more
 // than 65500: no file is better than one that no reader opens.

@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <atomic>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -15,9 +16,10 @@ inline int EncoderThreads(int requested) {
 // taken, so the order of the results (and so the file) never depends on the threads, and at
 // most one wave's results are held at once. work returns false on failure (it must not throw);
 // the first failure stops the run, and RunBands returns false. A thread the system refuses
-// runs its band on the calling thread.
+// runs its band on the calling thread. With `permille`, how far the run has come is stored there
+// in thousandths as the bands are done, for another thread to show.
 template <class Work, class Done>
-bool RunBands(int count, int threads, const Work& work, const Done& done) {
+bool RunBands(int count, int threads, const Work& work, const Done& done, std::atomic<int>* permille = nullptr) {
     threads = std::max(1, threads);
     std::vector<char> ok(std::size_t(std::min(count, threads)));
     for (int first = 0; first < count; first += threads) {
@@ -36,6 +38,7 @@ bool RunBands(int count, int threads, const Work& work, const Done& done) {
         for (int k = 0; k < wave; ++k)
             if (!ok[std::size_t(k)]) return false;
         for (int k = 0; k < wave; ++k) done(first + k);
+        if (permille) permille->store(int((first + wave) * 1000LL / count), std::memory_order_relaxed);
     }
     return true;
 }

@@ -4,5 +4,9 @@
 #include "picture/PngEncoder.h"
 
 EncodeResult PictureEncoder::Encode(const Picture& picture, ImageFormat format, ImageBytes& out) {
-    return format == ImageFormat::Png ? EncodePng(picture, out) : EncodeJpeg(picture, out);
+    permille_.store(0, std::memory_order_relaxed);
+    const EncodeResult result =
+        format == ImageFormat::Png ? EncodePng(picture, out, 0, &permille_) : EncodeJpeg(picture, out, 0, &permille_);
+    permille_.store(1000, std::memory_order_relaxed);
+    return result;
 }

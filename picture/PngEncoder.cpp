@@ -231,7 +231,7 @@ int PngBandRows(int width, bool alpha) {
     return int(std::clamp<std::uint64_t>(kBandBytes / rowBytes, 1, std::uint64_t(1) << 30));
 }
 
-EncodeResult EncodePng(const Picture& picture, ImageBytes& out, int threads) {
+EncodeResult EncodePng(const Picture& picture, ImageBytes& out, int threads, std::atomic<int>* permille) {
     if (!picture.HasPixels() || picture.width <= 0 || picture.height <= 0) return EncodeResult::kFailed;
     const bool alpha = HasRealAlpha(picture);
     const int bpp = alpha ? 4 : 3;
@@ -278,7 +278,8 @@ EncodeResult EncodePng(const Picture& picture, ImageBytes& out, int threads) {
                 chunks.Append(from.bytes.data(), from.bytes.size());
                 adler = band == 0 ? from.adler : AdlerCombine(adler, from.adler, from.size);
                 ImageBytes().swap(from.bytes);
-            });
+            },
+            permille);
         if (!done) return EncodeResult::kTooLarge;
         std::uint8_t check[4];
         PutU32(check, adler);

@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+
 #include "picture/EncodeResult.h"
 #include "picture/ImageBytes.h"
 #include "picture/Picture.h"
@@ -6,9 +8,9 @@
 // Encodes a picture as a PNG file: 8-bit RGB, or RGBA when HasRealAlpha (PictureRows.h).
 // Rows stay unfiltered unless the Sub filter looks cheaper (photos, gradients); ScreenDeflate
 // compresses them. Large pictures are compressed in bands of rows on `threads` threads (0: every
-// core); the file is the same for any number of threads. On any outcome but kEncoded, `out` is
-// left as it was.
-EncodeResult EncodePng(const Picture& picture, ImageBytes& out, int threads = 0);
+// core); the file is the same for any number of threads. `permille`, when given, follows how far
+// the encode has come (ParallelBands.h). On any outcome but kEncoded, `out` is left as it was.
+EncodeResult EncodePng(const Picture& picture, ImageBytes& out, int threads = 0, std::atomic<int>* permille = nullptr);
 
 // Rows in one band of a picture of this width (the last band may have fewer).
 int PngBandRows(int width, bool alpha);

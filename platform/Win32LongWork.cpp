@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <optional>
-
 #include "platform/ScopedDisabledWindows.h"
 #include "platform/ScopedHandle.h"
 
@@ -11,19 +9,45 @@ namespace {
 
 // Long enough for a typical screenshot's encode, short enough that nobody sees the window stop.
 constexpr DWORD kPlainWaitMs = 30;
+// A job shorter than this shows no progress; a longer one updates it this often.
+constexpr DWORD kProgressAfterMs = 1000;
+constexpr DWORD kProgressEveryMs = 100;
 
 DWORD WINAPI RunJob(void* job) {
     (*static_cast<const std::function<void()>*>(job))();
     return 0;
 }
 
+}  // namespace
+
+void Win32LongWork::Run(const std::function<void()>& job) {
+    ScopedHandle worker(CreateThread(nullptr, 0, RunJob, const_cast<std::function<void()>*>(&job), 0, nullptr));
+    if (!worker.valid()) {
+        job();  // no thread to spare: the job here, the window waiting as it did before
+        return;
+    }
+    if (WaitForSingleObject(worker.get(), kPlainWaitMs) == WAIT_OBJECT_0) return;
+    const ScopedDisabledWindows disabled(GetCurrentThreadId());
+    AnswerUntil(worker.get());
+}
+
 // Handles the thread's messages until `done` is signalled. After a WM_QUIT only messages sent by
 // other threads and programs are answered; the quit is posted again for the loop it was meant for.
-void AnswerUntil(HANDLE done) {
+void Win32LongWork::AnswerUntil(HANDLE done) {
+    const ULONGLONG started = GetTickCount64();
+    ULONGLONG nextShow = started + kProgressAfterMs;
+    bool shown = false;
     std::optional<WPARAM> quit;
     for (;;) {
         const DWORD wake = quit ? QS_SENDMESSAGE : QS_ALLINPUT;
-        if (MsgWaitForMultipleObjects(1, &done, FALSE, INFINITE, wake) == WAIT_OBJECT_0) break;
+        const DWORD woken = MsgWaitForMultipleObjects(1, &done, FALSE, show_ ? kProgressEveryMs : INFINITE, wake);
+        if (woken == WAIT_OBJECT_0) break;
+        if (show_ && GetTickCount64() >= nextShow) {
+            show_(progress_ ? progress_() : 0);
+            shown = true;
+            nextShow = GetTickCount64() + kProgressEveryMs;
+        }
+        if (woken == WAIT_TIMEOUT) continue;
         MSG message;
         if (quit) {
             PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
@@ -38,18 +62,6 @@ void AnswerUntil(HANDLE done) {
             DispatchMessageW(&message);
         }
     }
+    if (shown) show_(std::nullopt);
     if (quit) PostQuitMessage(int(*quit));
-}
-
-}  // namespace
-
-void Win32LongWork::Run(const std::function<void()>& job) {
-    ScopedHandle worker(CreateThread(nullptr, 0, RunJob, const_cast<std::function<void()>*>(&job), 0, nullptr));
-    if (!worker.valid()) {
-        job();  // no thread to spare: the job here, the window waiting as it did before
-        return;
-    }
-    if (WaitForSingleObject(worker.get(), kPlainWaitMs) == WAIT_OBJECT_0) return;
-    const ScopedDisabledWindows disabled(GetCurrentThreadId());
-    AnswerUntil(worker.get());
 }

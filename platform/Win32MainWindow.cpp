@@ -402,6 +402,29 @@ void Win32MainWindow::ShowPreview(const Picture& picture) {
     PreviewPictureBox::SetPicture(box, MakeThumbnail(picture, maxWidth, maxHeight));
 }
 
+void Win32MainWindow::ShowSaveProgress(std::optional<int> permille) {
+    if (tray_) tray_->OnSaveProgress(permille);
+    if (!permille) {
+        if (saveProgress_) ShowWindow(saveProgress_, SW_HIDE);
+        return;
+    }
+    HWND preview = ControlWindow(Control::Preview);
+    if (!saveProgress_) {
+        const INITCOMMONCONTROLSEX classes{sizeof classes, ICC_PROGRESS_CLASS};
+        InitCommonControlsEx(&classes);
+        saveProgress_ = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD, 0, 0, 0, 0, window_, nullptr,
+                                        GetModuleHandleW(nullptr), nullptr);
+        if (!saveProgress_) return;
+        SendMessageW(saveProgress_, PBM_SETRANGE32, 0, 1000);
+    }
+    RECT at{};
+    GetWindowRect(preview, &at);
+    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&at), 2);
+    SetWindowPos(saveProgress_, HWND_TOP, at.left, at.top, at.right - at.left, MulDiv(4, dpi_, 96),
+                 SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    SendMessageW(saveProgress_, PBM_SETPOS, WPARAM(*permille), 0);
+}
+
 void Win32MainWindow::ClearPreview() { PreviewPictureBox::SetPicture(ControlWindow(Control::Preview), {}); }
 
 int RunMessageLoop(HWND mainWindow) {

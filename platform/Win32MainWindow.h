@@ -1,6 +1,8 @@
 #pragma once
 #include <windows.h>
 
+#include <optional>
+
 #include <array>
 #include <memory>
 
@@ -47,6 +49,9 @@ public:
 
     void ShowPreview(const Picture& picture) override;
     void ClearPreview() override;
+    // A thin bar along the preview's top while a long save runs, and the tray's tooltip; nothing
+    // hides the bar.
+    void ShowSaveProgress(std::optional<int> permille);
     void SetPollPeriod(std::int32_t periodMs) override;
     void ListenToClipboard(bool on) override;
 
@@ -76,6 +81,7 @@ private:
     TrayHandlers* tray_ = nullptr;
     UINT taskbarCreated_ = 0;  // Explorer (re)started: the icon must be added again
     UINT showRequest_ = 0;     // a second start from this folder
+    HWND saveProgress_ = nullptr;  // the bar, a child made at the first long save
     bool closeWhenEnabled_ = false;  // asked to close under a box or a save: closes after it
     POINT menuAnchor_{};       // where the tray asked for its menu
     std::array<HWND, kControlCount> controls_{};

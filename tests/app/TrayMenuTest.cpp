@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"BusyAutostartStays", With([](TrayState& s) { s.busy = true; s.autostartHere = true; }), TrayCommand::Autostart, u"开机启动(&A)", true, true}),
     [](const testing::TestParamInfo<StateCase>& info) { return info.param.name; });
 
-TEST(TrayTooltip, FollowsDetectionAndTheCount) {
+TEST(TrayTooltip, FollowsDetectionTheCountAndALongSave) {
     TrayState state;
     EXPECT_EQ(TrayTooltip(state), u"映匣 · 未检测");
     state.saveCount = 3;
@@ -83,6 +83,10 @@ TEST(TrayTooltip, FollowsDetectionAndTheCount) {
     EXPECT_EQ(TrayTooltip(state), u"映匣 · 检测中 · 已保存 3 张");
     state.saveCount = 0;
     EXPECT_EQ(TrayTooltip(state), u"映匣 · 检测中 · 已保存 0 张");
+    state.savingPermille = 456;
+    EXPECT_EQ(TrayTooltip(state), u"映匣 · 正在保存 45%") << "a long save says how far it has come";
+    state.savingPermille = 1000;
+    EXPECT_EQ(TrayTooltip(state), u"映匣 · 正在保存 100%");
 }
 
 TEST(TrayTexts, KeyTakenBalloon) {

@@ -1,6 +1,8 @@
 // The encoders judged by the reference decoders: every PNG decodes to exactly the picture's
 // pixels with libpng, every JPEG decodes with libjpeg and is as close and as small as libjpeg's
 // own file at GDI+'s settings (quality 75, 4:2:0).
+#include <atomic>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -221,10 +223,13 @@ TEST_P(EncoderBands, SameFileOnAnyNumberOfThreadsAndDecodes) {
     for (const int threads : {2, 3, 8}) {
         SCOPED_TRACE(testing::Message() << threads << " threads");
         ImageBytes png, jpeg;
-        ASSERT_EQ(EncodePng(*picture, png, threads), EncodeResult::kEncoded);
-        ASSERT_EQ(EncodeJpeg(*picture, jpeg, threads), EncodeResult::kEncoded);
+        std::atomic<int> pngDone{-1}, jpegDone{-1};
+        ASSERT_EQ(EncodePng(*picture, png, threads, &pngDone), EncodeResult::kEncoded);
+        ASSERT_EQ(EncodeJpeg(*picture, jpeg, threads, &jpegDone), EncodeResult::kEncoded);
         EXPECT_TRUE(png == png1) << "PNG differs from one thread's";
         EXPECT_TRUE(jpeg == jpeg1) << "JPEG differs from one thread's";
+        EXPECT_EQ(pngDone, 1000) << "the progress ends at the whole picture";
+        EXPECT_EQ(jpegDone, 1000);
     }
 
     const reference::Image png = reference::DecodePng(png1);
@@ -289,7 +294,7 @@ TEST(Encoders, PictureWithoutPixelsFailsAndLeavesTheOutputAlone) {
     empty.width = 3, empty.height = 2;
     for (auto encode : {&EncodePng, &EncodeJpeg}) {
         ImageBytes out = {'k', 'e', 'e', 'p'};
-        EXPECT_EQ(encode(empty, out, 0), EncodeResult::kFailed);
+        EXPECT_EQ(encode(empty, out, 0, nullptr), EncodeResult::kFailed);
         EXPECT_EQ(out, ImageBytes({'k', 'e', 'e', 'p'}));
     }
 }

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <optional>
+#include <vector>
+
 #include "platform/ScopedHandle.h"
 #include "platform/Win32LongWork.h"
 
@@ -57,6 +61,32 @@ TEST(LongWork, TheWindowAnswersAndTicksWhileTheJobRunsAndTakesNoInput) {
     MSG quit;
     ASSERT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the quit was lost";
     EXPECT_EQ(quit.wParam, 7u);
+}
+
+// A job that runs past a second shows how far it has come, on the window's thread, and the
+// display is taken down when it ends.
+TEST(LongWork, ALongJobShowsItsProgressAndTakesItDownAfter) {
+    TopLevelWindow top;
+    ScopedHandle shownOnce(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    std::atomic<int> permille{0};
+    const DWORD windowThread = GetCurrentThreadId();
+    std::vector<std::optional<int>> shown;
+    bool shownOnTheWindowsThread = true;
+    Win32LongWork work([&] { return permille.load(); },
+                       [&](std::optional<int> value) {
+                           shownOnTheWindowsThread &= GetCurrentThreadId() == windowThread;
+                           shown.push_back(value);
+                           if (value == 420) SetEvent(shownOnce.get());
+                       });
+    bool sawIt = false;
+    work.Run([&] {
+        permille = 420;
+        sawIt = WaitForSingleObject(shownOnce.get(), kDeadlineMs) == WAIT_OBJECT_0;
+    });
+    EXPECT_TRUE(sawIt) << "a job longer than a second showed no progress";
+    EXPECT_TRUE(shownOnTheWindowsThread);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), std::nullopt) << "the progress stayed up after the job";
 }
 
 }  // namespace
