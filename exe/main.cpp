@@ -51,14 +51,17 @@ int main() {
     NoticePrompts notices(boxes, icon);  // save and detection notices may be balloons
     CountedPrompts prompts(notices);     // one box of ours at a time
     WindowState state;
-    Win32CaptureClipboard clipboard(window.handle());
     PictureEncoder encoder;
     LocalClock clock;
     const SaveFolderBases folderBases{programDirectory, shell.DocumentsFolder()};
-    // The encode and the write, the window answering meanwhile and showing how far a long one is.
-    Win32LongWork longWork([&] { return encoder.Permille(); },
-                           [&](std::optional<int> permille) { window.ShowSaveProgress(permille); });
-    SaveCycle saveCycle(clipboard, files, encoder, longWork, prompts, window, clock, state, folderBases);
+    // The copy out of the clipboard, the encode and the write: the window answers meanwhile and
+    // shows how far a long one is (a read or a write has no figure of its own: the bar stands
+    // at the start or the end).
+    const auto showProgress = [&](std::optional<int> permille) { window.ShowSaveProgress(permille); };
+    Win32LongWork readWork([] { return 0; }, showProgress);
+    Win32LongWork saveWork([&] { return encoder.Permille(); }, showProgress);
+    Win32CaptureClipboard clipboard(window.handle(), &readWork);
+    SaveCycle saveCycle(clipboard, files, encoder, saveWork, prompts, window, clock, state, folderBases);
     notices.Watch(saveCycle);
     Detection detection(saveCycle, window, prompts, state);
     Win32RegionCapture regionCapture(selection);

@@ -104,42 +104,73 @@ std::optional<std::uint32_t> PutSavedPath(HWND owner, const std::u16string& path
 
 std::uint32_t Win32CaptureClipboard::SequenceNumber() { return GetClipboardSequenceNumber(); }
 
-ClipboardRead Win32CaptureClipboard::ReadBitmap(std::uint32_t& sequence, const std::function<void(const Picture&)>& use) {
-    std::unique_ptr<std::uint8_t[]> copy;
+namespace {
+
+// The clipboard's bitmap as copied out in one opening.
+struct CopiedBitmap {
+    ClipboardRead outcome = ClipboardRead::NoPicture;
+    std::unique_ptr<std::uint8_t[]> bytes;
     std::size_t size = 0;
-    {
-        ClipboardGuard clipboard(owner_);
-        if (!clipboard.valid()) {
-            sequence = GetClipboardSequenceNumber();
-            return ClipboardRead::NoPicture;
-        }
-        if (LeftAloneContent()) {
-            sequence = GetClipboardSequenceNumber();
-            return ClipboardRead::LeftAlone;
-        }
-        // The system converts a CF_BITMAP into this format on request.
-        HANDLE dib = GetClipboardData(CF_DIB);
-        // Read after the data: rendering a copy made in an X program counts the number on, and
-        // the content read is the rendered one. Held open, nobody else can change it meanwhile.
+    bool noRoom = false;  // a bitmap too large for a second copy in memory
+};
+
+// Opens the clipboard for owner, looks at the content's marks and copies its bitmap out. Every
+// program on the desktop waits while the clipboard is open: it is held only for this copy.
+CopiedBitmap CopyBitmapOut(HWND owner, std::uint32_t& sequence) {
+    CopiedBitmap copied;
+    ClipboardGuard clipboard(owner);
+    if (!clipboard.valid() || LeftAloneContent()) {
         sequence = GetClipboardSequenceNumber();
-        if (!dib) return ClipboardRead::NoPicture;
-        GlobalLockGuard lock(dib);
-        if (!lock.valid()) return ClipboardRead::NoPicture;
-        size = GlobalSize(dib);
-        // Every program on the desktop waits while the clipboard is open: it is held only for
-        // this copy, and the picture is decoded, shown and encoded after it is closed.
-        copy.reset(new (std::nothrow) std::uint8_t[size ? size : 1]);
-        if (!copy) {
-            // No room for a second picture: read in place, as the only way left to save it.
-            const std::optional<Picture> picture =
-                ReadPackedDib(static_cast<const std::uint8_t*>(lock.get()), size);
-            if (!picture) return ClipboardRead::NoPicture;
-            use(*picture);
-            return ClipboardRead::Picture;
-        }
-        std::memcpy(copy.get(), lock.get(), size);
+        if (clipboard.valid()) copied.outcome = ClipboardRead::LeftAlone;
+        return copied;
     }
-    const std::optional<Picture> picture = ReadPackedDib(copy.get(), size);
+    // The system converts a CF_BITMAP into this format on request.
+    HANDLE dib = GetClipboardData(CF_DIB);
+    // Read after the data: rendering a copy made in an X program counts the number on, and the
+    // content read is the rendered one. Held open, nobody else can change it meanwhile.
+    sequence = GetClipboardSequenceNumber();
+    if (!dib) return copied;
+    GlobalLockGuard lock(dib);
+    if (!lock.valid()) return copied;
+    copied.size = GlobalSize(dib);
+    copied.bytes.reset(new (std::nothrow) std::uint8_t[copied.size ? copied.size : 1]);
+    copied.noRoom = !copied.bytes;
+    if (copied.noRoom) return copied;
+    std::memcpy(copied.bytes.get(), lock.get(), copied.size);
+    copied.outcome = ClipboardRead::Picture;
+    return copied;
+}
+
+// With no room for a second picture the bitmap is used in place, the clipboard open meanwhile,
+// as the only way left to save it.
+ClipboardRead UseInPlace(HWND owner, std::uint32_t& sequence, const std::function<void(const Picture&)>& use) {
+    ClipboardGuard clipboard(owner);
+    sequence = GetClipboardSequenceNumber();
+    if (!clipboard.valid()) return ClipboardRead::NoPicture;
+    if (LeftAloneContent()) return ClipboardRead::LeftAlone;
+    HANDLE dib = GetClipboardData(CF_DIB);
+    sequence = GetClipboardSequenceNumber();
+    GlobalLockGuard lock(dib);
+    if (!lock.valid()) return ClipboardRead::NoPicture;
+    const std::optional<Picture> picture = ReadPackedDib(static_cast<const std::uint8_t*>(lock.get()), GlobalSize(dib));
+    if (!picture) return ClipboardRead::NoPicture;
+    use(*picture);
+    return ClipboardRead::Picture;
+}
+
+}  // namespace
+
+// The copy runs as long work: a large picture takes Wine a few hundred milliseconds to hand
+// over, and the window answers meanwhile. The picture is decoded, shown and encoded after the
+// clipboard is closed, on the calling thread.
+ClipboardRead Win32CaptureClipboard::ReadBitmap(std::uint32_t& sequence, const std::function<void(const Picture&)>& use) {
+    CopiedBitmap copied;
+    const auto copyOut = [&] { copied = CopyBitmapOut(owner_, sequence); };
+    if (work_) work_->Run(copyOut);
+    else copyOut();
+    if (copied.noRoom) return UseInPlace(owner_, sequence, use);
+    if (copied.outcome != ClipboardRead::Picture) return copied.outcome;
+    const std::optional<Picture> picture = ReadPackedDib(copied.bytes.get(), copied.size);
     if (!picture) return ClipboardRead::NoPicture;
     use(*picture);
     return ClipboardRead::Picture;

@@ -8,6 +8,11 @@
 //             icon shown and its capture key registered, as in every run), with
 //             detection off and then on (default 2 s period), as a share of one core
 //
+//   answers   while a 3840x2160 and a 7680x4320 noise picture (the slowest to encode) are saved:
+//             the longest wait of a WM_NULL sent to the window and of an attempt to open the
+//             clipboard, from another thread here, next to how long a plain reader (open, copy
+//             the picture out, close) holds the clipboard
+//
 //   bench_detection.exe [rounds] [idle seconds]      (default 20 and 20)
 #include <windows.h>
 
@@ -16,7 +21,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/BestOf.h"
@@ -113,6 +120,51 @@ private:
     };
     UniqueHandle<ChangeNotificationTraits> handle_;
 };
+
+// Another program's view while the program saves: from a thread of its own it sends the window
+// WM_NULL and opens and closes the clipboard, over and over, keeping the longest waits.
+class Prober {
+public:
+    explicit Prober(HWND window) : thread_([this, window] { Probe(window); }) {}
+    ~Prober() { Stop(); }
+    void Stop() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+    double longestAnswer = 0, longestOpen = 0;
+
+private:
+    void Probe(HWND window) {
+        MessageOnlyWindow own;
+        while (!stop_) {
+            double start = NowMs();
+            DWORD_PTR result = 0;
+            SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &result);
+            longestAnswer = std::max(longestAnswer, NowMs() - start);
+            start = NowMs();
+            while (!OpenClipboard(own.get()) && !stop_) Sleep(0);
+            longestOpen = std::max(longestOpen, NowMs() - start);
+            CloseClipboard();
+            Sleep(2);
+        }
+    }
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// How long a plain reader holds the clipboard: open, copy the bitmap out, close.
+double PlainReaderHold(HWND owner) {
+    const double start = NowMs();
+    if (!OpenClipboard(owner)) return -1;
+    std::vector<std::uint8_t> copy;
+    if (HANDLE data = GetClipboardData(CF_DIB)) {
+        const auto* bytes = static_cast<const std::uint8_t*>(GlobalLock(data));
+        if (bytes) copy.assign(bytes, bytes + GlobalSize(data));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return NowMs() - start;
+}
 
 struct EnumSearch {
     DWORD process;
@@ -211,7 +263,7 @@ int main(int argc, char** argv) {
     CreateDirectoryA(folder.c_str(), nullptr);
     const std::string exe = home + "\\yingxia.exe";
     DeleteFileA((home + "\\System.ini").c_str());
-    if (!CopyFileA((Directory(Directory(self)) + "\\app\\yingxia.exe").c_str(), exe.c_str(), FALSE) ||
+    if (!CopyFileA((Directory(Directory(self)) + "\\yingxia.exe").c_str(), exe.c_str(), FALSE) ||
         // UTF-8 with its BOM, as this source's literals are: the program reads it as such.
         !WriteText(home + "\\System.ini", "\xEF\xBB\xBF[系统配置]\r\n保存位置=1\r\n保存地址=" + folder + "\r\n")) {
         std::printf("cannot prepare %s\n", home.c_str());
@@ -243,6 +295,18 @@ int main(int argc, char** argv) {
     // window in the top-left corner, whose tooltip would show.
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     PumpFor(1000);
+
+    // The plain reader's hold, measured while detection is still off.
+    struct Answers {
+        int width, height;
+        double save = -1, answer = 0, open = 0, plain = 0;
+    };
+    std::vector<Answers> answers = {{3840, 2160}, {7680, 4320}};
+    for (Answers& a : answers) {
+        const std::vector<std::uint8_t> noise = Dib(desktop_pictures::Noise(a.width, a.height), a.width, a.height);
+        if (PutOnClipboard(owner.get(), CF_DIB, noise.data(), noise.size())) a.plain = PlainReaderHold(owner.get());
+    }
+    PutOnClipboard(owner.get(), CF_TEXT, "nothing to save", 16);
 
     double cpu = CpuMs(unixProcess);
     PumpFor(idleSeconds * 1000.0);
@@ -296,6 +360,21 @@ int main(int argc, char** argv) {
     }
     const int saved = PngFiles(folder) - before;
 
+    for (Answers& a : answers) {
+        const std::vector<std::uint8_t> noise = Dib(desktop_pictures::Noise(a.width, a.height), a.width, a.height);
+        const int count = PngFiles(folder);
+        Prober prober(main);
+        if (!PutOnClipboard(owner.get(), CF_DIB, noise.data(), noise.size())) break;
+        const double put = NowMs();
+        if (!watch.WaitUntil(120000, [&] { return PngFiles(folder) > count; })) break;
+        a.save = NowMs() - put;
+        prober.Stop();
+        a.answer = prober.longestAnswer;
+        a.open = prober.longestOpen;
+        WaitFor(5000, 5, [&] { return GetClipboardOwner() != owner.get(); });
+        PumpFor(300);
+    }
+
     PostMessageA(main, WM_CLOSE, 0, 0);
     WaitForSingleObject(process.get(), 10000);
 
@@ -311,5 +390,15 @@ int main(int argc, char** argv) {
     std::printf("  encode + write, the limit        %7.1f ms\n", m);
     std::printf("  ratio %.2f; target 1.2 x limit + 20 ms = %.1f ms: %s\n", l / m, 1.2 * m + 20,
                 l <= 1.2 * m + 20 ? "met" : "NOT met");
+    std::printf("noise PNG saves, another program meanwhile (longest waits):\n");
+    for (const Answers& a : answers) {
+        if (a.save < 0) {
+            std::printf("  %dx%d: the save did not complete\n", a.width, a.height);
+            return 1;
+        }
+        std::printf("  %dx%d  save %7.1f ms; window answered within %6.1f ms; clipboard opened within %6.1f ms;"
+                    " a plain reader holds it %6.1f ms\n",
+                    a.width, a.height, a.save, a.answer, a.open, a.plain);
+    }
     return 0;
 }
