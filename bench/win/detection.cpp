@@ -78,9 +78,9 @@ bool WaitFor(double timeoutMs, double stepMs, Found found) {
     return true;
 }
 
-int PngFiles(const std::string& folder) {
+int CountFiles(const std::string& folder, const char* pattern) {
     WIN32_FIND_DATAA data;
-    HANDLE search = FindFirstFileA((folder + "\\*.png").c_str(), &data);
+    HANDLE search = FindFirstFileA((folder + "\\" + pattern).c_str(), &data);
     if (search == INVALID_HANDLE_VALUE) return 0;
     int count = 0;
     do ++count;
@@ -88,6 +88,8 @@ int PngFiles(const std::string& folder) {
     FindClose(search);
     return count;
 }
+
+int PngFiles(const std::string& folder) { return CountFiles(folder, "*.png"); }
 
 // A change notification on a folder's file names; FindCloseChangeNotification on destruction.
 class FolderWatch {
@@ -120,6 +122,58 @@ private:
     };
     UniqueHandle<ChangeNotificationTraits> handle_;
 };
+
+// The limit of any clipboard saver, run as a process of its own as the program is: at each
+// change of the clipboard it copies the bitmap out, writes its raw bytes through a temporary
+// file (the name appears only once they are all there) and puts the file's path. It watches the
+// change counter every millisecond, so it starts at most a millisecond late.
+int PlainSaver(const std::string& folder) {
+    MessageOnlyWindow window;
+    DWORD seen = GetClipboardSequenceNumber();
+    ScopedHandle(CreateFileA((folder + "\\ready").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    for (int n = 0;; Sleep(1)) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+        if (GetClipboardSequenceNumber() == seen) continue;
+        seen = GetClipboardSequenceNumber();
+        std::vector<std::uint8_t> copy;
+        if (!OpenClipboard(window.get())) continue;
+        if (HANDLE data = GetClipboardData(CF_DIB)) {
+            const auto* bytes = static_cast<const std::uint8_t*>(GlobalLock(data));
+            if (bytes) copy.assign(bytes, bytes + GlobalSize(data));
+            GlobalUnlock(data);
+        }
+        seen = GetClipboardSequenceNumber();
+        CloseClipboard();
+        if (copy.empty()) continue;
+        const std::string name = folder + "\\" + std::to_string(++n);
+        ScopedHandle file(CreateFileA((name + ".tmp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+        DWORD written = 0;
+        if (!file.valid() || !WriteFile(file.get(), copy.data(), DWORD(copy.size()), &written, nullptr)) return 1;
+        file.reset();
+        if (!MoveFileA((name + ".tmp").c_str(), (name + ".raw").c_str())) return 1;
+        const std::string path = name + ".raw";
+        PutOnClipboard(window.get(), CF_TEXT, path.c_str(), path.size() + 1);
+        seen = GetClipboardSequenceNumber();
+    }
+}
+
+// Rounds of one picture put on the clipboard here and saved by whoever watches it: from the put
+// to a new file matching `pattern` complete in the folder, then the path put back.
+std::vector<double> SaveRounds(HWND owner, FolderWatch& watch, const std::string& folder, const char* pattern,
+                               const std::vector<std::uint8_t>& dib, int rounds) {
+    std::vector<double> times;
+    for (int round = 0; round < rounds; ++round) {
+        const int count = CountFiles(folder, pattern);
+        if (!PutOnClipboard(owner, CF_DIB, dib.data(), dib.size())) break;
+        const double put = NowMs();
+        if (!watch.WaitUntil(60000, [&] { return CountFiles(folder, pattern) > count; })) break;
+        times.push_back(NowMs() - put);
+        WaitFor(5000, 5, [&] { return GetClipboardOwner() != owner; });
+        PumpFor(200);
+    }
+    return times;
+}
 
 // Another program's view while the program saves: from a thread of its own it sends the window
 // WM_NULL and opens and closes the clipboard, over and over, keeping the longest waits.
@@ -250,6 +304,7 @@ bool WriteText(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 2 && std::strcmp(argv[1], "--plain-saver") == 0) return PlainSaver(argv[2]);
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 20;
     const int idleSeconds = argc > 2 ? std::atoi(argv[2]) : 20;
 
@@ -375,8 +430,54 @@ int main(int argc, char** argv) {
         PumpFor(300);
     }
 
+    // The whole save against the plain-copy limit: desktop pictures, PNG and JPEG.
+    struct Whole {
+        int width, height;
+        double png = -1, jpeg = -1, plain = -1;
+    };
+    std::vector<Whole> wholes = {{1920, 1080}, {3840, 2160}};
+    const int wholeRounds = std::max(3, rounds / 2);
+    const auto median = [&](const std::vector<double>& times) {
+        return int(times.size()) == wholeRounds ? Median(times) : -1.0;
+    };
+    HWND panel = GetDlgItem(main, 1005);
+    for (Whole& w : wholes) {
+        const std::vector<std::uint8_t> desktop = Dib(desktop_pictures::Desktop(w.width, w.height), w.width, w.height);
+        w.png = median(SaveRounds(owner.get(), watch, folder, "*.png", desktop, wholeRounds));
+        PostMessageA(GetDlgItem(panel, 1008), BM_CLICK, 0, 0);  // jpg
+        PumpFor(300);
+        w.jpeg = median(SaveRounds(owner.get(), watch, folder, "*.jpg", desktop, wholeRounds));
+        PostMessageA(GetDlgItem(panel, 1009), BM_CLICK, 0, 0);  // png
+        PumpFor(300);
+    }
+
     PostMessageA(main, WM_CLOSE, 0, 0);
     WaitForSingleObject(process.get(), 10000);
+
+    // The plain saver on the same pictures, once the program has closed.
+    const std::string plainFolder = home + "\\plain";
+    CreateDirectoryA(plainFolder.c_str(), nullptr);
+    for (const char* old : {"*.raw", "*.tmp", "ready"}) {
+        WIN32_FIND_DATAA entry;
+        HANDLE search = FindFirstFileA((plainFolder + "\\" + old).c_str(), &entry);
+        if (search == INVALID_HANDLE_VALUE) continue;
+        do DeleteFileA((plainFolder + "\\" + entry.cFileName).c_str());
+        while (FindNextFileA(search, &entry));
+        FindClose(search);
+    }
+    std::string plainCommand = "\"" + std::string(self) + "\" --plain-saver \"" + plainFolder + "\"";
+    PROCESS_INFORMATION plainInfo{};
+    if (CreateProcessA(nullptr, plainCommand.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &plainInfo)) {
+        ScopedHandle plainProcess(plainInfo.hProcess), plainThread(plainInfo.hThread);
+        FolderWatch plainWatch(plainFolder);
+        if (WaitFor(10000, 20, [&] { return GetFileAttributesA((plainFolder + "\\ready").c_str()) != INVALID_FILE_ATTRIBUTES; })) {
+            for (Whole& w : wholes) {
+                const std::vector<std::uint8_t> desktop = Dib(desktop_pictures::Desktop(w.width, w.height), w.width, w.height);
+                w.plain = median(SaveRounds(owner.get(), plainWatch, plainFolder, "*.raw", desktop, wholeRounds));
+            }
+        }
+        TerminateProcess(plainProcess.get(), 0);
+    }
 
     std::printf("idle %d s, nothing copied, pointer off the window:\n", idleSeconds);
     std::printf("  detection off  %7.1f ms CPU  %6.3f%% of one core\n", idleOff, idleOff / (idleSeconds * 10.0));
@@ -390,6 +491,16 @@ int main(int argc, char** argv) {
     std::printf("  encode + write, the limit        %7.1f ms\n", m);
     std::printf("  ratio %.2f; target 1.2 x limit + 20 ms = %.1f ms: %s\n", l / m, 1.2 * m + 20,
                 l <= 1.2 * m + 20 ? "met" : "NOT met");
+    std::printf("desktop pictures, the whole save against a plain saver's copy-out, raw write and path\n"
+                "(put -> file complete, median of %d; target 1.25 x the plain saver):\n", wholeRounds);
+    for (const Whole& w : wholes) {
+        if (w.png < 0 || w.jpeg < 0 || w.plain < 0) {
+            std::printf("  %dx%d: a round did not complete\n", w.width, w.height);
+            return 1;
+        }
+        std::printf("  %dx%d  PNG %7.1f ms (x%.2f)  JPEG %7.1f ms (x%.2f)  plain saver %7.1f ms\n", w.width, w.height,
+                    w.png, w.png / w.plain, w.jpeg, w.jpeg / w.plain, w.plain);
+    }
     std::printf("noise PNG saves, another program meanwhile (longest waits):\n");
     for (const Answers& a : answers) {
         if (a.save < 0) {
