@@ -308,9 +308,9 @@ EncodeResult EncodeJpeg(const Picture& picture, ImageBytes& out, int threads, st
         // output grows.
         file.reserve(std::size_t(std::uint64_t(picture.width) * std::uint64_t(picture.height) / 2 + 4096));
         AppendHeaders(file, picture.width, picture.height, bands > 1 ? mcusPerRow * bandRows : 0);
-        std::vector<ImageBytes> coded(std::size_t(std::min(bands, EncoderThreads(threads))));
+        std::vector<ImageBytes> coded(std::size_t(BandSlots(bands, EncoderThreads(threads))));
         const bool done = RunBands(
-            bands, int(coded.size()),
+            bands, EncoderThreads(threads),
             [&](int band) {
                 ImageBytes& to = coded[std::size_t(band) % coded.size()];
                 to.clear();

@@ -1,6 +1,8 @@
 #pragma once
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -11,34 +13,89 @@ inline int EncoderThreads(int requested) {
     return std::max(1, int(std::thread::hardware_concurrency()));
 }
 
-// Runs work(band) for bands 0 .. count-1, up to `threads` at a time, and then done(band) on the
-// calling thread for each band in order. Bands go in waves joined before their results are
-// taken, so the order of the results (and so the file) never depends on the threads, and at
-// most one wave's results are held at once. work returns false on failure (it must not throw);
-// the first failure stops the run, and RunBands returns false. A thread the system refuses
-// runs its band on the calling thread. With `permille`, how far the run has come is stored there
-// in thousandths as the bands are done, for another thread to show.
+// How many bands' results RunBands may hold at once: the caller keeps band b's result in slot
+// b % BandSlots. Twice the threads, so a thread that is done early goes on with the next band
+// while an uneven one (a band of text beside bands of flat colour) is still being worked on.
+inline int BandSlots(int count, int threads) { return std::max(1, std::min(count, 2 * std::max(1, threads))); }
+
+// Runs work(band) for bands 0 .. count-1 on up to `threads` threads, each taking the next band
+// as soon as it is free, and done(band) on the calling thread for each band in order, as soon
+// as that band and all before it are worked. So the order of the results (and so the file)
+// never depends on the threads, and at most BandSlots(count, threads) results are held at once.
+// work returns false on failure (it must not throw); the first failure stops the run, and
+// RunBands returns false. When the system refuses threads, the calling thread works the bands
+// alone.
+// With `permille`, how far the run has come is stored there in thousandths as the bands are
+// done, for another thread to show.
 template <class Work, class Done>
 bool RunBands(int count, int threads, const Work& work, const Done& done, std::atomic<int>* permille = nullptr) {
-    threads = std::max(1, threads);
-    std::vector<char> ok(std::size_t(std::min(count, threads)));
-    for (int first = 0; first < count; first += threads) {
-        const int wave = std::min(threads, count - first);
-        std::vector<std::thread> running;
-        running.reserve(std::size_t(wave));
-        for (int k = 1; k < wave; ++k) {
-            try {
-                running.emplace_back([&, k] { ok[std::size_t(k)] = work(first + k); });
-            } catch (const std::system_error&) {
-                ok[std::size_t(k)] = work(first + k);
-            }
+    enum class Slot : char { Free, Working, Worked, Failed };
+    const int slots = BandSlots(count, threads);
+    std::vector<Slot> state(std::size_t(slots), Slot::Free);
+    std::mutex mutex;
+    std::condition_variable changed;
+    int nextToStart = 0, nextToFinish = 0;
+    bool stop = false;
+
+    // Takes the next band when its slot is free; false once there is none to take.
+    const auto take = [&](std::unique_lock<std::mutex>& lock, int& band) {
+        changed.wait(lock, [&] { return stop || nextToStart >= count || nextToStart < nextToFinish + slots; });
+        if (stop || nextToStart >= count) return false;
+        band = nextToStart++;
+        state[std::size_t(band % slots)] = Slot::Working;
+        return true;
+    };
+    const auto workBand = [&](std::unique_lock<std::mutex>& lock, int band) {
+        lock.unlock();
+        const bool ok = work(band);
+        lock.lock();
+        state[std::size_t(band % slots)] = ok ? Slot::Worked : Slot::Failed;
+        if (!ok) stop = true;  // no further band is started
+        changed.notify_all();
+    };
+    const auto worker = [&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (int band = 0; take(lock, band);) workBand(lock, band);
+    };
+
+    // The calling thread is one of the threads: it works bands too whenever no result is ready.
+    std::vector<std::thread> running;
+    for (int k = 1; k < std::min(threads, count); ++k) {
+        try {
+            running.emplace_back(worker);
+        } catch (const std::system_error&) {
+            break;
         }
-        ok[0] = work(first);
-        for (std::thread& thread : running) thread.join();
-        for (int k = 0; k < wave; ++k)
-            if (!ok[std::size_t(k)]) return false;
-        for (int k = 0; k < wave; ++k) done(first + k);
-        if (permille) permille->store(int((first + wave) * 1000LL / count), std::memory_order_relaxed);
     }
-    return true;
+    bool ok = true;
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        while (nextToFinish < count) {
+            Slot& slot = state[std::size_t(nextToFinish % slots)];
+            if (slot == Slot::Failed || (stop && slot == Slot::Free)) {
+                ok = false;
+                break;
+            }
+            if (slot == Slot::Worked) {
+                lock.unlock();
+                done(nextToFinish);
+                if (permille) permille->store(int((nextToFinish + 1) * 1000LL / count), std::memory_order_relaxed);
+                lock.lock();
+                slot = Slot::Free;
+                ++nextToFinish;
+                changed.notify_all();
+                continue;
+            }
+            if (nextToStart < count && nextToStart < nextToFinish + slots) {
+                int band = 0;
+                if (take(lock, band)) workBand(lock, band);
+                continue;
+            }
+            changed.wait(lock);
+        }
+        stop = true;
+        changed.notify_all();
+    }
+    for (std::thread& thread : running) thread.join();
+    return ok;
 }

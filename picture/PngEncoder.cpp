@@ -265,10 +265,10 @@ EncodeResult EncodePng(const Picture& picture, ImageBytes& out, int threads, std
     const int bands = (picture.height + bandRows - 1) / bandRows;
     try {
         IdatChunks chunks(file);
-        std::vector<CompressedBand> compressed(std::size_t(std::min(bands, EncoderThreads(threads))));
+        std::vector<CompressedBand> compressed(std::size_t(BandSlots(bands, EncoderThreads(threads))));
         std::uint32_t adler = 1;
         const bool done = RunBands(
-            bands, int(compressed.size()),
+            bands, EncoderThreads(threads),
             [&](int band) {
                 return CompressBand(picture, alpha, band * bandRows, std::min(picture.height, (band + 1) * bandRows),
                                     band + 1 == bands, compressed[std::size_t(band) % compressed.size()]);

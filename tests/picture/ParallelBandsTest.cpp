@@ -1,0 +1,63 @@
+// Bands worked on any number of threads come back in order, each once, and never overwrite a
+// result the caller has not taken yet; a failing band stops the run.
+#include "picture/ParallelBands.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct BandsCase {
+    int count;
+    int threads;
+    int failing;  // -1: none
+};
+
+std::string Name(const testing::TestParamInfo<BandsCase>& info) {
+    const BandsCase& c = info.param;
+    return std::to_string(c.count) + "Bands" + std::to_string(c.threads) + "Threads" +
+           (c.failing < 0 ? std::string() : "Failing" + std::to_string(c.failing));
+}
+
+class Bands : public testing::TestWithParam<BandsCase> {};
+
+TEST_P(Bands, DoneInOrderFromSlotsNeverOverwritten) {
+    const BandsCase c = GetParam();
+    // The caller's results, one per slot, as the encoders keep them.
+    std::vector<int> slot(std::size_t(BandSlots(c.count, c.threads)), -1);
+    std::vector<int> doneOrder;
+    std::atomic<int> permille{-1};
+    const bool ok = RunBands(
+        c.count, c.threads,
+        [&](int band) {
+            // Uneven work: later bands of each run of three take longer.
+            volatile long spin = 0;
+            for (long i = 0; i < 20000L * (band % 3); ++i) spin = spin + i;
+            slot[std::size_t(band) % slot.size()] = band;
+            return band != c.failing;
+        },
+        [&](int band) {
+            EXPECT_EQ(slot[std::size_t(band) % slot.size()], band) << "a later band overwrote this one's result";
+            doneOrder.push_back(band);
+        },
+        &permille);
+
+    const int expectedDone = c.failing < 0 ? c.count : c.failing;
+    std::vector<int> expected;
+    for (int band = 0; band < expectedDone; ++band) expected.push_back(band);
+    EXPECT_EQ(ok, c.failing < 0);
+    EXPECT_EQ(doneOrder, expected);
+    if (ok) EXPECT_EQ(permille, 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Bands,
+                         testing::Values(BandsCase{1, 1, -1}, BandsCase{1, 4, -1}, BandsCase{2, 2, -1},
+                                         BandsCase{5, 1, -1}, BandsCase{17, 2, -1}, BandsCase{17, 3, -1},
+                                         BandsCase{40, 8, -1}, BandsCase{10, 1, 3}, BandsCase{10, 2, 3},
+                                         BandsCase{10, 8, 0}, BandsCase{10, 3, 9}),
+                         Name);
+
+}  // namespace
