@@ -45,14 +45,22 @@ def tooltip(h, expected):
 
 
 def open_menu(h):
-    """Right-clicks the icon until the menu is shown: the tray window may take a first click."""
+    """Right-clicks the icon until the menu is shown: the tray window may take a first click.
+    Wine's tray window now and then ignores right clicks for a minute or more after a menu has
+    closed (2 runs in 10 of the autostart case, with this program as it was before as well); a
+    left click on the icon, which only brings the window to the front, ends that sooner."""
     x, y = tray_icon(h)
 
     def opened():
         xdo("mousemove", x, y, "click", 3)
         answer = h.driver("menu", 2000)
         return answer.startswith("ok") and answer.split()[1]
-    return wait_for(opened, "a right click on the icon never opened the menu", timeout=60, step=0.2)
+    for _ in range(5):
+        menu = wait_until(opened, 15, 0.2)
+        if menu:
+            return menu
+        xdo("mousemove", x, y, "click", 1)
+    return wait_for(opened, "a right click on the icon never opened the menu", timeout=15, step=0.2)
 
 
 def choose(h, key):
