@@ -7,8 +7,9 @@
 
 namespace {
 
-// Long enough for a typical screenshot's encode, which then never greys the window's controls;
-// meanwhile only what other programs send is answered.
+// Long enough for a typical screenshot's encode, which then never greys the window's controls,
+// short enough that nobody sees the window stop. Nothing is answered in it: a message sent by
+// another program (a WM_CLOSE among them) must not reach the window while it is still enabled.
 constexpr DWORD kPlainWaitMs = 30;
 // A job shorter than this shows no progress; a longer one updates it this often.
 constexpr DWORD kProgressAfterMs = 1000;
@@ -19,21 +20,6 @@ DWORD WINAPI RunJob(void* job) {
     return 0;
 }
 
-// Waits up to `ms` for `done`, answering meanwhile only the messages other threads and programs
-// send: no input, no timer, nothing posted, so nothing of the program's own starts. True when
-// `done` came.
-bool AnswerSentFor(HANDLE done, DWORD ms) {
-    const ULONGLONG end = GetTickCount64() + ms;
-    for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
-        const DWORD woken = MsgWaitForMultipleObjects(1, &done, FALSE, DWORD(end - now), QS_SENDMESSAGE);
-        if (woken == WAIT_OBJECT_0) return true;
-        if (woken == WAIT_TIMEOUT) return false;
-        MSG message;
-        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    }
-    return WaitForSingleObject(done, 0) == WAIT_OBJECT_0;
-}
-
 }  // namespace
 
 void Win32LongWork::Run(const std::function<void()>& job) {
@@ -42,7 +28,7 @@ void Win32LongWork::Run(const std::function<void()>& job) {
         job();  // no thread to spare: the job here, the window waiting as it did before
         return;
     }
-    if (AnswerSentFor(worker.get(), kPlainWaitMs)) return;
+    if (WaitForSingleObject(worker.get(), kPlainWaitMs) == WAIT_OBJECT_0) return;
     const ScopedDisabledWindows disabled(GetCurrentThreadId());
     AnswerUntil(worker.get());
 }
