@@ -4,7 +4,7 @@ the same bytes under both, and a folder GBK cannot hold survives a restart."""
 import os
 
 import pictures
-from test_save_cycle import put_dib
+from test_save_cycle import new_files, put_dib
 from yx import IDOK, unhex, wait_until, windows_path
 
 CODE_PAGES = [("C.UTF-8", 1252), ("zh_CN.UTF-8", 936)]
@@ -26,8 +26,9 @@ def save_into(h, app, folder, count):
     box = app.message_box()
     app.answer(box, IDOK)
     put_dib(h, pictures.dib(pictures.LAYOUTS[0])[0])
-    assert wait_until(lambda: len(os.listdir(folder)) == 1, timeout=60), f"nothing saved in {folder}"
-    path = windows_path(folder) + "\\" + os.listdir(folder)[0]
+    # The finished file only: the picture is written to a temporary file in the folder first.
+    assert wait_until(lambda: len(new_files(folder, [])) == 1, timeout=60), f"nothing saved in {folder}"
+    path = windows_path(folder) + "\\" + new_files(folder, [])[0]
     assert wait_until(lambda: unicode_clipboard(h) == path, timeout=30), unicode_clipboard(h)
     assert wait_until(lambda: app.wide_text() == f"映匣 V 1.0 第 [ {count} ] 个.")
     app.click("DetectionButton")
