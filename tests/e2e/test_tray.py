@@ -44,23 +44,30 @@ def tooltip(h, expected):
     park(h)
 
 
-def open_menu(h):
-    """Right-clicks the icon until the menu is shown: the tray window may take a first click.
-    Wine's tray window now and then ignores right clicks for a minute or more after a menu has
-    closed (2 runs in 10 of the autostart case, with this program as it was before as well); a
-    left click on the icon, which only brings the window to the front, ends that sooner."""
-    x, y = tray_icon(h)
+def tray_window_focused():
+    """True when Wine's tray window holds the X focus."""
+    focus = subprocess.run(["xdotool", "getwindowfocus"], capture_output=True, text=True).stdout.strip()
+    names = subprocess.run(["xdotool", "getwindowname", focus], capture_output=True, text=True).stdout
+    return names.strip() == "Wine System Tray"
 
+
+def right_click_icon(h):
+    """A right click that lets the tray window settle between press and release, as a hand does.
+    The tray window takes the focus on the press; with both at once (xdotool's click) it could take
+    it only after the program had opened its menu, and the menu closed as soon as it opened."""
+    x, y = tray_icon(h)
+    xdo("mousemove", x, y, "mousedown", 3)
+    wait_until(tray_window_focused, 2, 0.05)
+    xdo("mouseup", 3)
+
+
+def open_menu(h):
+    """Right-clicks the icon until the menu is shown: the tray window may take a first click."""
     def opened():
-        xdo("mousemove", x, y, "click", 3)
+        right_click_icon(h)
         answer = h.driver("menu", 2000)
         return answer.startswith("ok") and answer.split()[1]
-    for _ in range(5):
-        menu = wait_until(opened, 15, 0.2)
-        if menu:
-            return menu
-        xdo("mousemove", x, y, "click", 1)
-    return wait_for(opened, "a right click on the icon never opened the menu", timeout=15, step=0.2)
+    return wait_for(opened, "a right click on the icon never opened the menu", timeout=30, step=0.2)
 
 
 def choose(h, key):
