@@ -5,7 +5,21 @@ namespace {
 // Windows takes either slash between folders; typed paths mix them.
 bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
 
+// The bytes gathered in memory and written in one go by Finish.
+class GatheredNewFile : public NewFileWriter {
+public:
+    explicit GatheredNewFile(Files& files) : files_(files) {}
+    void Append(std::span<const std::uint8_t> bytes) override { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
+    FileStatus Finish(const std::u16string& path) override { return files_.WriteNewFile(path, bytes_); }
+
+private:
+    Files& files_;
+    std::vector<std::uint8_t> bytes_;
+};
+
 }  // namespace
+
+std::unique_ptr<NewFileWriter> Files::StartNewFile(const std::u16string&) { return std::make_unique<GatheredNewFile>(*this); }
 
 std::vector<std::u16string> FoldersAlong(const std::u16string& path) {
     std::u16string full = path;

@@ -1,11 +1,25 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "files/FileError.h"
+
+// A new file written piece by piece: its bytes go to a temporary file in its folder, which takes
+// the final name only once complete, so no partial file ever carries that name. Dropped
+// unfinished, it leaves nothing behind.
+class NewFileWriter {
+public:
+    virtual ~NewFileWriter() = default;
+    // Adds bytes at the end. After a failure further pieces are ignored and Finish reports it.
+    virtual void Append(std::span<const std::uint8_t> bytes) = 0;
+    // Gives the file its full path, in the folder it was started in. Fails when the name is
+    // taken or a piece failed; then no file of that name and no temporary file is left.
+    virtual FileStatus Finish(const std::u16string& path) = 0;
+};
 
 // The file system as the program uses it: the saved pictures and System.ini. Paths are full
 // paths of any length (or relative to the current folder); contents are bytes.
@@ -27,6 +41,10 @@ public:
     // Creates the file with the bytes as its whole content. Fails when the name is taken; on
     // failure no file of that name, and no partial file, is left behind.
     virtual FileStatus WriteNewFile(const std::u16string& path, std::span<const std::uint8_t> bytes) = 0;
+
+    // Starts a new file in the folder (a full path), to be written while its bytes are made.
+    // By default the bytes wait in memory and Finish writes them with WriteNewFile.
+    virtual std::unique_ptr<NewFileWriter> StartNewFile(const std::u16string& folder);
 
     // Replaces the file at path by the bytes, all or nothing, and makes them survive a power
     // cut before they take its place. On failure the old file is intact. A missing folder (never

@@ -292,7 +292,7 @@ int JpegBandMcuRows(int width) {
     return int(std::clamp<std::uint64_t>(kBandPixels / (256 * mcusPerRow), 1, std::max<std::uint64_t>(1, 65535 / mcusPerRow)));
 }
 
-EncodeResult EncodeJpeg(const Picture& picture, ImageBytes& out, int threads, std::atomic<int>* permille) {
+EncodeResult EncodeJpeg(const Picture& picture, ByteSink& out, int threads, std::atomic<int>* permille) {
     if (!picture.HasPixels() || picture.width <= 0 || picture.height <= 0) return EncodeResult::kFailed;
     if (picture.width > kLargestJpegSide || picture.height > kLargestJpegSide) return EncodeResult::kTooLarge;
 
@@ -302,31 +302,44 @@ EncodeResult EncodeJpeg(const Picture& picture, ImageBytes& out, int threads, st
     const int mcuRows = (picture.height + 15) / 16;
     const int bandRows = JpegBandMcuRows(picture.width);
     const int bands = (mcuRows + bandRows - 1) / bandRows;
-    ImageBytes file;
     try {
-        // Screen pictures need well under a byte a pixel; noise needs more, and then the
-        // output grows.
-        file.reserve(std::size_t(std::uint64_t(picture.width) * std::uint64_t(picture.height) / 2 + 4096));
-        AppendHeaders(file, picture.width, picture.height, bands > 1 ? mcusPerRow * bandRows : 0);
+        ImageBytes head;
+        AppendHeaders(head, picture.width, picture.height, bands > 1 ? mcusPerRow * bandRows : 0);
+        out.Append(head.data(), head.size());
         std::vector<ImageBytes> coded(std::size_t(BandSlots(bands, EncoderThreads(threads))));
         const bool done = RunBands(
             bands, EncoderThreads(threads),
             [&](int band) {
                 ImageBytes& to = coded[std::size_t(band) % coded.size()];
                 to.clear();
+                if (band > 0) to.insert(to.end(), {0xFF, std::uint8_t(0xD0 + (band - 1) % 8)});  // RSTn
                 return EncodeMcuRows(picture, band * bandRows, std::min(mcuRows, (band + 1) * bandRows), to);
             },
             [&](int band) {
-                if (band > 0) file.insert(file.end(), {0xFF, std::uint8_t(0xD0 + (band - 1) % 8)});  // RSTn
                 const ImageBytes& from = coded[std::size_t(band) % coded.size()];
-                file.insert(file.end(), from.begin(), from.end());
+                out.Append(from.data(), from.size());
             },
             permille);
         if (!done) return EncodeResult::kTooLarge;
-        file.insert(file.end(), {0xFF, 0xD9});
+        const std::uint8_t end[2] = {0xFF, 0xD9};
+        out.Append(end, 2);
     } catch (const std::bad_alloc&) {
         return EncodeResult::kTooLarge;
     }
-    out = std::move(file);
     return EncodeResult::kEncoded;
+}
+
+EncodeResult EncodeJpeg(const Picture& picture, ImageBytes& out, int threads, std::atomic<int>* permille) {
+    ImageBytes file;
+    try {
+        // Screen pictures need well under a byte a pixel; noise needs more, and then the
+        // output grows.
+        file.reserve(std::size_t(std::uint64_t(std::max(picture.width, 0)) * std::uint64_t(std::max(picture.height, 0)) / 2 + 4096));
+    } catch (const std::bad_alloc&) {
+        return EncodeResult::kTooLarge;
+    }
+    BytesSink sink(file);
+    const EncodeResult result = EncodeJpeg(picture, sink, threads, permille);
+    if (result == EncodeResult::kEncoded) out = std::move(file);
+    return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 
+#include "picture/ByteSink.h"
 #include "picture/EncodeResult.h"
 #include "picture/ImageBytes.h"
 #include "picture/Picture.h"
@@ -11,7 +12,11 @@
 // dropped. Pictures wider or taller than kLargestJpegSide give kTooLarge.
 // Large pictures are coded in bands of MCU rows on `threads` threads (0: every core), joined by
 // restart markers; the file is the same for any number of threads. `permille`, when given,
-// follows how far the encode has come (ParallelBands.h). On any outcome but kEncoded, `out` is left as it was.
+// follows how far the encode has come (ParallelBands.h).
+// The file goes to `out` as it is made, a band at a time; on any outcome but kEncoded, what `out`
+// got is no file.
+EncodeResult EncodeJpeg(const Picture& picture, ByteSink& out, int threads = 0, std::atomic<int>* permille = nullptr);
+// The whole file in memory; on any outcome but kEncoded, `out` is left as it was.
 EncodeResult EncodeJpeg(const Picture& picture, ImageBytes& out, int threads = 0, std::atomic<int>* permille = nullptr);
 
 // The format holds 65535 pixels a side, but libjpeg, and so most viewers, refuse a file of more

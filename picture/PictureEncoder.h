@@ -7,6 +7,7 @@
 class PictureEncoder : public ImageEncoder {
 public:
     EncodeResult Encode(const Picture& picture, ImageFormat format, ImageBytes& out) override;
+    EncodeResult EncodeTo(const Picture& picture, ImageFormat format, ByteSink& out) override;
     // How far the running (or last) encode has come, in thousandths; read from any thread.
     int Permille() const { return permille_.load(std::memory_order_relaxed); }
 

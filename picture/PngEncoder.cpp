@@ -32,40 +32,39 @@ void AppendChunk(ImageBytes& out, const char type[4], const std::uint8_t* data, 
     out.insert(out.end(), tail, tail + 4);
 }
 
-// The compressed stream as IDAT chunks of kChunk bytes, written straight into the file.
+// The compressed stream as IDAT chunks of kChunk bytes; each chunk goes to the file as soon as
+// it is full, so at most one is held.
 class IdatChunks : public ByteSink {
 public:
-    explicit IdatChunks(ImageBytes& file) : file_(file) {}
+    explicit IdatChunks(ByteSink& file) : file_(file) {}
     void Append(const std::uint8_t* data, std::size_t size) override {
         while (size > 0) {
-            if (!open_) Open();
-            const std::size_t n = std::min(size, kChunk - (file_.size() - dataStart_));
-            file_.insert(file_.end(), data, data + n);
+            if (chunk_.empty()) {
+                chunk_.reserve(kChunk + 12);
+                const std::uint8_t head[8] = {0, 0, 0, 0, 'I', 'D', 'A', 'T'};
+                chunk_.insert(chunk_.end(), head, head + 8);
+            }
+            const std::size_t n = std::min(size, kChunk + 8 - chunk_.size());
+            chunk_.insert(chunk_.end(), data, data + n);
             data += n;
             size -= n;
-            if (file_.size() - dataStart_ == kChunk) Close();
+            if (chunk_.size() == kChunk + 8) Close();
         }
     }
     void Close() {
-        if (!open_) return;
-        const std::size_t size = file_.size() - dataStart_;
-        PutU32(file_.data() + dataStart_ - 8, std::uint32_t(size));
+        if (chunk_.empty()) return;
+        const std::size_t size = chunk_.size() - 8;
+        PutU32(chunk_.data(), std::uint32_t(size));
         std::uint8_t tail[4];
-        PutU32(tail, std::uint32_t(crc32_z(0, file_.data() + dataStart_ - 4, size + 4)));
-        file_.insert(file_.end(), tail, tail + 4);
-        open_ = false;
+        PutU32(tail, std::uint32_t(crc32_z(0, chunk_.data() + 4, size + 4)));
+        chunk_.insert(chunk_.end(), tail, tail + 4);
+        file_.Append(chunk_.data(), chunk_.size());
+        chunk_.clear();
     }
 
 private:
-    void Open() {
-        const std::uint8_t head[8] = {0, 0, 0, 0, 'I', 'D', 'A', 'T'};
-        file_.insert(file_.end(), head, head + 8);
-        dataStart_ = file_.size();
-        open_ = true;
-    }
-    ImageBytes& file_;
-    std::size_t dataStart_ = 0;
-    bool open_ = false;
+    ByteSink& file_;
+    ImageBytes chunk_;
 };
 
 // Filter None or Sub for one row, by a rough count of the bits each would cost (in tenths).
@@ -181,16 +180,6 @@ private:
     const std::uint8_t* last_ = nullptr;
 };
 
-// Compressed bytes gathered in memory.
-class BytesSink : public ByteSink {
-public:
-    explicit BytesSink(ImageBytes& out) : out_(out) {}
-    void Append(const std::uint8_t* data, std::size_t size) override { out_.insert(out_.end(), data, data + size); }
-
-private:
-    ImageBytes& out_;
-};
-
 struct CompressedBand {
     ImageBytes bytes;
     std::uint32_t adler = 1;
@@ -231,40 +220,30 @@ int PngBandRows(int width, bool alpha) {
     return int(std::clamp<std::uint64_t>(kBandBytes / rowBytes, 1, std::uint64_t(1) << 30));
 }
 
-EncodeResult EncodePng(const Picture& picture, ImageBytes& out, int threads, std::atomic<int>* permille) {
+EncodeResult EncodePng(const Picture& picture, ByteSink& out, int threads, std::atomic<int>* permille) {
     if (!picture.HasPixels() || picture.width <= 0 || picture.height <= 0) return EncodeResult::kFailed;
     const bool alpha = HasRealAlpha(picture);
-    const int bpp = alpha ? 4 : 3;
-    const std::size_t length = std::size_t(picture.width) * std::size_t(bpp);
-    const std::uint64_t filtered = std::uint64_t(length + 1) * std::uint64_t(picture.height);
+    const std::size_t length = std::size_t(picture.width) * std::size_t(alpha ? 4 : 3);
+    if (std::uint64_t(length + 1) * std::uint64_t(picture.height) > (std::uint64_t(1) << 62)) return EncodeResult::kTooLarge;
 
-    ImageBytes file;
     try {
-        // Room for the worst case (every block stored), so the output never moves; pages that
-        // are never written are never touched.
-        const std::uint64_t bound = filtered + filtered / 1024 + (filtered / kChunk + 1) * 12 + 1024;
-        if (bound > file.max_size() || filtered > (std::uint64_t(1) << 62)) return EncodeResult::kTooLarge;
-        file.reserve(std::size_t(bound));
-    } catch (const std::bad_alloc&) {
-        return EncodeResult::kTooLarge;
-    }
+        ImageBytes head;
+        static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        head.insert(head.end(), kSignature, kSignature + 8);
+        std::uint8_t header[13];
+        PutU32(header, std::uint32_t(picture.width));
+        PutU32(header + 4, std::uint32_t(picture.height));
+        header[8] = 8;                  // bits per channel
+        header[9] = alpha ? 6 : 2;      // RGBA or RGB
+        header[10] = header[11] = header[12] = 0;  // deflate, adaptive filters, no interlace
+        AppendChunk(head, "IHDR", header, sizeof header);
+        out.Append(head.data(), head.size());
 
-    static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    file.insert(file.end(), kSignature, kSignature + 8);
-    std::uint8_t header[13];
-    PutU32(header, std::uint32_t(picture.width));
-    PutU32(header + 4, std::uint32_t(picture.height));
-    header[8] = 8;                  // bits per channel
-    header[9] = alpha ? 6 : 2;      // RGBA or RGB
-    header[10] = header[11] = header[12] = 0;  // deflate, adaptive filters, no interlace
-    AppendChunk(file, "IHDR", header, sizeof header);
-
-    // Bands of whole rows compressed in parallel and joined in order. Their size depends on the
-    // picture alone, so the file is the same on any number of cores.
-    const int bandRows = std::min(PngBandRows(picture.width, alpha), picture.height);
-    const int bands = (picture.height + bandRows - 1) / bandRows;
-    try {
-        IdatChunks chunks(file);
+        // Bands of whole rows compressed in parallel and joined in order. Their size depends on
+        // the picture alone, so the file is the same on any number of cores.
+        const int bandRows = std::min(PngBandRows(picture.width, alpha), picture.height);
+        const int bands = (picture.height + bandRows - 1) / bandRows;
+        IdatChunks chunks(out);
         std::vector<CompressedBand> compressed(std::size_t(BandSlots(bands, EncoderThreads(threads))));
         std::uint32_t adler = 1;
         const bool done = RunBands(
@@ -285,10 +264,30 @@ EncodeResult EncodePng(const Picture& picture, ImageBytes& out, int threads, std
         PutU32(check, adler);
         chunks.Append(check, 4);
         chunks.Close();
+        ImageBytes end;
+        AppendChunk(end, "IEND", nullptr, 0);
+        out.Append(end.data(), end.size());
     } catch (const std::bad_alloc&) {
         return EncodeResult::kTooLarge;
     }
-    AppendChunk(file, "IEND", nullptr, 0);
-    out = std::move(file);
     return EncodeResult::kEncoded;
+}
+
+EncodeResult EncodePng(const Picture& picture, ImageBytes& out, int threads, std::atomic<int>* permille) {
+    ImageBytes file;
+    try {
+        // Room for the worst case (every block stored, four bytes a pixel), so the file never
+        // moves while it grows; pages that are never written are never touched.
+        const std::uint64_t filtered =
+            (std::uint64_t(std::max(picture.width, 0)) * 4 + 1) * std::uint64_t(std::max(picture.height, 0));
+        const std::uint64_t bound = filtered + filtered / 1024 + (filtered / kChunk + 1) * 12 + 1024;
+        if (bound > file.max_size() || filtered > (std::uint64_t(1) << 62)) return EncodeResult::kTooLarge;
+        file.reserve(std::size_t(bound));
+    } catch (const std::bad_alloc&) {
+        return EncodeResult::kTooLarge;
+    }
+    BytesSink sink(file);
+    const EncodeResult result = EncodePng(picture, sink, threads, permille);
+    if (result == EncodeResult::kEncoded) out = std::move(file);
+    return result;
 }

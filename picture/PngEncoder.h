@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 
+#include "picture/ByteSink.h"
 #include "picture/EncodeResult.h"
 #include "picture/ImageBytes.h"
 #include "picture/Picture.h"
@@ -9,7 +10,11 @@
 // Rows stay unfiltered unless the Sub filter looks cheaper (photos, gradients); ScreenDeflate
 // compresses them. Large pictures are compressed in bands of rows on `threads` threads (0: every
 // core); the file is the same for any number of threads. `permille`, when given, follows how far
-// the encode has come (ParallelBands.h). On any outcome but kEncoded, `out` is left as it was.
+// the encode has come (ParallelBands.h).
+// The file goes to `out` as it is made, a chunk of compressed rows at a time; on any outcome but
+// kEncoded, what `out` got is no file.
+EncodeResult EncodePng(const Picture& picture, ByteSink& out, int threads = 0, std::atomic<int>* permille = nullptr);
+// The whole file in memory; on any outcome but kEncoded, `out` is left as it was.
 EncodeResult EncodePng(const Picture& picture, ImageBytes& out, int threads = 0, std::atomic<int>* permille = nullptr);
 
 // Rows in one band of a picture of this width (the last band may have fewer).

@@ -4,12 +4,8 @@
 #include <memory>
 #include <vector>
 
-// Where compressed bytes go, in order, as they are ready.
-class ByteSink {
-public:
-    virtual ~ByteSink() = default;
-    virtual void Append(const std::uint8_t* data, std::size_t size) = 0;
-};
+#include "picture/ByteSink.h"
+
 
 // A zlib stream (RFC 1950/1951) tuned to screenshots: rows of flat colour, text whose glyphs
 // repeat, runs that repeat the pixel to the left or the row above. A greedy LZ77 with one step

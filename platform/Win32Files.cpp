@@ -41,20 +41,36 @@ FileStatus WriteAll(HANDLE file, std::span<const std::uint8_t> bytes) {
     return FileStatus::Done();
 }
 
-enum class Placing {
-    kNew,      // a new file: an existing one is never replaced
-    kDurably,  // replaces the file, with its bytes on the disk before they take its place
-};
-
-// The one way a file is written: all its bytes or nothing at all.
-FileStatus WriteAtomically(const std::u16string& path, std::span<const std::uint8_t> bytes, Placing placing) {
+// Replaces the file at path by the bytes, all or nothing: they are on the disk before they take
+// its place.
+FileStatus ReplaceDurably(const std::u16string& path, std::span<const std::uint8_t> bytes) {
     NewTemporaryFile temporary(FolderOf(path));
     if (!temporary.valid()) return FileStatus::Failed(SystemError(temporary.error()));
     if (FileStatus written = WriteAll(temporary.get(), bytes); !written) return written;
-    if (placing == Placing::kDurably && !FlushFileBuffers(temporary.get())) return FileStatus::Failed(LastSystemError());
-    if (!temporary.MoveTo(path, placing == Placing::kDurably)) return FileStatus::Failed(LastSystemError());
+    if (!FlushFileBuffers(temporary.get())) return FileStatus::Failed(LastSystemError());
+    if (!temporary.MoveTo(path, true)) return FileStatus::Failed(LastSystemError());
     return FileStatus::Done();
 }
+
+// A new file's bytes straight into a temporary file in its folder, named once complete.
+class Win32NewFile : public NewFileWriter {
+public:
+    explicit Win32NewFile(const std::u16string& folder) : temporary_(std::in_place, folder) {
+        if (!temporary_->valid()) status_ = FileStatus::Failed(SystemError(temporary_->error()));
+    }
+    void Append(std::span<const std::uint8_t> bytes) override {
+        if (status_) status_ = WriteAll(temporary_->get(), bytes);
+    }
+    FileStatus Finish(const std::u16string& path) override {
+        if (status_ && !temporary_->MoveTo(path)) status_ = FileStatus::Failed(LastSystemError());
+        temporary_.reset();  // a failed one is removed now, not when the writer goes
+        return status_;
+    }
+
+private:
+    std::optional<NewTemporaryFile> temporary_;
+    FileStatus status_ = FileStatus::Done();
+};
 
 }  // namespace
 
@@ -99,9 +115,15 @@ FileStatus Win32Files::MakeFolders(const std::u16string& path) {
 }
 
 FileStatus Win32Files::WriteNewFile(const std::u16string& path, std::span<const std::uint8_t> bytes) {
-    // A save killed half-way leaves its temporary file; the next write into the folder takes it.
-    RemoveStaleTemporaryFiles(FolderOf(path));
-    return WriteAtomically(path, bytes, Placing::kNew);
+    const std::unique_ptr<NewFileWriter> file = StartNewFile(FolderOf(path));
+    file->Append(bytes);
+    return file->Finish(path);
+}
+
+std::unique_ptr<NewFileWriter> Win32Files::StartNewFile(const std::u16string& folder) {
+    // A save killed half-way leaves its temporary file; the next new file in the folder takes it.
+    RemoveStaleTemporaryFiles(folder);
+    return std::make_unique<Win32NewFile>(folder);
 }
 
 FileStatus Win32Files::ReplaceAll(const std::u16string& path, std::span<const std::uint8_t> bytes) {
@@ -112,7 +134,7 @@ FileStatus Win32Files::ReplaceAll(const std::u16string& path, std::span<const st
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))) {
         return FileStatus::Failed(SystemError(ERROR_ACCESS_DENIED));
     }
-    return WriteAtomically(path, bytes, Placing::kDurably);
+    return ReplaceDurably(path, bytes);
 }
 
 FileStatus Win32Files::KeepCopy(const std::u16string& path, const std::u16string& copyPath) {

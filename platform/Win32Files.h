@@ -2,7 +2,7 @@
 #include "files/Files.h"
 
 // The file system on Win32, at any path length, each failure with the system's reason.
-// Both writers go through one temporary file ("yx" + hex + ".tmp", platform/TemporaryFile.h) in
+// Every writer goes through one temporary file ("yx" + hex + ".tmp", platform/TemporaryFile.h) in
 // the target's folder that takes the target's name only once every byte is in it, so a failed
 // write never leaves a partial file. A new picture never replaces a file; System.ini replaces
 // the old one, after its bytes were flushed to the disk. Before each new file is written, the
@@ -15,6 +15,7 @@ public:
     std::string ReadAll(const std::u16string& path) override;
     FileStatus MakeFolders(const std::u16string& path) override;
     FileStatus WriteNewFile(const std::u16string& path, std::span<const std::uint8_t> bytes) override;
+    std::unique_ptr<NewFileWriter> StartNewFile(const std::u16string& folder) override;
     FileStatus ReplaceAll(const std::u16string& path, std::span<const std::uint8_t> bytes) override;
     FileStatus KeepCopy(const std::u16string& path, const std::u16string& copyPath) override;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "save/FileSink.h"
 #include "save/TimestampName.h"
 
 namespace {
@@ -101,6 +102,15 @@ bool SaveCycle::Run() {
     // previewed and encoded; the copy lives only while the read runs, so both happen in it, and
     // every box comes after it.
     const bool jpg = window_.IsChecked(Control::JpgOption);
+    const ImageFormat format = jpg ? ImageFormat::Jpeg : ImageFormat::Png;
+    // The box may hold an empty or a relative text; the question, the file, the notice and
+    // the clipboard all use the full path, and the box keeps what the user typed.
+    const std::u16string typedFolder = window_.Text(Control::FolderBox);
+    const std::u16string folder = ResolveSaveFolder(typedFolder, folderBases_);
+    // Into the folder while it is encoded, when the folder is there: the write overlaps the
+    // encode and the file is never held whole in memory. A missing folder is asked for after
+    // the read, so then the file waits in memory for the answer.
+    std::unique_ptr<NewFileWriter> file;
     ImageBytes encoded;
     EncodeResult result = EncodeResult::kFailed;
     std::optional<PictureKey> key;
@@ -116,7 +126,15 @@ bool SaveCycle::Run() {
         if (waits) return;
         window_.ShowPreview(picture);
         readable = picture.HasPixels();
-        work_.Run([&] { result = encoder_.Encode(picture, jpg ? ImageFormat::Jpeg : ImageFormat::Png, encoded); });
+        work_.Run([&] {
+            if (files_.Exists(folder)) {
+                file = files_.StartNewFile(folder);
+                FileSink sink(*file);
+                result = encoder_.EncodeTo(picture, format, sink);
+            } else {
+                result = encoder_.Encode(picture, format, encoded);
+            }
+        });
     });
     if (waits) return false;  // still news for the cycle after the box
     seen_ = sequence;
@@ -142,14 +160,9 @@ bool SaveCycle::Run() {
     }
     scope.Hold(sequence);
 
-    // The box may hold an empty or a relative text; the question, the file, the notice and
-    // the clipboard all use the full path, and the box keeps what the user typed.
-    const std::u16string typedFolder = window_.Text(Control::FolderBox);
-    const std::u16string folder = ResolveSaveFolder(typedFolder, folderBases_);
-
     // A folder that could not be made explains a failed write better than the missing path.
     FileStatus folderMade = FileStatus::Done();
-    if (!files_.Exists(folder)) {
+    if (!file && !files_.Exists(folder)) {
         if (!prompts_.AskYesNo(MissingFolderQuestion(folder), kPromptTitle)) return false;
         folderMade = files_.MakeFolders(folder);
     }
@@ -157,6 +170,8 @@ bool SaveCycle::Run() {
     const std::u16string stem = MakeTimestampName(clock_.Now());
     const std::u16string extension = jpg ? u".jpg" : u".png";
 
+    // A file started for a picture that could not be encoded goes before its box.
+    if (result != EncodeResult::kEncoded) file.reset();
     if (result == EncodeResult::kTooLarge) {
         prompts_.ShowError(u"截图过大 [ " + TextFromAscii(std::to_string(key->width)) + u" x " +
                                TextFromAscii(std::to_string(key->height)) + u" ],无法保存为 " +
@@ -174,7 +189,7 @@ bool SaveCycle::Run() {
     const std::u16string fileName = FreeFileName(folder, stem, extension);
     const std::u16string fullPath = folder + u"\\" + fileName;
     FileStatus written = FileStatus::Done();
-    work_.Run([&] { written = files_.WriteNewFile(fullPath, encoded); });
+    work_.Run([&] { written = file ? file->Finish(fullPath) : files_.WriteNewFile(fullPath, encoded); });
     if (!written) {
         prompts_.ShowError(WithReason(u"截图保存为 [ " + fileName + u" ] 失败!", folderMade ? written.error : folderMade.error),
                            kPromptTitle);

@@ -5,7 +5,8 @@
 //                clipboard's block copied out, encoded, written - against GDI+ writing the
 //                same picture straight to its file, on 1920x1080 and 3840x2160 pictures
 //   --peak       peak memory of one 3840x2160 save (desktop and noise, PNG and JPEG), as a
-//                multiple of the raw pixels (measured in a child process, so set-up does not count)
+//                multiple of the raw pixels (measured in a child process, so set-up does not count),
+//                with the file written while it is encoded (as the program does) and after it
 //   --peak-put   peak memory of a 4K and a 12000x8000 save with the put after it, path alone
 //                against path with picture and file
 //   --idle S     CPU time used over S seconds of polling every 2 s with text on the clipboard
@@ -24,6 +25,7 @@
 #include "picture/DibPicture.h"
 #include "picture/PictureEncoder.h"
 #include "picture/PngEncoder.h"
+#include "save/FileSink.h"
 #include "save/SaveCycle.h"
 #include "platform/ClipboardPut.h"
 #include "platform/LocalClock.h"
@@ -208,16 +210,25 @@ int Peak(const char* self) {
                                        width, height);
             if (!PutOnClipboard(window.get(), CF_DIB, dib.data(), dib.size())) return 1;
         }
-        for (const char* format : {"png", "jpg"}) {
-            std::string command = std::string("\"") + self + "\" --peak-child " + format + " " + kind;
-            if (!RunAnsweringClipboard(command)) return 1;
-        }
+        for (const char* format : {"png", "jpg"})
+            for (const char* how : {"streamed", "in-memory"}) {
+                std::string command = std::string("\"") + self + "\" --peak-child " + format + " " + kind + " " + how;
+                if (!RunAnsweringClipboard(command)) return 1;
+            }
     }
     std::printf("(raw pixels: %.1f MB)\n", raw / 1048576.0);
     return 0;
 }
 
-int PeakChild(const std::string& format, const std::string& kind) {
+// The program's way: the file written while the picture is encoded.
+bool SaveStreamed(ImageEncoder& encoder, Files& files, const Picture& picture, ImageFormat format,
+                  const std::u16string& folder, const std::u16string& path) {
+    const std::unique_ptr<NewFileWriter> file = files.StartNewFile(folder);
+    FileSink sink(*file);
+    return encoder.EncodeTo(picture, format, sink) == EncodeResult::kEncoded && file->Finish(path);
+}
+
+int PeakChild(const std::string& format, const std::string& kind, const std::string& how) {
     const double raw = 3840.0 * 2160 * 4;
     MessageOnlyWindow window;
     Win32CaptureClipboard clipboard(window.get());
@@ -230,14 +241,18 @@ int PeakChild(const std::string& format, const std::string& kind) {
     bool saved = false;
     std::uint32_t sequence = 0;
     clipboard.ReadBitmap(sequence, [&](const Picture& picture) {
-        ImageBytes file;
         DeleteFileW(Wide(path));
+        if (how == "streamed") {
+            saved = SaveStreamed(encoder, files, picture, code, ScratchFolder(), path);
+            return;
+        }
+        ImageBytes file;
         saved = encoder.Encode(picture, code, file) == EncodeResult::kEncoded && files.WriteNewFile(path, file);
     });
     GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof after);
     DeleteFileW(Wide(path));
-    std::printf("4K %s %s save %s: peak working set +%.2f x raw pixels, peak private bytes +%.2f x raw pixels\n",
-                kind.c_str(), format.c_str(), saved ? "done" : "FAILED",
+    std::printf("4K %s %s save, written %s, %s: peak working set +%.2f x raw pixels, peak private bytes +%.2f x raw pixels\n",
+                kind.c_str(), format.c_str(), how == "streamed" ? "while encoded" : "after", saved ? "done" : "FAILED",
                 (double(after.PeakWorkingSetSize) - double(before.WorkingSetSize)) / raw,
                 (double(after.PeakPagefileUsage) - double(before.PagefileUsage)) / raw);
     return saved ? 0 : 1;
@@ -275,9 +290,8 @@ int PeakPutChild(const std::string& mode, int width, int height) {
     bool written = false;
     std::uint32_t sequence = 0;
     clipboard.ReadBitmap(sequence, [&](const Picture& picture) {
-        ImageBytes file;
         DeleteFileW(Wide(path));
-        written = encoder.Encode(picture, ImageFormat::Png, file) == EncodeResult::kEncoded && files.WriteNewFile(path, file);
+        written = SaveStreamed(encoder, files, picture, ImageFormat::Png, ScratchFolder(), path);
     });
     GetProcessMemoryInfo(GetCurrentProcess(), &saved, sizeof saved);
     const bool keep = mode == "picture";
@@ -353,7 +367,7 @@ int main(int argc, char** argv) {
     if (mode == "--peak") return Peak(argv[0]);
     if (mode == "--peak-put") return PeakPut(argv[0]);
     if (mode == "--peak-put-child" && argc > 4) return PeakPutChild(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
-    if (mode == "--peak-child" && argc > 3) return PeakChild(argv[2], argv[3]);
+    if (mode == "--peak-child" && argc > 4) return PeakChild(argv[2], argv[3], argv[4]);
     if (mode == "--idle") return Idle(argc > 2 ? std::atoi(argv[2]) : 60);
     return Timings();
 }

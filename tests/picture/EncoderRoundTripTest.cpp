@@ -250,6 +250,48 @@ TEST_P(EncoderBands, SameFileOnAnyNumberOfThreadsAndDecodes) {
     EXPECT_LE(double(jpeg1.size()), 1.05 * double(yardstick.size())) << "file size";
 }
 
+// The pieces a sink gets, with how far the encode had come when each came.
+struct RecordingSink : ByteSink {
+    explicit RecordingSink(const std::atomic<int>& progress) : progress(progress) {}
+    void Append(const std::uint8_t* data, std::size_t size) override {
+        bytes.insert(bytes.end(), data, data + size);
+        progressAtPiece.push_back(progress.load());
+    }
+    const std::atomic<int>& progress;
+    ImageBytes bytes;
+    std::vector<int> progressAtPiece;
+};
+
+// A file handed out as it is made (to be written meanwhile) is the file made in memory, and
+// most of it comes before the encode ends, not in one piece at the end.
+TEST(Encoders, AFileHandedOutAsItIsMadeIsTheSameFileInPieces) {
+    Generator random{9};
+    const dib::Picture source = Make(1200, 1000, [&](int, int) { return random.Next() & 0xFFFFFF; });  // 3 MB of PNG
+    const std::vector<std::uint8_t> dib = dib::Pack(source, dib::Bits(32).TopDown());
+    const std::optional<Picture> picture = ReadPackedDib(dib.data(), dib.size());
+    ASSERT_TRUE(picture && picture->HasPixels());
+    using ToSink = EncodeResult (*)(const Picture&, ByteSink&, int, std::atomic<int>*);
+    using ToMemory = EncodeResult (*)(const Picture&, ImageBytes&, int, std::atomic<int>*);
+    const struct {
+        const char* name;
+        ToSink toSink;
+        ToMemory toMemory;
+    } encoders[] = {{"png", &EncodePng, &EncodePng}, {"jpeg", &EncodeJpeg, &EncodeJpeg}};
+    for (const auto& encoder : encoders)
+        for (const int threads : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << encoder.name << ", " << threads << " threads");
+            ImageBytes whole;
+            ASSERT_EQ(encoder.toMemory(*picture, whole, threads, nullptr), EncodeResult::kEncoded);
+            std::atomic<int> progress{0};
+            RecordingSink sink(progress);
+            ASSERT_EQ(encoder.toSink(*picture, sink, threads, &progress), EncodeResult::kEncoded);
+            EXPECT_TRUE(sink.bytes == whole) << "the pieces joined are the file";
+            const auto early = std::count_if(sink.progressAtPiece.begin(), sink.progressAtPiece.end(),
+                                             [](int p) { return p < 1000; });
+            EXPECT_GE(early, 3) << "pieces came before the encode ended: " << sink.progressAtPiece.size() << " in all";
+        }
+}
+
 INSTANTIATE_TEST_SUITE_P(Pictures, EncoderBands, testing::ValuesIn(BandCases()),
                          [](const auto& info) { return info.param.name; });
 
@@ -292,7 +334,8 @@ TEST(Encoders, PngIsAboutAsSmallAsLibpngsOnScreensAndGradients) {
 TEST(Encoders, PictureWithoutPixelsFailsAndLeavesTheOutputAlone) {
     Picture empty;
     empty.width = 3, empty.height = 2;
-    for (auto encode : {&EncodePng, &EncodeJpeg}) {
+    using ToMemory = EncodeResult (*)(const Picture&, ImageBytes&, int, std::atomic<int>*);
+    for (ToMemory encode : {ToMemory(&EncodePng), ToMemory(&EncodeJpeg)}) {
         ImageBytes out = {'k', 'e', 'e', 'p'};
         EXPECT_EQ(encode(empty, out, 0, nullptr), EncodeResult::kFailed);
         EXPECT_EQ(out, ImageBytes({'k', 'e', 'e', 'p'}));

@@ -186,6 +186,39 @@ TEST_P(SaveCycleCases, ShowsAndSavesExactlyThis) {
 INSTANTIATE_TEST_SUITE_P(Cycles, SaveCycleCases, testing::ValuesIn(CycleCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A picture goes into its file while it is encoded when the folder is there; a failed encode
+// leaves no file behind; a missing folder is asked for first, so then the file waits in memory.
+TEST(SaveCycle, ThePictureGoesIntoItsFileWhileItIsEncoded) {
+    const struct {
+        const char* name;
+        std::function<void(fakes::World&)> setUp;
+        std::vector<std::u16string> started;
+        int dropped;
+        std::u16string file;
+        int pieces;  // of the file written, 0 when written in one go
+    } cases[] = {
+        {"FolderThere", [](fakes::World&) {}, {u"D:\\shots"}, 0, u"D:\\shots\\2022111123.png", 2},
+        {"EncodeFails", [](fakes::World& w) { w.encoder.result = EncodeResult::kFailed; }, {u"D:\\shots"}, 1, u"", 0},
+        {"TooLarge", [](fakes::World& w) { w.encoder.result = EncodeResult::kTooLarge; }, {u"D:\\shots"}, 1, u"", 0},
+        {"WriteFails", [](fakes::World& w) { w.files.writeSucceeds = false; }, {u"D:\\shots"}, 0, u"", 0},
+        {"FolderMadeAfterTheQuestion",
+         [](fakes::World& w) { w.window.texts[Control::FolderBox] = u"D:\\new"; w.prompts.answerYes = true; }, {}, 0,
+         u"D:\\new\\2022111123.png", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes::World w;
+        c.setUp(w);
+        EXPECT_EQ(w.cycle.Run(), !c.file.empty());
+        EXPECT_EQ(w.files.started, c.started);
+        EXPECT_EQ(w.files.droppedUnfinished, c.dropped) << "a started file not finished is dropped";
+        EXPECT_EQ(w.files.written.size(), c.file.empty() ? 0u : 1u);
+        if (c.file.empty()) continue;
+        EXPECT_EQ(w.files.written.count(c.file), 1u);
+        EXPECT_EQ(w.files.pieces.count(c.file) ? w.files.pieces.at(c.file) : 0, c.pieces);
+    }
+}
+
 TEST(SaveCycle, SavesInTheSameSecondNeverOverwrite) {
     fakes::World w;
     w.window.checks[Control::SaveNoticeCheck] = true;

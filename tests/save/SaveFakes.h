@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -127,8 +128,17 @@ public:
         written[path] = ImageBytes(bytes.begin(), bytes.end());
         return FileStatus::Done();
     }
+    // A started file logs nothing until Finish, which writes it as WriteNewFile does; how many
+    // pieces it got, and the files dropped unfinished, are counted.
+    std::unique_ptr<NewFileWriter> StartNewFile(const std::u16string& folder) override {
+        started.push_back(folder);
+        return std::make_unique<StartedFile>(*this);
+    }
     FileStatus ReplaceAll(const std::u16string&, std::span<const std::uint8_t>) override { return FileStatus::Failed(); }
     FileStatus KeepCopy(const std::u16string&, const std::u16string&) override { return FileStatus::Failed(); }
+    std::vector<std::u16string> started;  // folders of StartNewFile, in order
+    std::map<std::u16string, int> pieces;  // of each file finished from StartNewFile
+    int droppedUnfinished = 0;
     std::set<std::u16string> folders;
     std::map<std::u16string, ImageBytes> written;
     bool writeSucceeds = true;
@@ -137,6 +147,27 @@ public:
     FileError createFailure;
 
 private:
+    class StartedFile : public NewFileWriter {
+    public:
+        explicit StartedFile(Files& files) : files_(files) {}
+        ~StartedFile() override { files_.droppedUnfinished += !finished_; }
+        void Append(std::span<const std::uint8_t> bytes) override {
+            bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+            ++pieces_;
+        }
+        FileStatus Finish(const std::u16string& path) override {
+            finished_ = true;
+            const FileStatus status = files_.WriteNewFile(path, bytes_);
+            if (status) files_.pieces[path] = pieces_;
+            return status;
+        }
+
+    private:
+        Files& files_;
+        ImageBytes bytes_;
+        int pieces_ = 0;
+        bool finished_ = false;
+    };
     Log& log_;
 };
 
@@ -152,6 +183,16 @@ public:
         for (int y = 0; y < picture.height; ++y)
             out.insert(out.end(), picture.Row(y), picture.Row(y) + std::size_t(picture.width) * 4);
         return result;
+    }
+    // The same file handed out as the letter, then row by row.
+    EncodeResult EncodeTo(const Picture& picture, ImageFormat format, ByteSink& out) override {
+        ImageBytes file;
+        const EncodeResult encoded = Encode(picture, format, file);
+        if (encoded != EncodeResult::kEncoded) return encoded;
+        out.Append(file.data(), 1);
+        const std::size_t row = std::size_t(picture.width) * 4;
+        for (std::size_t at = 1; at < file.size(); at += row) out.Append(file.data() + at, row);
+        return encoded;
     }
     EncodeResult result = EncodeResult::kEncoded;
 

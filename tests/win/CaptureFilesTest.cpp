@@ -63,6 +63,46 @@ TEST(Win32Files, MissingFolderFailsWithoutCreatingAnything) {
     EXPECT_TRUE(NamesIn(scratch.path()).empty());
 }
 
+// A picture written while it is encoded sits under a temporary name until its last byte, so
+// no partial file ever carries a picture's name; dropped or refused, it leaves nothing.
+TEST(Win32Files, AFileWrittenInPiecesTakesItsNameOnlyWhenComplete) {
+    ScratchFolder scratch;
+    const std::u16string path = scratch.path() + u"\\20221124953.png";
+    std::string expected;
+    {
+        std::unique_ptr<NewFileWriter> file = Win32Files().StartNewFile(scratch.path());
+        for (int piece = 0; piece < 3; ++piece) {
+            const ImageBytes bytes(1024 * 1024 + piece, std::uint8_t('a' + piece));
+            file->Append(bytes);
+            expected.append(bytes.begin(), bytes.end());
+            const std::vector<std::u16string> names = NamesIn(scratch.path());
+            ASSERT_EQ(names.size(), 1u);
+            EXPECT_TRUE(IsTemporaryFileName(names[0])) << "unfinished, the file has no picture's name";
+        }
+        ASSERT_TRUE(file->Finish(path));
+    }
+    EXPECT_EQ(ReadFileBytes(path), expected);
+    EXPECT_EQ(NamesIn(scratch.path()), std::vector<std::u16string>{u"20221124953.png"});
+
+    {
+        std::unique_ptr<NewFileWriter> dropped = Win32Files().StartNewFile(scratch.path());
+        dropped->Append(ImageBytes(5000, 1));
+    }
+    EXPECT_EQ(NamesIn(scratch.path()), std::vector<std::u16string>{u"20221124953.png"}) << "dropped: nothing left";
+
+    std::unique_ptr<NewFileWriter> clash = Win32Files().StartNewFile(scratch.path());
+    clash->Append(ImageBytes(5000, 2));
+    EXPECT_FALSE(clash->Finish(path)) << "a taken name is never replaced";
+    EXPECT_EQ(ReadFileBytes(path), expected);
+    EXPECT_EQ(NamesIn(scratch.path()), std::vector<std::u16string>{u"20221124953.png"});
+
+    std::unique_ptr<NewFileWriter> nowhere = Win32Files().StartNewFile(scratch.path() + u"\\missing");
+    nowhere->Append(ImageBytes(10, 1));
+    const FileStatus refused = nowhere->Finish(scratch.path() + u"\\missing\\1.png");
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.error.code, std::uint32_t(ERROR_PATH_NOT_FOUND)) << "the reason is kept for the box";
+}
+
 TEST(TemporaryFiles, OnlyTheProgramsOwnNamesCount) {
     for (const char16_t* name : {u"yx1.tmp", u"yx1F3A.tmp", u"YXc0de.TMP", u"yxffff.tmp"}) {
         EXPECT_TRUE(IsTemporaryFileName(name)) << testing::PrintToString(std::u16string(name));
