@@ -206,7 +206,9 @@ private:
     std::thread thread_;
 };
 
-// How long a plain reader holds the clipboard: open, copy the bitmap out, close.
+// How long a plain reader holds the clipboard: open, copy the bitmap out, close. Run as a
+// process of its own (--plain-reader), as the user's other programs are: in the process that
+// put the bitmap the copy takes a fraction of what it takes any other process under Wine.
 double PlainReaderHold(HWND owner) {
     const double start = NowMs();
     if (!OpenClipboard(owner)) return -1;
@@ -301,10 +303,36 @@ bool WriteText(const std::string& path, const std::string& text) {
     return bool(Win32Files().WriteNewFile(Utf16(path), BytesOf(text)));
 }
 
+// Child: one plain read, its hold in ms written to `result`.
+int PlainReader(const std::string& result) {
+    MessageOnlyWindow window;
+    const std::string hold = std::to_string(PlainReaderHold(window.get()));
+    return WriteText(result, hold) ? 0 : 1;
+}
+
+// Parent: the hold of a plain reader in a process of its own, the parent answering meanwhile;
+// -1 when it could not be measured.
+double PlainReaderHoldElsewhere(const char* self, const std::string& folder) {
+    const std::string result = folder + "\\plain-hold.txt";
+    DeleteFileA(result.c_str());
+    std::string command = "\"" + std::string(self) + "\" --plain-reader \"" + result + "\"";
+    STARTUPINFOA startup{sizeof startup};
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) return -1;
+    ScopedHandle process(info.hProcess), thread(info.hThread);
+    while (MsgWaitForMultipleObjects(1, &info.hProcess, FALSE, 60000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    }
+    const std::string text = Win32Files().ReadAll(Utf16(result));
+    return text.empty() ? -1 : std::atof(text.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 2 && std::strcmp(argv[1], "--plain-saver") == 0) return PlainSaver(argv[2]);
+    if (argc > 2 && std::strcmp(argv[1], "--plain-reader") == 0) return PlainReader(argv[2]);
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 20;
     const int idleSeconds = argc > 2 ? std::atoi(argv[2]) : 20;
 
@@ -359,7 +387,7 @@ int main(int argc, char** argv) {
     std::vector<Answers> answers = {{3840, 2160}, {7680, 4320}};
     for (Answers& a : answers) {
         const std::vector<std::uint8_t> noise = Dib(desktop_pictures::Noise(a.width, a.height), a.width, a.height);
-        if (PutOnClipboard(owner.get(), CF_DIB, noise.data(), noise.size())) a.plain = PlainReaderHold(owner.get());
+        if (PutOnClipboard(owner.get(), CF_DIB, noise.data(), noise.size())) a.plain = PlainReaderHoldElsewhere(self, home);
     }
     PutOnClipboard(owner.get(), CF_TEXT, "nothing to save", 16);
 
