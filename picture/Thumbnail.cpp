@@ -5,8 +5,9 @@
 #include "picture/PictureRows.h"
 
 Thumbnail MakeThumbnail(const Picture& picture, int maxWidth, int maxHeight) {
-    Thumbnail thumbnail;
-    if (!picture.HasPixels() || maxWidth <= 0 || maxHeight <= 0) return thumbnail;
+    Thumbnail thumbnail{picture.width, picture.height, 0, 0, {}};
+    if (!picture.HasPixels() || picture.width <= 0 || picture.height <= 0 || maxWidth <= 0 || maxHeight <= 0)
+        return thumbnail;
     const double scale = std::min({1.0, double(maxWidth) / picture.width, double(maxHeight) / picture.height});
     const int width = std::max(1, int(picture.width * scale));
     const int height = std::max(1, int(picture.height * scale));

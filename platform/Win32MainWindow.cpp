@@ -393,13 +393,15 @@ void Win32MainWindow::ListenToClipboard(bool on) {
 
 // The thumbnail covers what the preview can show: its own size, or half the screen each way
 // should the window grow. A screen-sized picture then costs a quarter of its bytes, not twice.
-void Win32MainWindow::ShowPreview(const Picture& picture) {
-    HWND box = ControlWindow(Control::Preview);
+PreviewRoom Win32MainWindow::RoomForPreview() {
     RECT client{};
-    GetClientRect(box, &client);
-    const int maxWidth = std::max<int>(client.right, GetSystemMetrics(SM_CXSCREEN) / 2);
-    const int maxHeight = std::max<int>(client.bottom, GetSystemMetrics(SM_CYSCREEN) / 2);
-    PreviewPictureBox::SetPicture(box, MakeThumbnail(picture, maxWidth, maxHeight));
+    GetClientRect(ControlWindow(Control::Preview), &client);
+    return {std::max<int>(client.right, GetSystemMetrics(SM_CXSCREEN) / 2),
+            std::max<int>(client.bottom, GetSystemMetrics(SM_CYSCREEN) / 2)};
+}
+
+void Win32MainWindow::ShowPreview(Thumbnail thumbnail) {
+    PreviewPictureBox::SetPicture(ControlWindow(Control::Preview), std::move(thumbnail));
 }
 
 void Win32MainWindow::ShowSaveProgress(std::optional<int> permille) {

@@ -47,7 +47,8 @@ public:
     void Show() override;
     bool IsVisible() override;
 
-    void ShowPreview(const Picture& picture) override;
+    PreviewRoom RoomForPreview() override;
+    void ShowPreview(Thumbnail thumbnail) override;
     void ClearPreview() override;
     // A thin bar along the preview's top while a long save runs, and the tray's tooltip; nothing
     // hides the bar.

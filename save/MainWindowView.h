@@ -4,6 +4,7 @@
 
 #include "geometry/Geometry.h"
 #include "picture/Picture.h"
+#include "picture/Thumbnail.h"
 
 // The main window's controls, by role; app/MainWindowDesign.h gives each its kind, parent,
 // geometry, text and id.
@@ -20,6 +21,12 @@ enum class Control {
     DetectionButton,   // 检测 / 停止
 };
 inline constexpr int kControlCount = 10;
+
+// The most the preview's copy of a picture may measure.
+struct PreviewRoom {
+    int width;
+    int height;
+};
 
 // The main window as the program's logic sees it: its controls, preview and caption, the poll
 // timer and the clipboard's change notifications. One object on Windows (platform/
@@ -39,8 +46,10 @@ public:
     virtual void Show() = 0;
     virtual bool IsVisible() = 0;
 
-    // The preview keeps its own copy, scaled down to what the screen can show.
-    virtual void ShowPreview(const Picture& picture) = 0;
+    // The preview keeps its own copy, scaled down to fit this room (what the screen can show).
+    // The copy reads every pixel, so it is made off the window's thread and then shown.
+    virtual PreviewRoom RoomForPreview() = 0;
+    virtual void ShowPreview(Thumbnail thumbnail) = 0;
     virtual void ClearPreview() = 0;
 
     // The poll timer: 0 or less stops it; a positive period (re)starts its countdown now.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "picture/Thumbnail.h"
 #include "save/FileSink.h"
 #include "save/TimestampName.h"
 
@@ -103,6 +104,7 @@ bool SaveCycle::Run() {
     // every box comes after it.
     const bool jpg = window_.IsChecked(Control::JpgOption);
     const ImageFormat format = jpg ? ImageFormat::Jpeg : ImageFormat::Png;
+    const PreviewRoom room = window_.RoomForPreview();
     // The box may hold an empty or a relative text; the question, the file, the notice and
     // the clipboard all use the full path, and the box keeps what the user typed.
     const std::u16string typedFolder = window_.Text(Control::FolderBox);
@@ -118,13 +120,19 @@ bool SaveCycle::Run() {
     bool waits = false;
     bool readable = false;
     const ClipboardRead read = clipboard_.ReadBitmap(sequence, [&](const Picture& picture) {
-        key = KeyOf(picture);
+        // Both read every pixel: tens of milliseconds for a large picture, which the window
+        // spends answering.
+        Thumbnail preview;
+        work_.Run([&] {
+            key = KeyOf(picture);
+            preview = MakeThumbnail(picture, room.width, room.height);
+        });
         sameAsTaken = taken && *key == taken->key;
         if (sameAsTaken) return;
         // Inside another box's message loop: this picture's preview and boxes come after it.
         waits = prompts_.AnyOpen();
         if (waits) return;
-        window_.ShowPreview(picture);
+        window_.ShowPreview(std::move(preview));
         readable = picture.HasPixels();
         work_.Run([&] {
             if (files_.Exists(folder)) {

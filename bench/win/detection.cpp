@@ -310,9 +310,36 @@ int PlainReader(const std::string& result) {
     return WriteText(result, hold) ? 0 : 1;
 }
 
-// Parent: the hold of a plain reader in a process of its own, the parent answering meanwhile;
-// -1 when it could not be measured.
-double PlainReaderHoldElsewhere(const char* self, const std::string& folder) {
+// A window of a thread that does nothing but answer: how long any program's window waits while
+// a picture is handed between processes, which Wine's server does alone, everything else waiting.
+class Bystander {
+public:
+    Bystander() : thread_([this] {
+        MessageOnlyWindow window;
+        threadId_ = GetCurrentThreadId();
+        window_ = window.get();
+        MSG message;
+        while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
+    }) {
+        while (!window_) Sleep(1);
+    }
+    ~Bystander() {
+        PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
+        thread_.join();
+    }
+    HWND window() const { return window_; }
+
+private:
+    std::atomic<DWORD> threadId_{0};
+    std::atomic<HWND> window_{nullptr};
+    std::thread thread_;
+};
+
+// Parent: the hold of a plain reader in a process of its own, the parent answering meanwhile,
+// and the longest wait for an idle window's answer meanwhile; -1 when it could not be measured.
+double PlainReaderHoldElsewhere(const char* self, const std::string& folder, double& idleAnswer) {
+    Bystander bystander;
+    Prober prober(bystander.window());
     const std::string result = folder + "\\plain-hold.txt";
     DeleteFileA(result.c_str());
     std::string command = "\"" + std::string(self) + "\" --plain-reader \"" + result + "\"";
@@ -324,6 +351,8 @@ double PlainReaderHoldElsewhere(const char* self, const std::string& folder) {
         MSG message;
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
     }
+    prober.Stop();
+    idleAnswer = prober.longestAnswer;
     const std::string text = Win32Files().ReadAll(Utf16(result));
     return text.empty() ? -1 : std::atof(text.c_str());
 }
@@ -382,12 +411,12 @@ int main(int argc, char** argv) {
     // The plain reader's hold, measured while detection is still off.
     struct Answers {
         int width, height;
-        double save = -1, answer = 0, open = 0, plain = 0;
+        double save = -1, answer = 0, open = 0, plain = 0, idle = 0;
     };
     std::vector<Answers> answers = {{3840, 2160}, {7680, 4320}};
     for (Answers& a : answers) {
         const std::vector<std::uint8_t> noise = Dib(desktop_pictures::Noise(a.width, a.height), a.width, a.height);
-        if (PutOnClipboard(owner.get(), CF_DIB, noise.data(), noise.size())) a.plain = PlainReaderHoldElsewhere(self, home);
+        if (PutOnClipboard(owner.get(), CF_DIB, noise.data(), noise.size())) a.plain = PlainReaderHoldElsewhere(self, home, a.idle);
     }
     PutOnClipboard(owner.get(), CF_TEXT, "nothing to save", 16);
 
@@ -536,8 +565,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf("  %dx%d  save %7.1f ms; window answered within %6.1f ms; clipboard opened within %6.1f ms;"
-                    " a plain reader holds it %6.1f ms\n",
-                    a.width, a.height, a.save, a.answer, a.open, a.plain);
+                    " a plain reader holds it %6.1f ms, an idle window answering within %6.1f ms meanwhile\n",
+                    a.width, a.height, a.save, a.answer, a.open, a.plain, a.idle);
     }
     return 0;
 }

@@ -44,10 +44,15 @@ TEST(Thumbnail, KeepsProportionsAndAtLeastOnePixel) {
     EXPECT_EQ(t.pixels, std::vector<std::uint32_t>(100, 0x102030));
 }
 
-TEST(Thumbnail, PictureWithoutPixelsGivesNone) {
+TEST(Thumbnail, PictureWithoutPixelsOrSizeGivesNone) {
     Picture empty;
     empty.width = 3, empty.height = 2;
     EXPECT_TRUE(MakeThumbnail(empty, 10, 10).empty());
+    // Pixels but no width (a block too short for one pixel): no column to average.
+    const std::uint8_t bytes[4] = {1, 2, 3, 4};
+    Picture narrow;
+    narrow.width = 0, narrow.height = 1, narrow.top = bytes, narrow.stride = 4;
+    EXPECT_TRUE(MakeThumbnail(narrow, 10, 10).empty());
 }
 
 }  // namespace

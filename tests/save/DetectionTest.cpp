@@ -224,10 +224,10 @@ TEST(Detection, SecondPictureWaitsForTheFolderQuestionAndIsSavedAfterIt) {
     EXPECT_EQ(w.log, Log({u"timer 0", u"timer 500"})) << "nothing is saved twice";
 }
 
-// A picture copied while the first one is encoded or written (the window answering meanwhile,
-// so its notification and the poll's ticks arrive then) is saved after it, once, and its path
-// is what the clipboard holds at the end.
-enum class Job { Encode = 1, Write = 2 };
+// A picture copied while the first one is looked at (its key and preview), encoded or written
+// (the window answering meanwhile, so its notification and the poll's ticks arrive then) is
+// saved after it, once, and its path is what the clipboard holds at the end.
+enum class Job { Look = 1, Encode = 2, Write = 3 };
 enum class Announced { Notification, Ticks, Both };
 
 struct WorkCase {
@@ -237,7 +237,8 @@ struct WorkCase {
 
 std::string Name(const testing::TestParamInfo<WorkCase>& info) {
     const char* announced[] = {"Notification", "Ticks", "Both"};
-    return std::string(info.param.job == Job::Encode ? "Encode" : "Write") + "_" + announced[int(info.param.announced)];
+    const char* job[] = {"", "Look", "Encode", "Write"};
+    return std::string(job[int(info.param.job)]) + "_" + announced[int(info.param.announced)];
 }
 
 class PictureCopiedWhileASaveWorks : public testing::TestWithParam<WorkCase> {};
@@ -267,7 +268,8 @@ TEST_P(PictureCopiedWhileASaveWorks, IsSavedAfterItOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, PictureCopiedWhileASaveWorks,
-                         testing::Values(WorkCase{Job::Encode, Announced::Notification}, WorkCase{Job::Encode, Announced::Ticks},
+                         testing::Values(WorkCase{Job::Look, Announced::Notification}, WorkCase{Job::Look, Announced::Ticks},
+                                         WorkCase{Job::Look, Announced::Both}, WorkCase{Job::Encode, Announced::Notification}, WorkCase{Job::Encode, Announced::Ticks},
                                          WorkCase{Job::Encode, Announced::Both}, WorkCase{Job::Write, Announced::Notification},
                                          WorkCase{Job::Write, Announced::Ticks}, WorkCase{Job::Write, Announced::Both}),
                          Name);

@@ -175,7 +175,7 @@ TEST_P(SaveCycleCases, ShowsAndSavesExactlyThis) {
         const auto& [path, bytes] = *w.files.written.begin();
         EXPECT_EQ(w.clipboard.text, path);
         EXPECT_EQ(bytes.size(), bitmap.size() + 1) << "the encoder's output is what gets written";
-        EXPECT_EQ(w.window.preview, bitmap);
+        EXPECT_EQ(w.window.preview, fakes::AsPreviewed(bitmap));
     } else {
         EXPECT_TRUE(w.files.written.empty());
         EXPECT_EQ(w.clipboard.text, clipboardText) << "the clipboard keeps what it held";

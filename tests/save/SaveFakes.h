@@ -241,6 +241,12 @@ private:
     const Clipboard* clipboard_;
 };
 
+// A picture's bytes as the preview keeps them: the fourth byte of each pixel is not kept.
+inline ImageBytes AsPreviewed(ImageBytes bytes) {
+    for (std::size_t i = 3; i < bytes.size(); i += 4) bytes[i] = 0;
+    return bytes;
+}
+
 // The main window: control texts and checks in maps, geometry per control; what the user sees
 // change (preview, caption, the detection button, the poll timer, notifications, hiding and
 // showing) is logged. `statusChanged` runs where the real window tells the tray.
@@ -277,10 +283,14 @@ public:
         visible = true;
     }
     bool IsVisible() override { return visible; }
-    void ShowPreview(const Picture& picture) override {
-        log_.push_back(u"preview " + TextFromAscii(std::to_string(picture.width)) + u"x" + TextFromAscii(std::to_string(picture.height)));
-        if (picture.HasPixels()) preview.assign(picture.top, picture.top + std::size_t(picture.width) * 4);
-        else preview.clear();
+    PreviewRoom RoomForPreview() override { return {1000, 1000}; }
+    // The kept pixels as bytes: B, G, R, 0 each.
+    void ShowPreview(Thumbnail thumbnail) override {
+        log_.push_back(u"preview " + TextFromAscii(std::to_string(thumbnail.pictureWidth)) + u"x" +
+                       TextFromAscii(std::to_string(thumbnail.pictureHeight)));
+        preview.clear();
+        for (const std::uint32_t pixel : thumbnail.pixels)
+            for (int shift = 0; shift < 32; shift += 8) preview.push_back(std::uint8_t(pixel >> shift));
     }
     void ClearPreview() override {
         log_.push_back(u"preview cleared");

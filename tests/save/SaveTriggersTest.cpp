@@ -173,7 +173,7 @@ TEST_P(SaveTriggers, SavesOnceAndLeavesNewerCopiesAlone) {
     if (saves) {
         EXPECT_EQ(w.files.written.at(kPath), ImageBytes({'P', 'B', 'M', 7, 7})) << "the picture's own bytes, encoded";
     }
-    const ImageBytes preview = c.outcome == Outcome::Unreadable ? ImageBytes{} : kPicture;
+    const ImageBytes preview = c.outcome == Outcome::Unreadable ? ImageBytes{} : fakes::AsPreviewed(kPicture);
     EXPECT_EQ(w.window.preview, c.content == Content::AlreadyTaken || LeftAlone(c.content) ? previewBefore : preview);
     if (c.content == Content::ChangedDuringTheCycle) {
         EXPECT_EQ(w.clipboard.text, kNewer) << "the newer copy stays";
