@@ -3,7 +3,9 @@
 #include <cmath>
 #include <utility>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -105,10 +107,84 @@ inline void Transpose8(__m128i left[8], __m128i right[8]) {
 }
 #endif
 
-}  // namespace
+#if defined(__x86_64__)
+// The same arithmetic again on eight lanes, with AVX2's 32-bit multiply.
+__attribute__((target("avx2"))) inline __m256i MulAvx2(__m256i x, std::int32_t c) {
+    return _mm256_srai_epi32(
+        _mm256_add_epi32(_mm256_mullo_epi32(x, _mm256_set1_epi32(c)), _mm256_set1_epi32(1 << (kConstBits - 1))),
+        kConstBits);
+}
 
-void ForwardDct(const std::uint8_t* at, std::size_t stride, std::int32_t out[64]) {
+__attribute__((target("avx2"))) inline void PassAvx2(__m256i d[8]) {
+    const __m256i tmp0 = _mm256_add_epi32(d[0], d[7]), tmp7 = _mm256_sub_epi32(d[0], d[7]);
+    const __m256i tmp1 = _mm256_add_epi32(d[1], d[6]), tmp6 = _mm256_sub_epi32(d[1], d[6]);
+    const __m256i tmp2 = _mm256_add_epi32(d[2], d[5]), tmp5 = _mm256_sub_epi32(d[2], d[5]);
+    const __m256i tmp3 = _mm256_add_epi32(d[3], d[4]), tmp4 = _mm256_sub_epi32(d[3], d[4]);
+
+    const __m256i tmp10 = _mm256_add_epi32(tmp0, tmp3), tmp13 = _mm256_sub_epi32(tmp0, tmp3);
+    const __m256i tmp11 = _mm256_add_epi32(tmp1, tmp2), tmp12 = _mm256_sub_epi32(tmp1, tmp2);
+    d[0] = _mm256_add_epi32(tmp10, tmp11);
+    d[4] = _mm256_sub_epi32(tmp10, tmp11);
+    const __m256i z1 = MulAvx2(_mm256_add_epi32(tmp12, tmp13), k0_707106781);
+    d[2] = _mm256_add_epi32(tmp13, z1);
+    d[6] = _mm256_sub_epi32(tmp13, z1);
+
+    const __m256i o10 = _mm256_add_epi32(tmp4, tmp5), o11 = _mm256_add_epi32(tmp5, tmp6), o12 = _mm256_add_epi32(tmp6, tmp7);
+    const __m256i z5 = MulAvx2(_mm256_sub_epi32(o10, o12), k0_382683433);
+    const __m256i z2 = _mm256_add_epi32(MulAvx2(o10, k0_541196100), z5);
+    const __m256i z4 = _mm256_add_epi32(MulAvx2(o12, k1_306562965), z5);
+    const __m256i z3 = MulAvx2(o11, k0_707106781);
+    const __m256i z11 = _mm256_add_epi32(tmp7, z3), z13 = _mm256_sub_epi32(tmp7, z3);
+    d[5] = _mm256_add_epi32(z13, z2);
+    d[3] = _mm256_sub_epi32(z13, z2);
+    d[1] = _mm256_add_epi32(z11, z4);
+    d[7] = _mm256_sub_epi32(z11, z4);
+}
+
+// Eight rows of eight lanes become eight columns.
+__attribute__((target("avx2"))) inline void TransposeAvx2(__m256i d[8]) {
+    __m256i t[8], u[8];
+    for (int k = 0; k < 8; k += 2) {
+        t[k] = _mm256_unpacklo_epi32(d[k], d[k + 1]);
+        t[k + 1] = _mm256_unpackhi_epi32(d[k], d[k + 1]);
+    }
+    for (int k = 0; k < 8; k += 4) {
+        u[k] = _mm256_unpacklo_epi64(t[k], t[k + 2]);
+        u[k + 1] = _mm256_unpackhi_epi64(t[k], t[k + 2]);
+        u[k + 2] = _mm256_unpacklo_epi64(t[k + 1], t[k + 3]);
+        u[k + 3] = _mm256_unpackhi_epi64(t[k + 1], t[k + 3]);
+    }
+    for (int k = 0; k < 4; ++k) {
+        d[k] = _mm256_permute2x128_si256(u[k], u[k + 4], 0x20);
+        d[k + 4] = _mm256_permute2x128_si256(u[k], u[k + 4], 0x31);
+    }
+}
+
+__attribute__((target("avx2"))) void ForwardDctAvx2(const std::uint8_t* at, std::size_t stride, std::int32_t out[64]) {
+    __m256i d[8];
+    const __m256i level = _mm256_set1_epi32(128);
+    for (int r = 0; r < 8; ++r, at += stride) {
+        const __m256i samples = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)));
+        d[r] = _mm256_slli_epi32(_mm256_sub_epi32(samples, level), kExtraBits);
+    }
+    // Lanes are rows for the row pass, columns for the column pass.
+    TransposeAvx2(d);
+    PassAvx2(d);
+    TransposeAvx2(d);
+    PassAvx2(d);
+    for (int r = 0; r < 8; ++r) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * r), d[r]);
+}
+#endif
+
+void ForwardDctPlain(const std::uint8_t* at, std::size_t stride, std::int32_t out[64]) {
+    for (int r = 0; r < 8; ++r, at += stride)
+        for (int c = 0; c < 8; ++c) out[r * 8 + c] = (std::int32_t(at[c]) - 128) * (1 << kExtraBits);
+    for (int r = 0; r < 8; ++r) Pass(out + r * 8, 1);
+    for (int c = 0; c < 8; ++c) Pass(out + c, 8);
+}
+
 #if defined(__SSE2__)
+void ForwardDctSse2(const std::uint8_t* at, std::size_t stride, std::int32_t out[64]) {
     __m128i left[8], right[8];
     const __m128i zero = _mm_setzero_si128(), level = _mm_set1_epi16(128);
     for (int r = 0; r < 8; ++r, at += stride) {
@@ -129,16 +205,21 @@ void ForwardDct(const std::uint8_t* at, std::size_t stride, std::int32_t out[64]
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8 * r), left[r]);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8 * r + 4), right[r]);
     }
-#else
-    ForwardDctPlain(at, stride, out);
-#endif
 }
+#endif
 
-void ForwardDctPlain(const std::uint8_t* at, std::size_t stride, std::int32_t out[64]) {
-    for (int r = 0; r < 8; ++r, at += stride)
-        for (int c = 0; c < 8; ++c) out[r * 8 + c] = (std::int32_t(at[c]) - 128) * (1 << kExtraBits);
-    for (int r = 0; r < 8; ++r) Pass(out + r * 8, 1);
-    for (int c = 0; c < 8; ++c) Pass(out + c, 8);
+}  // namespace
+
+void ForwardDct(const std::uint8_t* at, std::size_t stride, std::int32_t out[64], Simd simd) {
+    switch (simd) {
+#if defined(__x86_64__)
+    case Simd::Avx2: return ForwardDctAvx2(at, stride, out);
+#endif
+#if defined(__SSE2__)
+    case Simd::Sse2: return ForwardDctSse2(at, stride, out);
+#endif
+    default: return ForwardDctPlain(at, stride, out);
+    }
 }
 
 JpegDivisors::JpegDivisors(const std::uint8_t quant[64]) {
@@ -152,15 +233,75 @@ JpegDivisors::JpegDivisors(const std::uint8_t quant[64]) {
         }
 }
 
-void Quantize(const std::int32_t coefficients[64], const JpegDivisors& divisors, std::int16_t zigzagged[64],
-              const std::uint8_t zigzag[64]) {
-    for (int k = 0; k < 64; ++k) {
-        const int i = zigzag[k];
+namespace {
+
+// |c| times the reciprocal in 64 bits, rounded and shifted back, signed again.
+void QuantizePlain(const std::int32_t coefficients[64], const std::uint32_t reciprocal[64], std::int16_t natural[64]) {
+    for (int i = 0; i < 64; ++i) {
         const std::int32_t c = coefficients[i];
         const std::uint64_t magnitude = std::uint64_t(c < 0 ? -std::int64_t(c) : c);
-        const std::int32_t q =
-            std::int32_t((magnitude * divisors.reciprocal[i] + (std::uint64_t(1) << (kReciprocalBits - 1))) >>
-                         kReciprocalBits);
-        zigzagged[k] = std::int16_t(c < 0 ? -q : q);
+        const std::int32_t q = std::int32_t(
+            (magnitude * reciprocal[i] + (std::uint64_t(1) << (kReciprocalBits - 1))) >> kReciprocalBits);
+        natural[i] = std::int16_t(c < 0 ? -q : q);
     }
+}
+
+#if defined(__SSE2__)
+// The products are below 2^40 and the quotients below 2^12, so the even and the odd lanes'
+// quotients join in one register and pack to 16 bits unchanged.
+void QuantizeSse2(const std::int32_t coefficients[64], const std::uint32_t reciprocal[64], std::int16_t natural[64]) {
+    const __m128i round = _mm_set1_epi64x(std::int64_t(1) << (kReciprocalBits - 1));
+    auto four = [&](int i) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coefficients + i));
+        const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(reciprocal + i));
+        const __m128i sign = _mm_srai_epi32(c, 31);
+        const __m128i magnitude = _mm_sub_epi32(_mm_xor_si128(c, sign), sign);
+        const __m128i even = _mm_srli_epi64(_mm_add_epi64(_mm_mul_epu32(magnitude, r), round), kReciprocalBits);
+        const __m128i odd = _mm_srli_epi64(
+            _mm_add_epi64(_mm_mul_epu32(_mm_srli_epi64(magnitude, 32), _mm_srli_epi64(r, 32)), round), kReciprocalBits);
+        const __m128i q = _mm_or_si128(even, _mm_slli_epi64(odd, 32));
+        return _mm_sub_epi32(_mm_xor_si128(q, sign), sign);
+    };
+    for (int i = 0; i < 64; i += 8)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(natural + i), _mm_packs_epi32(four(i), four(i + 4)));
+}
+#endif
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void QuantizeAvx2(const std::int32_t coefficients[64], const std::uint32_t reciprocal[64],
+                                                  std::int16_t natural[64]) {
+    const __m256i round = _mm256_set1_epi64x(std::int64_t(1) << (kReciprocalBits - 1));
+    auto eight = [&](int i) __attribute__((target("avx2"))) {
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(coefficients + i));
+        const __m256i r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(reciprocal + i));
+        const __m256i magnitude = _mm256_abs_epi32(c);
+        const __m256i even = _mm256_srli_epi64(_mm256_add_epi64(_mm256_mul_epu32(magnitude, r), round), kReciprocalBits);
+        const __m256i odd = _mm256_srli_epi64(
+            _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(magnitude, 32), _mm256_srli_epi64(r, 32)), round),
+            kReciprocalBits);
+        return _mm256_sign_epi32(_mm256_or_si256(even, _mm256_slli_epi64(odd, 32)), c);
+    };
+    for (int i = 0; i < 64; i += 16) {
+        // The pack works within each half: quadwords 0, 2, 1, 3 are the coefficients in order.
+        const __m256i packed = _mm256_packs_epi32(eight(i), eight(i + 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(natural + i), _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
+    }
+}
+#endif
+
+}  // namespace
+
+void Quantize(const std::int32_t coefficients[64], const JpegDivisors& divisors, std::int16_t zigzagged[64],
+              const std::uint8_t zigzag[64], Simd simd) {
+    std::int16_t natural[64];
+    switch (simd) {
+#if defined(__x86_64__)
+    case Simd::Avx2: QuantizeAvx2(coefficients, divisors.reciprocal, natural); break;
+#endif
+#if defined(__SSE2__)
+    case Simd::Sse2: QuantizeSse2(coefficients, divisors.reciprocal, natural); break;
+#endif
+    default: QuantizePlain(coefficients, divisors.reciprocal, natural); break;
+    }
+    for (int k = 0; k < 64; ++k) zigzagged[k] = natural[zigzag[k]];
 }

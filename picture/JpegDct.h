@@ -2,15 +2,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "picture/Simd.h"
+
 // The forward DCT of JPEG in integer arithmetic (the Arai-Agui-Nakajima factorisation: 5
 // multiplications a row), with its output scale folded into the quantisation divisors.
 
 // Transforms the 8 x 8 samples at `at` (rows `stride` bytes apart), level-shifted by 128,
 // into scaled coefficients in natural order.
-// SSE2 where the compiler targets it (always on x86-64), giving the same result as the plain
-// version, which is kept to check it against.
-void ForwardDct(const std::uint8_t* at, std::size_t stride, std::int32_t out[64]);
-void ForwardDctPlain(const std::uint8_t* at, std::size_t stride, std::int32_t out[64]);
+void ForwardDct(const std::uint8_t* at, std::size_t stride, std::int32_t out[64], Simd simd = FastestSimd());
 
 // A quantisation table turned into fixed-point reciprocals of the scaled divisors.
 struct JpegDivisors {
@@ -20,4 +19,4 @@ struct JpegDivisors {
 
 // Divides each coefficient by its divisor, rounding to nearest, and stores it in zigzag order.
 void Quantize(const std::int32_t coefficients[64], const JpegDivisors& divisors, std::int16_t zigzagged[64],
-              const std::uint8_t zigzag[64]);
+              const std::uint8_t zigzag[64], Simd simd = FastestSimd());

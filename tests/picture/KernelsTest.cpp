@@ -1,5 +1,5 @@
-// The vector kernels against the plain code they replace: the same result, bit for bit, on
-// blocks that reach every extreme of their arithmetic.
+// Each vector kernel this processor runs against the plain code it replaces: the same result,
+// bit for bit, on blocks and rows that reach every extreme of their arithmetic.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "picture/JpegColour.h"
 #include "picture/JpegDct.h"
 
 namespace {
@@ -43,18 +44,66 @@ std::vector<BlockCase> BlockCases() {
     return cases;
 }
 
+std::string NameOf(Simd simd) { return simd == Simd::Plain ? "plain" : simd == Simd::Sse2 ? "SSE2" : "AVX2"; }
+
+// The block at a stride, the bytes around it not its own.
+std::vector<std::uint8_t> Samples(const BlockCase& c, std::size_t stride) {
+    std::vector<std::uint8_t> samples(stride * 8 + 8, 0x5A);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) samples[std::size_t(y) * stride + std::size_t(x)] = c.sample(x, y);
+    return samples;
+}
+
 class DctKernels : public testing::TestWithParam<BlockCase> {};
 
 TEST_P(DctKernels, VectorAndPlainAgreeAtEveryStride) {
     for (const std::size_t stride : {std::size_t(8), std::size_t(13), std::size_t(64)}) {
-        SCOPED_TRACE(testing::Message() << "stride " << stride);
-        std::vector<std::uint8_t> samples(stride * 8 + 8, 0x5A);
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x) samples[std::size_t(y) * stride + std::size_t(x)] = GetParam().sample(x, y);
-        std::int32_t vector[64], plain[64];
-        ForwardDct(samples.data(), stride, vector);
-        ForwardDctPlain(samples.data(), stride, plain);
-        for (int k = 0; k < 64; ++k) EXPECT_EQ(vector[k], plain[k]) << "coefficient " << k;
+        const std::vector<std::uint8_t> samples = Samples(GetParam(), stride);
+        std::int32_t plain[64];
+        ForwardDct(samples.data(), stride, plain, Simd::Plain);
+        for (const Simd simd : RunnableSimd()) {
+            SCOPED_TRACE(testing::Message() << NameOf(simd) << ", stride " << stride);
+            std::int32_t vector[64];
+            ForwardDct(samples.data(), stride, vector, simd);
+            for (int k = 0; k < 64; ++k) EXPECT_EQ(vector[k], plain[k]) << "coefficient " << k;
+        }
+    }
+}
+
+// The block's coefficients divided by the finest, a middling and the coarsest table.
+TEST_P(DctKernels, QuantisationAgreesWithThePlainOne) {
+    const std::vector<std::uint8_t> samples = Samples(GetParam(), 8);
+    std::int32_t coefficients[64];
+    ForwardDct(samples.data(), 8, coefficients, Simd::Plain);
+    std::uint8_t order[64], ramp[64], finest[64], coarsest[64];
+    for (int k = 0; k < 64; ++k) order[k] = std::uint8_t(63 - k), ramp[k] = std::uint8_t(1 + 3 * k), finest[k] = 1, coarsest[k] = 255;
+    for (const std::uint8_t* table : {finest, ramp, coarsest}) {
+        const JpegDivisors divisors(table);
+        std::int16_t plain[64];
+        Quantize(coefficients, divisors, plain, order, Simd::Plain);
+        for (const Simd simd : RunnableSimd()) {
+            SCOPED_TRACE(testing::Message() << NameOf(simd) << ", table from " << int(table[0]));
+            std::int16_t vector[64];
+            Quantize(coefficients, divisors, vector, order, simd);
+            for (int k = 0; k < 64; ++k) EXPECT_EQ(vector[k], plain[k]) << "coefficient " << k;
+        }
+    }
+}
+
+// Rows of every width up to two of the widest vector and past it, so each kernel's tail runs too.
+TEST_P(DctKernels, ColourConversionAgreesWithThePlainOne) {
+    const int padded = 48;
+    for (int width = 1; width <= 20; ++width) {
+        std::vector<std::uint8_t> bgra(std::size_t(width) * 4);
+        for (int x = 0; x < width; ++x)
+            for (int channel = 0; channel < 4; ++channel) bgra[std::size_t(x) * 4 + std::size_t(channel)] = GetParam().sample(x % 8, (x / 8 + channel * 3) % 8);
+        std::vector<std::uint8_t> plain(std::size_t(padded) * 3), vector(std::size_t(padded) * 3);
+        ConvertRowToYCbCr(bgra.data(), width, padded, plain.data(), plain.data() + padded, plain.data() + 2 * padded, Simd::Plain);
+        for (const Simd simd : RunnableSimd()) {
+            SCOPED_TRACE(testing::Message() << NameOf(simd) << ", width " << width);
+            ConvertRowToYCbCr(bgra.data(), width, padded, vector.data(), vector.data() + padded, vector.data() + 2 * padded, simd);
+            EXPECT_EQ(vector, plain);
+        }
     }
 }
 

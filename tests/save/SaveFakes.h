@@ -46,7 +46,8 @@ public:
         const bool found = !bitmap.empty() && (text.empty() || !file.empty());
         if (found) {
             // Copied out, as the real clipboard does: a copy made while the picture is used
-            // does not change it.
+            // does not change it. "Opened" and "closed" bracket the copy's life: boxes come
+            // after it.
             const ImageBytes copy = bitmap;
             Picture picture;
             picture.width = int(copy.size() / 4);
@@ -100,7 +101,7 @@ public:
     std::uint32_t sequence = 1;
     bool putSucceeds = true;
     bool readable = true;              // false: a bitmap whose pixels cannot be read (cut short, compressed)
-    bool held = false;                 // open for the cycle's reading
+    bool held = false;                 // the cycle's copy of the picture is in use
     std::function<void()> afterRead;  // once, as the cycle has just read: a copy while it works
 
 private:
@@ -200,8 +201,9 @@ private:
     Log& log_;
 };
 
-// A box shown while the clipboard is held would keep every other program from it while the
-// user reads: such a box is logged with "while the clipboard is held".
+// A box shown while the picture's copy is in use would hold that copy (and, were the clipboard
+// read in place, the clipboard) while the user reads: such a box is logged with "while the
+// clipboard is held".
 class Prompts : public UserPrompts {
 public:
     explicit Prompts(Log& log, const Clipboard* clipboard = nullptr) : log_(log), clipboard_(clipboard) {}

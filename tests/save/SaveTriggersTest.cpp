@@ -46,7 +46,7 @@ Log Concat(Log a, const Log& b) {
 }
 
 // What one cycle on the picture shows, up to (not including) the path. The picture is previewed
-// and encoded while the clipboard is held; every box comes after it is closed.
+// and encoded while its copy out of the clipboard lives; every box comes after it.
 Log CycleOnThePicture(Outcome outcome) {
     const std::u16string title = u" | 系统提示!!";
     const Log read = {u"clipboard opened", u"preview 1x1", u"encode png", u"clipboard closed"};

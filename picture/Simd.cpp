@@ -1,0 +1,30 @@
+#include "picture/Simd.h"
+
+namespace {
+
+bool HasAvx2() {
+#if defined(__x86_64__)
+    // GCC's check asks the system too (XGETBV): a processor with AVX2 under a system that does
+    // not save its registers does not count.
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+#else
+    return false;
+#endif
+}
+
+}  // namespace
+
+Simd FastestSimd() {
+    static const Simd fastest = HasAvx2() ? Simd::Avx2 : RunnableSimd().back();
+    return fastest;
+}
+
+std::vector<Simd> RunnableSimd() {
+    std::vector<Simd> runnable = {Simd::Plain};
+#if defined(__SSE2__)
+    runnable.push_back(Simd::Sse2);
+#endif
+    if (HasAvx2()) runnable.push_back(Simd::Avx2);
+    return runnable;
+}
