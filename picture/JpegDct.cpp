@@ -20,29 +20,32 @@ constexpr std::int32_t k0_541196100 = 4433;
 constexpr std::int32_t k0_707106781 = 5793;
 constexpr std::int32_t k1_306562965 = 10703;
 
-inline std::int32_t Mul(std::int32_t x, std::int32_t c) { return (x * c + (1 << (kConstBits - 1))) >> kConstBits; }
-
 // One 8-point pass; the results are scaled by 8 * s(u) with s(0) = 1, s(k) = cos(k pi / 16) sqrt 2.
-inline void Pass(std::int32_t* d, int step) {
-    const std::int32_t tmp0 = d[0] + d[7 * step], tmp7 = d[0] - d[7 * step];
-    const std::int32_t tmp1 = d[step] + d[6 * step], tmp6 = d[step] - d[6 * step];
-    const std::int32_t tmp2 = d[2 * step] + d[5 * step], tmp5 = d[2 * step] - d[5 * step];
-    const std::int32_t tmp3 = d[3 * step] + d[4 * step], tmp4 = d[3 * step] - d[4 * step];
+// V is one value (the plain DCT) or lanes of values (the vector DCTs, one row or column a lane),
+// so every kernel does exactly the same arithmetic. Always inlined: in an AVX2 function the lanes
+// become AVX2's.
+template <class V>
+[[gnu::always_inline]] inline void Pass(V* d, int step) {
+    constexpr std::int32_t kRound = 1 << (kConstBits - 1);
+    const V tmp0 = d[0] + d[7 * step], tmp7 = d[0] - d[7 * step];
+    const V tmp1 = d[step] + d[6 * step], tmp6 = d[step] - d[6 * step];
+    const V tmp2 = d[2 * step] + d[5 * step], tmp5 = d[2 * step] - d[5 * step];
+    const V tmp3 = d[3 * step] + d[4 * step], tmp4 = d[3 * step] - d[4 * step];
 
-    const std::int32_t tmp10 = tmp0 + tmp3, tmp13 = tmp0 - tmp3;
-    const std::int32_t tmp11 = tmp1 + tmp2, tmp12 = tmp1 - tmp2;
+    const V tmp10 = tmp0 + tmp3, tmp13 = tmp0 - tmp3;
+    const V tmp11 = tmp1 + tmp2, tmp12 = tmp1 - tmp2;
     d[0] = tmp10 + tmp11;
     d[4 * step] = tmp10 - tmp11;
-    const std::int32_t z1 = Mul(tmp12 + tmp13, k0_707106781);
+    const V z1 = ((tmp12 + tmp13) * k0_707106781 + kRound) >> kConstBits;
     d[2 * step] = tmp13 + z1;
     d[6 * step] = tmp13 - z1;
 
-    const std::int32_t o10 = tmp4 + tmp5, o11 = tmp5 + tmp6, o12 = tmp6 + tmp7;
-    const std::int32_t z5 = Mul(o10 - o12, k0_382683433);
-    const std::int32_t z2 = Mul(o10, k0_541196100) + z5;
-    const std::int32_t z4 = Mul(o12, k1_306562965) + z5;
-    const std::int32_t z3 = Mul(o11, k0_707106781);
-    const std::int32_t z11 = tmp7 + z3, z13 = tmp7 - z3;
+    const V o10 = tmp4 + tmp5, o11 = tmp5 + tmp6, o12 = tmp6 + tmp7;
+    const V z5 = ((o10 - o12) * k0_382683433 + kRound) >> kConstBits;
+    const V z2 = ((o10 * k0_541196100 + kRound) >> kConstBits) + z5;
+    const V z4 = ((o12 * k1_306562965 + kRound) >> kConstBits) + z5;
+    const V z3 = (o11 * k0_707106781 + kRound) >> kConstBits;
+    const V z11 = tmp7 + z3, z13 = tmp7 - z3;
     d[5 * step] = z13 + z2;
     d[3 * step] = z13 - z2;
     d[1 * step] = z11 + z4;
@@ -50,103 +53,56 @@ inline void Pass(std::int32_t* d, int step) {
 }
 
 #if defined(__SSE2__)
-// The same arithmetic as Mul and Pass on four lanes, so the result is bit for bit the same.
-// SSE2 has no 32-bit multiply: the low halves of two 64-bit products are exact for any sign.
-inline __m128i MulVector(__m128i x, std::int32_t c) {
-    const __m128i cc = _mm_set1_epi32(c);
-    const __m128i even = _mm_mul_epu32(x, cc);
-    const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(x, 32), cc);
-    const __m128i product = _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
-                                               _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
-    return _mm_srai_epi32(_mm_add_epi32(product, _mm_set1_epi32(1 << (kConstBits - 1))), kConstBits);
-}
-
-inline void PassVector(__m128i d[8]) {
-    const __m128i tmp0 = _mm_add_epi32(d[0], d[7]), tmp7 = _mm_sub_epi32(d[0], d[7]);
-    const __m128i tmp1 = _mm_add_epi32(d[1], d[6]), tmp6 = _mm_sub_epi32(d[1], d[6]);
-    const __m128i tmp2 = _mm_add_epi32(d[2], d[5]), tmp5 = _mm_sub_epi32(d[2], d[5]);
-    const __m128i tmp3 = _mm_add_epi32(d[3], d[4]), tmp4 = _mm_sub_epi32(d[3], d[4]);
-
-    const __m128i tmp10 = _mm_add_epi32(tmp0, tmp3), tmp13 = _mm_sub_epi32(tmp0, tmp3);
-    const __m128i tmp11 = _mm_add_epi32(tmp1, tmp2), tmp12 = _mm_sub_epi32(tmp1, tmp2);
-    d[0] = _mm_add_epi32(tmp10, tmp11);
-    d[4] = _mm_sub_epi32(tmp10, tmp11);
-    const __m128i z1 = MulVector(_mm_add_epi32(tmp12, tmp13), k0_707106781);
-    d[2] = _mm_add_epi32(tmp13, z1);
-    d[6] = _mm_sub_epi32(tmp13, z1);
-
-    const __m128i o10 = _mm_add_epi32(tmp4, tmp5), o11 = _mm_add_epi32(tmp5, tmp6), o12 = _mm_add_epi32(tmp6, tmp7);
-    const __m128i z5 = MulVector(_mm_sub_epi32(o10, o12), k0_382683433);
-    const __m128i z2 = _mm_add_epi32(MulVector(o10, k0_541196100), z5);
-    const __m128i z4 = _mm_add_epi32(MulVector(o12, k1_306562965), z5);
-    const __m128i z3 = MulVector(o11, k0_707106781);
-    const __m128i z11 = _mm_add_epi32(tmp7, z3), z13 = _mm_sub_epi32(tmp7, z3);
-    d[5] = _mm_add_epi32(z13, z2);
-    d[3] = _mm_sub_epi32(z13, z2);
-    d[1] = _mm_add_epi32(z11, z4);
-    d[7] = _mm_sub_epi32(z11, z4);
-}
-
-inline void Transpose4(__m128i& a, __m128i& b, __m128i& c, __m128i& d) {
-    const __m128i t0 = _mm_unpacklo_epi32(a, b), t1 = _mm_unpacklo_epi32(c, d);
-    const __m128i t2 = _mm_unpackhi_epi32(a, b), t3 = _mm_unpackhi_epi32(c, d);
-    a = _mm_unpacklo_epi64(t0, t1);
-    b = _mm_unpackhi_epi64(t0, t1);
-    c = _mm_unpacklo_epi64(t2, t3);
-    d = _mm_unpackhi_epi64(t2, t3);
+inline void Transpose4(Lanes4& a, Lanes4& b, Lanes4& c, Lanes4& d) {
+    const __m128i t0 = _mm_unpacklo_epi32(__m128i(a), __m128i(b)), t1 = _mm_unpacklo_epi32(__m128i(c), __m128i(d));
+    const __m128i t2 = _mm_unpackhi_epi32(__m128i(a), __m128i(b)), t3 = _mm_unpackhi_epi32(__m128i(c), __m128i(d));
+    a = Lanes4(_mm_unpacklo_epi64(t0, t1));
+    b = Lanes4(_mm_unpackhi_epi64(t0, t1));
+    c = Lanes4(_mm_unpacklo_epi64(t2, t3));
+    d = Lanes4(_mm_unpackhi_epi64(t2, t3));
 }
 
 // An 8 x 8 block as left[r] (columns 0-3 of row r) and right[r] (columns 4-7) becomes the
 // same for its transpose.
-inline void Transpose8(__m128i left[8], __m128i right[8]) {
+inline void Transpose8(Lanes4 left[8], Lanes4 right[8]) {
     Transpose4(left[0], left[1], left[2], left[3]);
     Transpose4(left[4], left[5], left[6], left[7]);
     Transpose4(right[0], right[1], right[2], right[3]);
     Transpose4(right[4], right[5], right[6], right[7]);
     for (int k = 0; k < 4; ++k) std::swap(right[k], left[4 + k]);
 }
+
+void ForwardDctSse2(const std::uint8_t* at, std::size_t stride, std::int32_t out[64]) {
+    Lanes4 left[8], right[8];
+    const __m128i zero = _mm_setzero_si128(), level = _mm_set1_epi16(128);
+    for (int r = 0; r < 8; ++r, at += stride) {
+        const __m128i samples =
+            _mm_sub_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)), zero), level);
+        // Sign-extended to 32 bits and scaled by 1 << kExtraBits in one shift.
+        left[r] = Lanes4(_mm_srai_epi32(_mm_unpacklo_epi16(zero, samples), 16 - kExtraBits));
+        right[r] = Lanes4(_mm_srai_epi32(_mm_unpackhi_epi16(zero, samples), 16 - kExtraBits));
+    }
+    // Lanes are rows for the row pass, columns for the column pass.
+    Transpose8(left, right);
+    Pass(left, 1);
+    Pass(right, 1);
+    Transpose8(left, right);
+    Pass(left, 1);
+    Pass(right, 1);
+    for (int r = 0; r < 8; ++r) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8 * r), __m128i(left[r]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8 * r + 4), __m128i(right[r]));
+    }
+}
 #endif
 
 #if defined(__x86_64__)
-// The same arithmetic again on eight lanes, with AVX2's 32-bit multiply.
-__attribute__((target("avx2"))) inline __m256i MulAvx2(__m256i x, std::int32_t c) {
-    return _mm256_srai_epi32(
-        _mm256_add_epi32(_mm256_mullo_epi32(x, _mm256_set1_epi32(c)), _mm256_set1_epi32(1 << (kConstBits - 1))),
-        kConstBits);
-}
-
-__attribute__((target("avx2"))) inline void PassAvx2(__m256i d[8]) {
-    const __m256i tmp0 = _mm256_add_epi32(d[0], d[7]), tmp7 = _mm256_sub_epi32(d[0], d[7]);
-    const __m256i tmp1 = _mm256_add_epi32(d[1], d[6]), tmp6 = _mm256_sub_epi32(d[1], d[6]);
-    const __m256i tmp2 = _mm256_add_epi32(d[2], d[5]), tmp5 = _mm256_sub_epi32(d[2], d[5]);
-    const __m256i tmp3 = _mm256_add_epi32(d[3], d[4]), tmp4 = _mm256_sub_epi32(d[3], d[4]);
-
-    const __m256i tmp10 = _mm256_add_epi32(tmp0, tmp3), tmp13 = _mm256_sub_epi32(tmp0, tmp3);
-    const __m256i tmp11 = _mm256_add_epi32(tmp1, tmp2), tmp12 = _mm256_sub_epi32(tmp1, tmp2);
-    d[0] = _mm256_add_epi32(tmp10, tmp11);
-    d[4] = _mm256_sub_epi32(tmp10, tmp11);
-    const __m256i z1 = MulAvx2(_mm256_add_epi32(tmp12, tmp13), k0_707106781);
-    d[2] = _mm256_add_epi32(tmp13, z1);
-    d[6] = _mm256_sub_epi32(tmp13, z1);
-
-    const __m256i o10 = _mm256_add_epi32(tmp4, tmp5), o11 = _mm256_add_epi32(tmp5, tmp6), o12 = _mm256_add_epi32(tmp6, tmp7);
-    const __m256i z5 = MulAvx2(_mm256_sub_epi32(o10, o12), k0_382683433);
-    const __m256i z2 = _mm256_add_epi32(MulAvx2(o10, k0_541196100), z5);
-    const __m256i z4 = _mm256_add_epi32(MulAvx2(o12, k1_306562965), z5);
-    const __m256i z3 = MulAvx2(o11, k0_707106781);
-    const __m256i z11 = _mm256_add_epi32(tmp7, z3), z13 = _mm256_sub_epi32(tmp7, z3);
-    d[5] = _mm256_add_epi32(z13, z2);
-    d[3] = _mm256_sub_epi32(z13, z2);
-    d[1] = _mm256_add_epi32(z11, z4);
-    d[7] = _mm256_sub_epi32(z11, z4);
-}
-
 // Eight rows of eight lanes become eight columns.
-__attribute__((target("avx2"))) inline void TransposeAvx2(__m256i d[8]) {
+__attribute__((target("avx2"))) inline void TransposeAvx2(Lanes8 d[8]) {
     __m256i t[8], u[8];
     for (int k = 0; k < 8; k += 2) {
-        t[k] = _mm256_unpacklo_epi32(d[k], d[k + 1]);
-        t[k + 1] = _mm256_unpackhi_epi32(d[k], d[k + 1]);
+        t[k] = _mm256_unpacklo_epi32(__m256i(d[k]), __m256i(d[k + 1]));
+        t[k + 1] = _mm256_unpackhi_epi32(__m256i(d[k]), __m256i(d[k + 1]));
     }
     for (int k = 0; k < 8; k += 4) {
         u[k] = _mm256_unpacklo_epi64(t[k], t[k + 2]);
@@ -155,24 +111,24 @@ __attribute__((target("avx2"))) inline void TransposeAvx2(__m256i d[8]) {
         u[k + 3] = _mm256_unpackhi_epi64(t[k + 1], t[k + 3]);
     }
     for (int k = 0; k < 4; ++k) {
-        d[k] = _mm256_permute2x128_si256(u[k], u[k + 4], 0x20);
-        d[k + 4] = _mm256_permute2x128_si256(u[k], u[k + 4], 0x31);
+        d[k] = Lanes8(_mm256_permute2x128_si256(u[k], u[k + 4], 0x20));
+        d[k + 4] = Lanes8(_mm256_permute2x128_si256(u[k], u[k + 4], 0x31));
     }
 }
 
 __attribute__((target("avx2"))) void ForwardDctAvx2(const std::uint8_t* at, std::size_t stride, std::int32_t out[64]) {
-    __m256i d[8];
+    Lanes8 d[8];
     const __m256i level = _mm256_set1_epi32(128);
     for (int r = 0; r < 8; ++r, at += stride) {
         const __m256i samples = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)));
-        d[r] = _mm256_slli_epi32(_mm256_sub_epi32(samples, level), kExtraBits);
+        d[r] = Lanes8(_mm256_slli_epi32(_mm256_sub_epi32(samples, level), kExtraBits));
     }
     // Lanes are rows for the row pass, columns for the column pass.
     TransposeAvx2(d);
-    PassAvx2(d);
+    Pass(d, 1);
     TransposeAvx2(d);
-    PassAvx2(d);
-    for (int r = 0; r < 8; ++r) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * r), d[r]);
+    Pass(d, 1);
+    for (int r = 0; r < 8; ++r) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * r), __m256i(d[r]));
 }
 #endif
 
@@ -183,30 +139,6 @@ void ForwardDctPlain(const std::uint8_t* at, std::size_t stride, std::int32_t ou
     for (int c = 0; c < 8; ++c) Pass(out + c, 8);
 }
 
-#if defined(__SSE2__)
-void ForwardDctSse2(const std::uint8_t* at, std::size_t stride, std::int32_t out[64]) {
-    __m128i left[8], right[8];
-    const __m128i zero = _mm_setzero_si128(), level = _mm_set1_epi16(128);
-    for (int r = 0; r < 8; ++r, at += stride) {
-        const __m128i samples =
-            _mm_sub_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)), zero), level);
-        // Sign-extended to 32 bits and scaled by 1 << kExtraBits in one shift.
-        left[r] = _mm_srai_epi32(_mm_unpacklo_epi16(zero, samples), 16 - kExtraBits);
-        right[r] = _mm_srai_epi32(_mm_unpackhi_epi16(zero, samples), 16 - kExtraBits);
-    }
-    // Lanes are rows for the row pass, columns for the column pass.
-    Transpose8(left, right);
-    PassVector(left);
-    PassVector(right);
-    Transpose8(left, right);
-    PassVector(left);
-    PassVector(right);
-    for (int r = 0; r < 8; ++r) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8 * r), left[r]);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8 * r + 4), right[r]);
-    }
-}
-#endif
 
 }  // namespace
 

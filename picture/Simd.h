@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 // The instruction sets the encoders' kernels come in. SSE2 is there on every x86-64 processor;
@@ -11,3 +12,8 @@ Simd FastestSimd();
 
 // Every one this processor runs, plain first.
 std::vector<Simd> RunnableSimd();
+
+// Lanes of 32-bit integers, the compiler's own vectors: their arithmetic is the scalars' on each
+// lane, so a kernel written once for a value serves one value, four lanes (SSE2) and eight (AVX2).
+typedef std::int32_t Lanes4 __attribute__((vector_size(16)));
+typedef std::int32_t Lanes8 __attribute__((vector_size(32)));
