@@ -2,14 +2,14 @@
 
 #include <zlib.h>
 
-#include <bit>
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
 
 #include "picture/ParallelBands.h"
 #include "picture/PictureRows.h"
+#include "picture/PngRowKernels.h"
 #include "picture/ScreenDeflate.h"
 
 namespace {
@@ -73,44 +73,16 @@ private:
 // are paid for, at about 7 bits a byte as literals. Sub pays for every byte by its magnitude,
 // which wins on photos and gradients, where no pixel repeats but neighbours are close. (GDI+
 // never filters; Up and Paeth were measured to lose on screens to Sub.)
-class FilterChoice {
-public:
-    FilterChoice() {
-        for (int v = 0; v < 256; ++v) {
-            const int d = std::abs(int(std::int8_t(v)));
-            subCost_[v] = std::uint8_t(d == 0 ? 3 : 10 + 10 * std::bit_width(unsigned(d)));
-        }
-    }
-    // bgra and above: the row and the one above as 4 bytes a pixel (above null for the top
-    // row); alphaMask keeps the bytes that are saved. row: the row as saved, bpp bytes a pixel.
-    bool SubIsCheaper(const std::uint8_t* bgra, const std::uint8_t* above, std::uint32_t alphaMask, int width,
-                      const std::uint8_t* row, int bpp) const {
-        const std::uint32_t mask = 0x00FFFFFFu | alphaMask;
-        unsigned fresh = 0;
-        std::uint32_t previous = ~Pixel(bgra) & mask;  // differs from the first pixel
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t p = Pixel(bgra + 4 * x) & mask;
-            const bool up = above && p == (Pixel(above + 4 * x) & mask);
-            fresh += !((p == previous) | up);
-            previous = p;
-        }
-        const std::size_t length = std::size_t(width) * std::size_t(bpp);
-        const std::size_t noneCost = 70 * std::size_t(fresh) * std::size_t(bpp);
-        if (noneCost <= 3 * length) return false;  // below what Sub costs at best
-        std::size_t subCost = 0;
-        for (std::size_t i = 0; i < std::size_t(bpp); ++i) subCost += subCost_[row[i]];
-        for (std::size_t i = std::size_t(bpp); i < length; ++i) subCost += subCost_[std::uint8_t(row[i] - row[i - bpp])];
-        return subCost < noneCost;
-    }
-
-private:
-    static std::uint32_t Pixel(const std::uint8_t* at) {
-        std::uint32_t v;
-        std::memcpy(&v, at, 4);
-        return v;
-    }
-    std::uint8_t subCost_[256];
-};
+// bgra and above: the row and the one above as 4 bytes a pixel (above null for the top row);
+// alphaMask keeps the bytes that are saved. row: the row as saved, bpp bytes a pixel.
+bool SubIsCheaper(const std::uint8_t* bgra, const std::uint8_t* above, std::uint32_t alphaMask, int width,
+                  const std::uint8_t* row, int bpp) {
+    const unsigned fresh = FreshPixels(bgra, above, 0x00FFFFFFu | alphaMask, width);
+    const std::size_t length = std::size_t(width) * std::size_t(bpp);
+    const std::size_t noneCost = 70 * std::size_t(fresh) * std::size_t(bpp);
+    if (noneCost <= 3 * length) return false;  // below what Sub costs at best
+    return SubCost(row, length, bpp) < noneCost;
+}
 
 // The Adler-32 of two byte runs joined, from theirs and the second one's length.
 std::uint32_t AdlerCombine(std::uint32_t first, std::uint32_t second, std::uint64_t secondSize) {
@@ -149,22 +121,19 @@ public:
         const std::uint8_t* bgra = BgraRow(picture_, y, scratch_[y & 1]);
         std::uint8_t* none = work_.get();
         std::uint8_t* current = none + 1;
-        const std::uint8_t* from = bgra;
-        std::uint8_t* to = current;
-        for (int x = 0; x < picture_.width; ++x, from += 4, to += bpp_) {
-            to[0] = from[2], to[1] = from[1], to[2] = from[0];
-            if (alpha_) to[3] = from[3];
-        }
+        PackRow(bgra, picture_.width, alpha_, current);
         lastY_ = y;
         last_ = bgra;
-        if (!filters_.SubIsCheaper(bgra, above, alpha_ ? 0xFF000000u : 0, picture_.width, current, bpp_)) {
+        if (!SubIsCheaper(bgra, above, alpha_ ? 0xFF000000u : 0, picture_.width, current, bpp_)) {
             none[0] = 0;
             return none;
         }
         std::uint8_t* sub = none + length_ + 1;
         sub[0] = 1;
-        for (std::size_t i = 0; i < length_; ++i)
-            sub[i + 1] = std::uint8_t(current[i] - (i >= std::size_t(bpp_) ? current[i - bpp_] : 0));
+        const std::size_t bpp = std::min(std::size_t(bpp_), length_);
+        std::memcpy(sub + 1, current, bpp);
+        // A loop of its own, which the compiler turns into vector code.
+        for (std::size_t i = bpp; i < length_; ++i) sub[i + 1] = std::uint8_t(current[i] - current[i - bpp]);
         return sub;
     }
 
@@ -175,7 +144,6 @@ private:
     std::size_t length_;
     std::unique_ptr<std::uint8_t[]> work_;
     std::uint8_t* scratch_[2];
-    const FilterChoice filters_;
     int lastY_ = -1;
     const std::uint8_t* last_ = nullptr;
 };

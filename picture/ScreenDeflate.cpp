@@ -1,10 +1,10 @@
 #include "picture/ScreenDeflate.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <bit>
 #include <cstring>
+
+#include "picture/Adler32.h"
 
 namespace {
 
@@ -299,7 +299,7 @@ ScreenDeflate::ScreenDeflate(ByteSink& sink, int pixelBytes, std::size_t rowByte
 ScreenDeflate::~ScreenDeflate() = default;
 
 void ScreenDeflate::Write(const std::uint8_t* data, std::size_t size) {
-    adler_ = std::uint32_t(adler32_z(adler_, data, size));
+    adler_ = Adler32(adler_, data, size);
     while (size > 0) {
         if (filled_ == window_.size()) {
             Compress(false);
@@ -330,7 +330,11 @@ void ScreenDeflate::Finish() {
 
 void ScreenDeflate::InsertShort(std::uint32_t key, std::size_t at) {
     std::int32_t* bucket = &shortHash_[std::size_t(key) * kBucket];
-    std::memmove(bucket + 1, bucket, (kBucket - 1) * sizeof *bucket);
+    // Through a copy: memmove's call for 28 bytes cost more than the search (and the compiler
+    // turns a plain loop back into that call); fixed-size copies become a few moves.
+    std::int32_t older[kBucket - 1];
+    std::memcpy(older, bucket, sizeof older);
+    std::memcpy(bucket + 1, older, sizeof older);
     bucket[0] = std::int32_t(at);
 }
 
@@ -351,6 +355,12 @@ ScreenDeflate::Found ScreenDeflate::FindMatch(std::size_t i, std::size_t end) {
     tryDistance(pixelDistance_);
     if (best.length < maxLength) tryDistance(rowDistance_);
     const std::uint32_t longKey = LongHash(w + i), shortKey = ShortHash(w + i);
+    // The tables are larger than the processor's nearest caches; the next byte's places are
+    // fetched while this one's are searched, as the next search often starts there.
+    if (i + 9 <= end) {
+        __builtin_prefetch(&shortHash_[std::size_t(ShortHash(w + i + 1)) * kBucket]);
+        __builtin_prefetch(&longHash_[LongHash(w + i + 1)]);
+    }
     if (best.length < maxLength) {
         const std::int32_t at = longHash_[longKey];
         if (at >= 0) tryDistance(i - std::size_t(at));

@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
+#include "picture/Adler32.h"
 #include "picture/JpegColour.h"
 #include "picture/JpegDct.h"
+#include "picture/PngRowKernels.h"
 
 namespace {
 
@@ -20,7 +24,7 @@ struct BlockCase {
 void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
 
 std::uint8_t Hash(int x, int y, std::uint32_t seed) {
-    std::uint32_t v = std::uint32_t(x * 73856093) ^ std::uint32_t(y * 19349663) ^ seed;
+    std::uint32_t v = std::uint32_t(x) * 73856093u ^ std::uint32_t(y) * 19349663u ^ seed;
     v ^= v >> 13, v *= 0x5bd1e995u, v ^= v >> 15;
     return std::uint8_t(v);
 }
@@ -109,5 +113,83 @@ TEST_P(DctKernels, ColourConversionAgreesWithThePlainOne) {
 
 INSTANTIATE_TEST_SUITE_P(Blocks, DctKernels, testing::ValuesIn(BlockCases()),
                          [](const auto& info) { return info.param.name; });
+
+// zlib's checksum, from every start and over lengths around the vector's width and the run
+// after which the sums are reduced; a run of 0xFF from the largest start is the nearest the
+// sums come to overflowing.
+TEST(Adler32Kernels, AgreeWithZlib) {
+    std::vector<std::uint8_t> noise(70000), ones(70000, 0xFF);
+    std::uint32_t v = 12345;
+    for (std::uint8_t& byte : noise) byte = std::uint8_t((v = v * 1103515245u + 12345u) >> 24);
+    const std::uint32_t starts[] = {1, 0x12345678u, 65520u << 16 | 65520u};
+    const std::size_t sizes[] = {0, 1, 31, 32, 33, 5551, 5552, 5553, 5552 * 3 + 17, 70000};
+    for (const auto* bytes : {&noise, &ones})
+        for (const std::uint32_t start : starts)
+            for (const std::size_t size : sizes) {
+                const std::uint32_t expected = std::uint32_t(adler32_z(start, bytes->data(), size));
+                for (const Simd simd : RunnableSimd())
+                    EXPECT_EQ(Adler32(start, bytes->data(), size, simd), expected)
+                        << NameOf(simd) << ", " << size << " bytes of " << (bytes == &ones ? "0xFF" : "noise") << " from " << start;
+            }
+}
+
+// Rows of every width around the vectors' steps and tails, over a row above that repeats some
+// of their pixels, for each way a pixel can repeat (left, above, both, neither, only in the
+// bytes the mask drops) and each kind of difference, up to 0x80, the largest in magnitude.
+struct RowCase {
+    std::string name;
+    std::function<std::uint32_t(int x)> pixel;
+};
+
+void PrintTo(const RowCase& c, std::ostream* os) { *os << c.name; }
+
+class RowKernels : public testing::TestWithParam<RowCase> {};
+
+TEST_P(RowKernels, AgreeWithThePlainOnes) {
+    for (int width = 1; width <= 41; width += width < 20 ? 1 : 7) {
+        std::vector<std::uint32_t> row(std::size_t(width) + 1), above(std::size_t(width) + 1);
+        for (int x = 0; x < width; ++x) {
+            row[std::size_t(x)] = GetParam().pixel(x);
+            above[std::size_t(x)] = x % 3 == 0 ? row[std::size_t(x)] : row[std::size_t(x)] ^ 0x00010000u;
+        }
+        const auto* bgra = reinterpret_cast<const std::uint8_t*>(row.data());
+        const auto* up = reinterpret_cast<const std::uint8_t*>(above.data());
+        for (const bool alpha : {false, true}) {
+            const int bpp = alpha ? 4 : 3;
+            const std::uint32_t mask = alpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
+            const std::size_t length = std::size_t(width) * std::size_t(bpp);
+            // A byte past the row shows a kernel writing beyond it.
+            std::vector<std::uint8_t> plain(length + 1, 0xEE), packed(length + 1, 0xEE);
+            PackRow(bgra, width, alpha, plain.data(), Simd::Plain);
+            for (const Simd simd : RunnableSimd()) {
+                SCOPED_TRACE(testing::Message() << NameOf(simd) << ", width " << width << (alpha ? ", alpha" : ""));
+                std::fill(packed.begin(), packed.end(), 0xEE);
+                PackRow(bgra, width, alpha, packed.data(), simd);
+                EXPECT_EQ(packed, plain);
+                for (const std::uint8_t* over : {static_cast<const std::uint8_t*>(nullptr), up})
+                    EXPECT_EQ(FreshPixels(bgra, over, mask, width, simd), FreshPixels(bgra, over, mask, width, Simd::Plain));
+                EXPECT_EQ(SubCost(plain.data(), length, bpp, simd), SubCost(plain.data(), length, bpp, Simd::Plain));
+            }
+        }
+    }
+}
+
+std::vector<RowCase> RowCases() {
+    std::vector<RowCase> cases = {
+        {"Flat", [](int) { return 0x00336699u; }},
+        {"RunsOfThree", [](int x) { return std::uint32_t(x / 3) * 0x00102030u; }},
+        {"OnlyAlphaDiffers", [](int x) { return 0x00445566u | std::uint32_t(x % 2) << 24; }},
+        {"LargestSteps", [](int x) { return x % 2 ? 0x80808080u : 0u; }},
+        {"Ramp", [](int x) { return std::uint32_t(x * 7) * 0x01010101u; }},
+    };
+    for (std::uint32_t seed = 1; seed <= 6; ++seed)
+        cases.push_back({"Noise" + std::to_string(seed), [seed](int x) {
+                             return std::uint32_t(Hash(x, 0, seed)) | std::uint32_t(Hash(x, 1, seed)) << 8 |
+                                    std::uint32_t(Hash(x, 2, seed)) << 16 | std::uint32_t(Hash(x, 3, seed)) << 24;
+                         }});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RowKernels, testing::ValuesIn(RowCases()), [](const auto& info) { return info.param.name; });
 
 }  // namespace

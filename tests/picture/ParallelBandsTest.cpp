@@ -50,7 +50,9 @@ TEST_P(Bands, DoneInOrderFromSlotsNeverOverwritten) {
     for (int band = 0; band < expectedDone; ++band) expected.push_back(band);
     EXPECT_EQ(ok, c.failing < 0);
     EXPECT_EQ(doneOrder, expected);
-    if (ok) EXPECT_EQ(permille, 1000);
+    if (ok) {
+        EXPECT_EQ(permille, 1000);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Bands,

@@ -1,0 +1,9 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "picture/Simd.h"
+
+// The Adler-32 checksum of zlib streams, carried on from `adler` (1 for none yet) over `size`
+// more bytes: the same value as zlib's adler32, in AVX2 where the processor has it.
+std::uint32_t Adler32(std::uint32_t adler, const std::uint8_t* data, std::size_t size, Simd simd = FastestSimd());
