@@ -35,6 +35,37 @@ TEST(Thumbnail, LargerPictureShrinksToFitByAreaMeans) {
     EXPECT_EQ(t.pixels, (std::vector<std::uint32_t>{0x03060C, 0x808080}));
 }
 
+// Odd sizes shrunk by uneven steps, so kept pixels cover different numbers of columns and rows
+// and many means fall on halves: each kept pixel is the mean of its own area (kept row ty the
+// rows from ty * height / kept height on, kept column tx the columns x * kept width / width
+// puts in it), rounded half up.
+TEST(Thumbnail, EveryKeptPixelIsTheRoundedMeanOfItsArea) {
+    const int width = 97, height = 61;
+    dib::Picture noise{width, height, {}};
+    std::uint32_t v = 7;
+    for (int i = 0; i < width * height; ++i) noise.colours.push_back((v = v * 1103515245u + 12345u) >> 8 & 0xFFFFFF);
+    const std::vector<std::uint8_t> bytes = dib::Pack(noise, dib::Bits(32));
+    const Picture picture = Read(bytes);
+    for (const auto& [roomWidth, roomHeight] : {std::pair{13, 100}, std::pair{50, 50}, std::pair{96, 60}, std::pair{1, 1}}) {
+        const Thumbnail t = MakeThumbnail(picture, roomWidth, roomHeight);
+        for (int ty = 0; ty < t.height; ++ty)
+            for (int tx = 0; tx < t.width; ++tx) {
+                std::uint64_t sums[3] = {}, area = 0;
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width; ++x) {
+                        const bool inRow = y >= ty * height / t.height && y < (ty + 1) * height / t.height;
+                        if (!inRow || x * t.width / width != tx) continue;
+                        ++area;
+                        for (int c = 0; c < 3; ++c) sums[c] += noise.colours[std::size_t(y * width + x)] >> (8 * c) & 0xFF;
+                    }
+                std::uint32_t expected = 0;
+                for (int c = 0; c < 3; ++c) expected |= std::uint32_t((2 * sums[c] + area) / (2 * area)) << (8 * c);
+                ASSERT_EQ(t.pixels[std::size_t(ty * t.width + tx)], expected)
+                    << "room " << roomWidth << " x " << roomHeight << ", kept pixel " << tx << ", " << ty;
+            }
+    }
+}
+
 TEST(Thumbnail, KeepsProportionsAndAtLeastOnePixel) {
     std::vector<std::uint32_t> colours(1000, 0x102030);
     const auto dib = dib::Pack({1000, 1, colours}, dib::Bits(32));
