@@ -77,28 +77,46 @@ struct HuffmanTable {
     }
 };
 
-// Entropy-coded bytes: whole bytes leave a 64-bit accumulator, each 0xFF followed by 0x00.
+// Entropy-coded bytes: bits gather in a 64-bit word that leaves whole, eight bytes at once,
+// unless one of them is 0xFF and needs the 0x00 stuffed after it.
 class BitWriter {
 public:
     explicit BitWriter(ImageBytes& out) : out_(out) {}
     ~BitWriter() = default;
 
-    void Put(std::uint32_t value, int count) {
-        bits_ = bits_ << count | (value & ((1u << count) - 1));
-        filled_ += count;
-        if (filled_ >= 32) Drain();
+    // `count` bits (at most 32) of `value`, which has no others.
+    void Put(std::uint64_t value, int count) {
+        if (count < free_) {
+            word_ = word_ << count | value;
+            free_ -= count;
+            return;
+        }
+        // What fits ends the word, which leaves; the rest starts the next one.
+        const int rest = count - free_;
+        LeaveWhole(word_ << free_ | value >> rest);
+        word_ = value;
+        free_ = 64 - rest;
     }
     // Pads the last byte with one bits, as the standard asks, and hands over the rest.
     void Finish() {
-        const int pad = (8 - filled_ % 8) % 8;
+        const int filled = 64 - free_;
+        const int pad = (8 - filled % 8) % 8;
         if (pad) Put((1u << pad) - 1, pad);
-        while (filled_ >= 8) Emit(std::uint8_t(bits_ >> (filled_ -= 8)));
+        for (int shift = 64 - free_ - 8; shift >= 0; shift -= 8) Emit(std::uint8_t(word_ >> shift));
         Flush();
     }
 
 private:
-    void Drain() {
-        while (filled_ >= 8) Emit(std::uint8_t(bits_ >> (filled_ -= 8)));
+    // Out of line, so that Put stays small enough to be inlined everywhere.
+    [[gnu::noinline]] void LeaveWhole(std::uint64_t word) {
+        if (used_ + 16 > sizeof buffer_) Flush();
+        if (((~word - 0x0101010101010101ull) & word & 0x8080808080808080ull) == 0) {  // no byte is 0xFF
+            const std::uint64_t bigEndian = __builtin_bswap64(word);
+            std::memcpy(buffer_ + used_, &bigEndian, 8);
+            used_ += 8;
+            return;
+        }
+        for (int shift = 56; shift >= 0; shift -= 8) Emit(std::uint8_t(word >> shift));
     }
     void Emit(std::uint8_t byte) {
         if (used_ + 2 > sizeof buffer_) Flush();
@@ -111,8 +129,8 @@ private:
     }
 
     ImageBytes& out_;
-    std::uint64_t bits_ = 0;
-    int filled_ = 0;
+    std::uint64_t word_ = 0;
+    int free_ = 64;  // bits of the word not yet filled
     std::uint8_t buffer_[1 << 14];
     std::size_t used_ = 0;
 };
@@ -136,13 +154,17 @@ std::uint64_t NonzeroMask(const std::int16_t coefficients[64]) {
 
 int Category(int value) { return value == 0 ? 0 : 32 - std::countl_zero(unsigned(std::abs(value))); }
 
+// A value of `size` bits as the standard codes it: negative values one less, in two's complement.
+unsigned ValueBits(int value, int size) { return unsigned(value < 0 ? value - 1 : value) & ((1u << size) - 1); }
+
+// Each code and the value after it go in two puts: one put of both was measured slower.
 void EncodeBlock(BitWriter& bits, const std::int16_t zigzagged[64], int& lastDc, const HuffmanTable& dc,
                  const HuffmanTable& ac) {
     const int diff = zigzagged[0] - lastDc;
     lastDc = zigzagged[0];
     int size = Category(diff);
     bits.Put(dc.code[size], dc.length[size]);
-    if (size) bits.Put(unsigned(diff < 0 ? diff - 1 : diff), size);
+    bits.Put(ValueBits(diff, size), size);
     // The non-zero coefficients by a bit mask: screens leave most of them zero, and walking the
     // mask skips them without a branch each.
     std::uint64_t nonzero = NonzeroMask(zigzagged) & ~std::uint64_t(1);
@@ -156,7 +178,7 @@ void EncodeBlock(BitWriter& bits, const std::int16_t zigzagged[64], int& lastDc,
         size = Category(v);
         const int symbol = run << 4 | size;
         bits.Put(ac.code[symbol], ac.length[symbol]);
-        bits.Put(unsigned(v < 0 ? v - 1 : v), size);
+        bits.Put(ValueBits(v, size), size);
         last = k;
     }
     if (last != 63) bits.Put(ac.code[0], ac.length[0]);  // end of block
