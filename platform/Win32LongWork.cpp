@@ -22,15 +22,54 @@ DWORD WINAPI RunJob(void* job) {
 
 }  // namespace
 
+Win32LongWork::~Win32LongWork() {
+    if (!worker_.valid()) return;
+    stopping_ = true;
+    SetEvent(go_.get());
+    WaitForSingleObject(worker_.get(), INFINITE);
+}
+
+DWORD WINAPI Win32LongWork::Serve(void* self) {
+    Win32LongWork& work = *static_cast<Win32LongWork*>(self);
+    for (;;) {
+        WaitForSingleObject(work.go_.get(), INFINITE);
+        if (work.stopping_) return 0;
+        (*work.job_)();
+        SetEvent(work.done_.get());
+    }
+}
+
+bool Win32LongWork::StartWorker() {
+    if (worker_.valid()) return true;
+    go_.reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    done_.reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    if (!go_.valid() || !done_.valid()) return false;
+    worker_.reset(CreateThread(nullptr, 0, Serve, this, 0, nullptr));
+    return worker_.valid();
+}
+
 void Win32LongWork::Run(const std::function<void()>& job) {
+    if (busy_ || !StartWorker()) return RunOnNewThread(job);
+    busy_ = true;
+    job_ = &job;
+    SetEvent(go_.get());
+    WaitFor(done_.get());
+    busy_ = false;
+}
+
+void Win32LongWork::RunOnNewThread(const std::function<void()>& job) {
     ScopedHandle worker(CreateThread(nullptr, 0, RunJob, const_cast<std::function<void()>*>(&job), 0, nullptr));
     if (!worker.valid()) {
         job();  // no thread to spare: the job here, the window waiting as it did before
         return;
     }
-    if (WaitForSingleObject(worker.get(), kPlainWaitMs) == WAIT_OBJECT_0) return;
+    WaitFor(worker.get());
+}
+
+void Win32LongWork::WaitFor(HANDLE done) {
+    if (WaitForSingleObject(done, kPlainWaitMs) == WAIT_OBJECT_0) return;
     const ScopedDisabledWindows disabled(GetCurrentThreadId());
-    AnswerUntil(worker.get());
+    AnswerUntil(done);
 }
 
 // Handles the thread's messages until `done` is signalled. After a WM_QUIT only messages sent by

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/ScopedHandle.h"
 #include "save/LongWork.h"
 
 // The job on a thread of its own while the calling window thread keeps handling its messages:
@@ -21,12 +22,28 @@ public:
 
     Win32LongWork() = default;
     Win32LongWork(Progress progress, ShowProgress show) : progress_(std::move(progress)), show_(std::move(show)) {}
+    // Ends the worker thread, which waits for no job then.
+    ~Win32LongWork() override;
+    Win32LongWork(const Win32LongWork&) = delete;
+    Win32LongWork& operator=(const Win32LongWork&) = delete;
 
     void Run(const std::function<void()>& job) override;
 
 private:
+    static DWORD WINAPI Serve(void* self);
+    bool StartWorker();
+    void RunOnNewThread(const std::function<void()>& job);
+    void WaitFor(HANDLE done);
     void AnswerUntil(HANDLE done);
 
     Progress progress_;
     ShowProgress show_;
+    // One thread kept for the jobs, one after another: starting a thread costs about a
+    // millisecond under Wine, and a save runs four jobs. `go` hands it `job_`, `done` says it
+    // is through. A job started while another runs (from a message answered meanwhile) gets a
+    // thread of its own.
+    ScopedHandle worker_, go_, done_;
+    const std::function<void()>* job_ = nullptr;
+    bool busy_ = false;
+    bool stopping_ = false;
 };

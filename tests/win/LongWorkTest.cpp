@@ -89,4 +89,38 @@ TEST(LongWork, ALongJobShowsItsProgressAndTakesItDownAfter) {
     EXPECT_EQ(shown.back(), std::nullopt) << "the progress stayed up after the job";
 }
 
+HANDLE g_innerDone = nullptr;
+Win32LongWork* g_work = nullptr;
+DWORD g_innerThread = 0;
+void CALLBACK RunInnerJob(HWND window, UINT, UINT_PTR id, DWORD) {
+    KillTimer(window, id);
+    g_work->Run([] {
+        g_innerThread = GetCurrentThreadId();
+        SetEvent(g_innerDone);
+    });
+}
+
+// A job started from a message answered while another runs (a timer's cycle, say) runs too, on
+// a thread of its own, instead of waiting for the thread the first one holds; and the thread
+// kept for the jobs serves the next ones.
+TEST(LongWork, AJobStartedWhileAnotherRunsRunsBesideIt) {
+    TopLevelWindow top;
+    Win32LongWork work;
+    ScopedHandle innerDone(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    g_innerDone = innerDone.get();
+    g_work = &work;
+    DWORD outerThread = 0;
+    bool innerRan = false;
+    ASSERT_NE(SetTimer(top.window, 2, 10, RunInnerJob), 0u);
+    work.Run([&] {
+        outerThread = GetCurrentThreadId();
+        innerRan = WaitForSingleObject(innerDone.get(), kDeadlineMs) == WAIT_OBJECT_0;
+    });
+    EXPECT_TRUE(innerRan) << "the second job waited for the first";
+    EXPECT_NE(g_innerThread, outerThread);
+    DWORD nextThread = 0;
+    work.Run([&] { nextThread = GetCurrentThreadId(); });
+    EXPECT_EQ(nextThread, outerThread) << "the next job started a thread of its own";
+}
+
 }  // namespace
