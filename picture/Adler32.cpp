@@ -66,3 +66,11 @@ std::uint32_t Adler32(std::uint32_t adler, const std::uint8_t* data, std::size_t
     (void)simd;
     return Adler32Plain(adler, data, size);
 }
+
+std::uint32_t Adler32Combine(std::uint32_t first, std::uint32_t second, std::uint64_t secondSize) {
+    const std::uint64_t base = kBase, rem = secondSize % base;
+    const std::uint64_t a1 = first & 0xFFFF, b1 = first >> 16, a2 = second & 0xFFFF, b2 = second >> 16;
+    const std::uint64_t a = (a1 + a2 + base - 1) % base;
+    const std::uint64_t b = (rem * a1 + b1 + b2 + base - rem) % base;
+    return std::uint32_t(b << 16 | a);
+}

@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 
+#include "picture/Adler32.h"
 #include "picture/ParallelBands.h"
 #include "picture/PictureRows.h"
 #include "picture/PngRowKernels.h"
@@ -82,16 +83,6 @@ bool SubIsCheaper(const std::uint8_t* bgra, const std::uint8_t* above, std::uint
     const std::size_t noneCost = 70 * std::size_t(fresh) * std::size_t(bpp);
     if (noneCost <= 3 * length) return false;  // below what Sub costs at best
     return SubCost(row, length, bpp) < noneCost;
-}
-
-// The Adler-32 of two byte runs joined, from theirs and the second one's length.
-std::uint32_t AdlerCombine(std::uint32_t first, std::uint32_t second, std::uint64_t secondSize) {
-    constexpr std::uint64_t kBase = 65521;
-    const std::uint64_t rem = secondSize % kBase;
-    const std::uint64_t a1 = first & 0xFFFF, b1 = first >> 16, a2 = second & 0xFFFF, b2 = second >> 16;
-    const std::uint64_t a = (a1 + a2 + kBase - 1) % kBase;
-    const std::uint64_t b = (rem * a1 + b1 + b2 + kBase - rem) % kBase;
-    return std::uint32_t(b << 16 | a);
 }
 
 // Bytes of filtered rows in one band compressed on its own: a join costs a few bytes and 32 KB
@@ -223,7 +214,7 @@ EncodeResult EncodePng(const Picture& picture, ByteSink& out, int threads, std::
             [&](int band) {
                 CompressedBand& from = compressed[std::size_t(band) % compressed.size()];
                 chunks.Append(from.bytes.data(), from.bytes.size());
-                adler = band == 0 ? from.adler : AdlerCombine(adler, from.adler, from.size);
+                adler = band == 0 ? from.adler : Adler32Combine(adler, from.adler, from.size);
                 ImageBytes().swap(from.bytes);
             },
             permille);

@@ -20,6 +20,8 @@ Simd FastestSimd() {
     return fastest;
 }
 
+const char* NameOf(Simd simd) { return simd == Simd::Avx2 ? "AVX2" : simd == Simd::Sse2 ? "SSE2" : "plain"; }
+
 std::vector<Simd> RunnableSimd() {
     std::vector<Simd> runnable = {Simd::Plain};
 #if defined(__SSE2__)

@@ -13,6 +13,9 @@ Simd FastestSimd();
 // Every one this processor runs, plain first.
 std::vector<Simd> RunnableSimd();
 
+// "plain", "SSE2" or "AVX2", for reports.
+const char* NameOf(Simd simd);
+
 // Lanes of 32-bit integers, the compiler's own vectors: their arithmetic is the scalars' on each
 // lane, so a kernel written once for a value serves one value, four lanes (SSE2) and eight (AVX2).
 typedef std::int32_t Lanes4 __attribute__((vector_size(16)));

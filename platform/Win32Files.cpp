@@ -59,9 +59,10 @@ public:
         if (!temporary_->valid()) status_ = FileStatus::Failed(SystemError(temporary_->error()));
     }
     void Append(std::span<const std::uint8_t> bytes) override {
-        if (status_) status_ = WriteAll(temporary_->get(), bytes);
+        if (status_ && temporary_) status_ = WriteAll(temporary_->get(), bytes);  // nothing after Finish
     }
     FileStatus Finish(const std::u16string& path) override {
+        if (!temporary_) return FileStatus::Failed(SystemError(ERROR_INVALID_HANDLE));  // finished before
         if (status_ && !temporary_->MoveTo(path)) status_ = FileStatus::Failed(LastSystemError());
         temporary_.reset();  // a failed one is removed now, not when the writer goes
         return status_;

@@ -64,8 +64,7 @@ int main() {
     struct Case { const char* name; int width, height; bool noise; };
     const Case cases[] = {{"desktop 1920x1080", 1920, 1080, false}, {"desktop 3840x2160", 3840, 2160, false},
                           {"noise   3840x2160", 3840, 2160, true}};
-    const Simd simd = FastestSimd();
-    std::printf("vector kernels: %s\n", simd == Simd::Avx2 ? "AVX2" : simd == Simd::Sse2 ? "SSE2" : "none");
+    std::printf("vector kernels: %s\n", NameOf(FastestSimd()));
     std::printf("ratios: PNG rows against libpng at its default level, JPEG rows against libjpeg-turbo\n");
     std::printf("%-18s %-22s %8s %10s %7s %8s %8s\n", "picture", "encoder", "ms", "bytes", "Mpx/s", "x time",
                 "x size");

@@ -48,8 +48,6 @@ std::vector<BlockCase> BlockCases() {
     return cases;
 }
 
-std::string NameOf(Simd simd) { return simd == Simd::Plain ? "plain" : simd == Simd::Sse2 ? "SSE2" : "AVX2"; }
-
 // The block at a stride, the bytes around it not its own.
 std::vector<std::uint8_t> Samples(const BlockCase& c, std::size_t stride) {
     std::vector<std::uint8_t> samples(stride * 8 + 8, 0x5A);

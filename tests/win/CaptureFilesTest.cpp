@@ -80,6 +80,8 @@ TEST(Win32Files, AFileWrittenInPiecesTakesItsNameOnlyWhenComplete) {
             EXPECT_TRUE(IsTemporaryFileName(names[0])) << "unfinished, the file has no picture's name";
         }
         ASSERT_TRUE(file->Finish(path));
+        file->Append(ImageBytes(10, 9));  // a piece after the end goes nowhere
+        EXPECT_FALSE(file->Finish(scratch.path() + u"\\again.png")) << "a file is finished once";
     }
     EXPECT_EQ(ReadFileBytes(path), expected);
     EXPECT_EQ(NamesIn(scratch.path()), std::vector<std::u16string>{u"20221124953.png"});
