@@ -223,9 +223,7 @@ __attribute__((target("avx2"))) void QuantizeAvx2(const std::int32_t coefficient
 
 }  // namespace
 
-void Quantize(const std::int32_t coefficients[64], const JpegDivisors& divisors, std::int16_t zigzagged[64],
-              const std::uint8_t zigzag[64], Simd simd) {
-    std::int16_t natural[64];
+void Quantize(const std::int32_t coefficients[64], const JpegDivisors& divisors, std::int16_t natural[64], Simd simd) {
     switch (simd) {
 #if defined(__x86_64__)
     case Simd::Avx2: QuantizeAvx2(coefficients, divisors.reciprocal, natural); break;
@@ -235,5 +233,4 @@ void Quantize(const std::int32_t coefficients[64], const JpegDivisors& divisors,
 #endif
     default: QuantizePlain(coefficients, divisors.reciprocal, natural); break;
     }
-    for (int k = 0; k < 64; ++k) zigzagged[k] = natural[zigzag[k]];
 }

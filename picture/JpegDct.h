@@ -17,6 +17,7 @@ struct JpegDivisors {
     std::uint32_t reciprocal[64];
 };
 
-// Divides each coefficient by its divisor, rounding to nearest, and stores it in zigzag order.
-void Quantize(const std::int32_t coefficients[64], const JpegDivisors& divisors, std::int16_t zigzagged[64],
-              const std::uint8_t zigzag[64], Simd simd = FastestSimd());
+// Divides each coefficient by its divisor, rounding to nearest, in natural order (the entropy
+// coder reads the few that are not zero in zigzag order itself).
+void Quantize(const std::int32_t coefficients[64], const JpegDivisors& divisors, std::int16_t quantized[64],
+              Simd simd = FastestSimd());

@@ -86,7 +86,9 @@ bool RunBands(int count, int threads, const Work& work, const Done& done, std::a
                 changed.notify_all();
                 continue;
             }
-            if (nextToStart < count && nextToStart < nextToFinish + slots) {
+            // After a failure no band is started, and the bands still being worked are waited
+            // for: trying to take one would return at once with the lock held, and spin.
+            if (!stop && nextToStart < count && nextToStart < nextToFinish + slots) {
                 int band = 0;
                 if (take(lock, band)) workBand(lock, band);
                 continue;

@@ -2,13 +2,14 @@
 // size, and on average as close to the source as libjpeg's own file at GDI+'s settings.
 // Or any bytes as clipboard data: a picture the reader accepts must encode to a JPEG of its size.
 // Every input also checks each vector kernel this processor runs (colour conversion, DCT,
-// quantisation) against the plain one, and one thread against three.
+// quantisation, block coding) against the plain one, and one thread against three.
 #include <algorithm>
 #include <cstring>
 
 #include "picture/JpegColour.h"
 #include "picture/JpegDct.h"
 #include "picture/JpegEncoder.h"
+#include "picture/JpegHuffman.h"
 #include "tests/picture/ReferenceCodecs.h"
 #include "tests/fuzz/FuzzPicture.h"
 
@@ -18,28 +19,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     // The input's first bytes as an 8 x 8 block, as a quantisation table and as a row of pixels:
     // every kernel gives what the plain one does.
-    std::uint8_t samples[64] = {}, quant[64], order[64];
+    std::uint8_t samples[64] = {}, quant[64];
     std::memcpy(samples, data, std::min<size_t>(size, 64));
     for (int k = 0; k < 64; ++k) {
         quant[k] = std::uint8_t(std::max(1, int(samples[(k * 7 + 3) % 64])));
-        order[k] = std::uint8_t(samples[k] % 64);
     }
     const JpegDivisors divisors(quant);
     std::int32_t plain[64];
     std::int16_t plainQuantized[64];
     ForwardDct(samples, 8, plain, Simd::Plain);
-    Quantize(plain, divisors, plainQuantized, order, Simd::Plain);
+    Quantize(plain, divisors, plainQuantized, Simd::Plain);
     const int width = int(std::min<size_t>(size, 64) / 4);
     std::uint8_t plainRow[3][64], row[3][64];
     if (width > 0) ConvertRowToYCbCr(samples, width, 64, plainRow[0], plainRow[1], plainRow[2], Simd::Plain);
     static const std::vector<Simd> kernels = RunnableSimd();
+    static const HuffmanTable dc(kDcLumaBits, kDcValues), ac(kAcLumaBits, kAcLumaValues);
+    const auto code = [&](Simd simd) {
+        ImageBytes out;
+        CodedBytes bytes(out);
+        BitWriter bits(bytes);
+        int lastDc = samples[0] - 128;
+        EncodeBlock(bits, plainQuantized, lastDc, dc, ac, simd);
+        bits.Finish();
+        return out;
+    };
+    const ImageBytes plainCoded = code(Simd::Plain);
     for (const Simd simd : kernels) {
         std::int32_t vector[64];
         std::int16_t quantized[64];
         ForwardDct(samples, 8, vector, simd);
         Require(std::memcmp(vector, plain, sizeof vector) == 0, "a vector DCT differs from the plain one");
-        Quantize(plain, divisors, quantized, order, simd);
+        Quantize(plain, divisors, quantized, simd);
         Require(std::memcmp(quantized, plainQuantized, sizeof quantized) == 0, "a vector quantisation differs");
+        Require(code(simd) == plainCoded, "a vector block coder differs");
         if (width == 0) continue;
         ConvertRowToYCbCr(samples, width, 64, row[0], row[1], row[2], simd);
         Require(std::memcmp(row, plainRow, sizeof row) == 0, "a vector colour conversion differs");

@@ -12,6 +12,7 @@
 #include "picture/Adler32.h"
 #include "picture/JpegColour.h"
 #include "picture/JpegDct.h"
+#include "picture/JpegHuffman.h"
 #include "picture/PngRowKernels.h"
 
 namespace {
@@ -77,16 +78,16 @@ TEST_P(DctKernels, QuantisationAgreesWithThePlainOne) {
     const std::vector<std::uint8_t> samples = Samples(GetParam(), 8);
     std::int32_t coefficients[64];
     ForwardDct(samples.data(), 8, coefficients, Simd::Plain);
-    std::uint8_t order[64], ramp[64], finest[64], coarsest[64];
-    for (int k = 0; k < 64; ++k) order[k] = std::uint8_t(63 - k), ramp[k] = std::uint8_t(1 + 3 * k), finest[k] = 1, coarsest[k] = 255;
+    std::uint8_t ramp[64], finest[64], coarsest[64];
+    for (int k = 0; k < 64; ++k) ramp[k] = std::uint8_t(1 + 3 * k), finest[k] = 1, coarsest[k] = 255;
     for (const std::uint8_t* table : {finest, ramp, coarsest}) {
         const JpegDivisors divisors(table);
         std::int16_t plain[64];
-        Quantize(coefficients, divisors, plain, order, Simd::Plain);
+        Quantize(coefficients, divisors, plain, Simd::Plain);
         for (const Simd simd : RunnableSimd()) {
             SCOPED_TRACE(testing::Message() << NameOf(simd) << ", table from " << int(table[0]));
             std::int16_t vector[64];
-            Quantize(coefficients, divisors, vector, order, simd);
+            Quantize(coefficients, divisors, vector, simd);
             for (int k = 0; k < 64; ++k) EXPECT_EQ(vector[k], plain[k]) << "coefficient " << k;
         }
     }
@@ -111,6 +112,55 @@ TEST_P(DctKernels, ColourConversionAgreesWithThePlainOne) {
 
 INSTANTIATE_TEST_SUITE_P(Blocks, DctKernels, testing::ValuesIn(BlockCases()),
                          [](const auto& info) { return info.param.name; });
+
+// Blocks of quantised coefficients that reach each path of the block coder: nothing but DC, DC
+// differences of every size in both signs (up to category 11), a coefficient alone at each place, runs of zeros of
+// 15, 16 and more before a value, the last coefficient set (no end of block), the largest
+// values, and noise. Coded one after another, so the DC carries from block to block.
+std::vector<std::vector<std::int16_t>> CoefficientBlocks() {
+    std::vector<std::vector<std::int16_t>> blocks;
+    auto block = [&] { return &blocks.emplace_back(64, std::int16_t(0)); };
+    block();
+    for (const int dc : {1, -1, 1023, -1023, 0, 1000, -1000, 300}) (*block())[0] = std::int16_t(dc);
+    for (int k = 1; k < 64; ++k) (*block())[kZigzag[k]] = std::int16_t(k % 2 ? k : -k);
+    for (const int zeros : {15, 16, 17, 31, 32, 33, 62}) {
+        auto& b = *block();
+        b[kZigzag[1 + zeros]] = 5, b[kZigzag[63]] = -1;
+    }
+    for (const int extreme : {1023, -1023, 1, -1}) {
+        auto& b = *block();
+        std::fill(b.begin(), b.end(), std::int16_t(extreme));
+    }
+    std::uint32_t v = 99;
+    for (int n = 0; n < 64; ++n) {
+        auto& b = *block();
+        for (int k = 0; k < 64; ++k) {
+            v = v * 1103515245u + 12345u;
+            const int kind = int(v >> 28);
+            b[k] = std::int16_t(kind < 10 ? 0 : int(v >> 16) % 2047 - 1023);
+        }
+    }
+    return blocks;
+}
+
+std::vector<std::uint8_t> CodeBlocks(const std::vector<std::vector<std::int16_t>>& blocks, Simd simd) {
+    static const HuffmanTable dc(kDcLumaBits, kDcValues), ac(kAcLumaBits, kAcLumaValues);
+    ImageBytes out;
+    CodedBytes bytes(out);
+    BitWriter bits(bytes);
+    int lastDc = 0;
+    for (const auto& b : blocks) EncodeBlock(bits, b.data(), lastDc, dc, ac, simd);
+    bits.Finish();
+    return out;
+}
+
+TEST(HuffmanKernels, EveryInstructionSetCodesTheSameBits) {
+    // A block of zeros alone: DC category 0 (00), end of block (1010), padded with ones.
+    EXPECT_EQ(CodeBlocks({std::vector<std::int16_t>(64, 0)}, Simd::Plain), (std::vector<std::uint8_t>{0x2B}));
+    const auto blocks = CoefficientBlocks();
+    const std::vector<std::uint8_t> plain = CodeBlocks(blocks, Simd::Plain);
+    for (const Simd simd : RunnableSimd()) EXPECT_EQ(CodeBlocks(blocks, simd), plain) << NameOf(simd);
+}
 
 // zlib's checksum, from every start and over lengths around the vector's width and the run
 // after which the sums are reduced; a run of 0xFF from the largest start is the nearest the

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -61,5 +63,47 @@ INSTANTIATE_TEST_SUITE_P(Table, Bands,
                                          BandsCase{40, 8, -1}, BandsCase{10, 1, 3}, BandsCase{10, 2, 3},
                                          BandsCase{10, 8, 0}, BandsCase{10, 3, 9}),
                          Name);
+
+// A band fails on the calling thread while a band before it is still worked on the other: the
+// run waits for that band, hands it over, and ends without starting another. (The calling
+// thread once spun here with the lock held, so the other thread could never say it was done.)
+// The other thread holds its band until the failure; the calling thread's first band waits
+// until the other holds one, its second fails. So bands 0 and 1 are done, band 2 fails, and no
+// band is started after it, whichever thread takes band 0.
+TEST(Bands, AFailureWaitsForTheBandStillWorked) {
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<bool> holding{false}, failed{false};
+    std::atomic<int> started{0}, callerBands{0}, failing{-1};
+    const auto waitFor = [](const std::atomic<bool>& flag) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!flag && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        return bool(flag);
+    };
+    std::vector<int> doneOrder;
+    const bool ok = RunBands(
+        6, 2,
+        [&](int band) {
+            ++started;
+            if (std::this_thread::get_id() != caller) {
+                holding = true;
+                EXPECT_TRUE(waitFor(failed)) << "the calling thread never failed a band";
+                volatile long spin = 0;  // on a little, so the failure is taken in first
+                for (long i = 0; i < 2000000L; ++i) spin = spin + i;
+                return true;
+            }
+            if (callerBands++ == 0) {
+                EXPECT_TRUE(waitFor(holding)) << "the other thread never took a band";
+                return true;
+            }
+            failing = band;
+            failed = true;
+            return false;
+        },
+        [&](int band) { doneOrder.push_back(band); });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(failing, 2);
+    EXPECT_EQ(doneOrder, (std::vector<int>{0, 1}));
+    EXPECT_EQ(started, 3) << "a band was started after the failure";
+}
 
 }  // namespace
