@@ -211,12 +211,14 @@ struct ScreenDeflate::Block {
 
     std::uint64_t bits = 0;
     int bitCount = 0;
-    std::vector<std::uint8_t> out;
+    // Bytes not yet handed to the sink; room for a whole block of symbols past kOutputBuffer.
+    std::unique_ptr<std::uint8_t[]> out;
+    std::size_t used = 0, capacity = 0;
     ByteSink& sink;
 
     explicit Block(ByteSink& s) : sink(s) {
         symbols.reserve(kBlockSymbols + 64);
-        out.reserve(kOutputBuffer + 8);
+        Reserve(kOutputBuffer + (kBlockSymbols + 64) * 6 + 16);
     }
 
     void Literal(std::uint8_t byte) {
@@ -241,28 +243,78 @@ struct ScreenDeflate::Block {
             const std::uint32_t word = std::uint32_t(bits);
             const std::uint8_t bytes[4] = {std::uint8_t(word), std::uint8_t(word >> 8), std::uint8_t(word >> 16),
                                            std::uint8_t(word >> 24)};
-            out.insert(out.end(), bytes, bytes + 4);
+            Bytes(bytes, 4);
             bits >>= 32;
             bitCount -= 32;
-            if (out.size() >= kOutputBuffer) Flush();
+            if (used >= kOutputBuffer) Flush();
         }
     }
-    // Pads to a whole byte and writes out what is buffered.
+    // The gathered symbols in the block's codes. The pending bits stay in registers and every
+    // symbol, a whole match included (at most 15 + 5 + 15 + 13 bits), is one store of eight
+    // bytes straight into the buffer, of which the whole ones stay.
+    void PutSymbols(const std::uint16_t* litLenCodes, const std::uint8_t* litLenLengths, const std::uint16_t* distCodes,
+                    const std::uint8_t* distLengths) {
+        static_assert(std::endian::native == std::endian::little, "the bits leave as the word's bytes");
+        for (; bitCount >= 8; bits >>= 8, bitCount -= 8) Byte(std::uint8_t(bits));
+        const std::size_t room = symbols.size() * 6 + 8;
+        if (used + room > capacity) Flush();
+        Reserve(used + room);
+        std::uint8_t* at = out.get() + used;
+        std::uint64_t word = bits;
+        int count = bitCount;
+        for (const std::uint32_t symbol : symbols) {
+            std::uint64_t value;
+            int size;
+            if (!(symbol >> 31)) {
+                value = litLenCodes[symbol];
+                size = litLenLengths[symbol];
+            } else {
+                const std::uint32_t length = (symbol >> 16) & 0x1FF, distance = symbol & 0xFFFF;
+                const int lc = kLengthCodes.code[length];
+                value = litLenCodes[257 + lc] | std::uint64_t(length - kLengthBase[lc]) << litLenLengths[257 + lc];
+                size = litLenLengths[257 + lc] + kLengthExtra[lc];
+                const int dc = DistCode(distance);
+                value |= (distCodes[dc] | std::uint64_t(distance - kDistBase[dc]) << distLengths[dc]) << size;
+                size += distLengths[dc] + kDistExtra[dc];
+            }
+            word |= value << count;
+            count += size;
+            std::memcpy(at, &word, 8);
+            at += count >> 3;
+            word >>= count & ~7;
+            count &= 7;
+        }
+        used = std::size_t(at - out.get());
+        bits = word;
+        bitCount = count;
+    }
+    // Pads to a whole byte.
     void AlignToByte() {
-        while (bitCount > 0) {
-            out.push_back(std::uint8_t(bits));
-            bits >>= 8;
-            bitCount = std::max(0, bitCount - 8);
-        }
+        for (; bitCount > 0; bits >>= 8, bitCount -= 8) Byte(std::uint8_t(bits));
         bits = 0;
+        bitCount = 0;
     }
+    void Byte(std::uint8_t byte) { Bytes(&byte, 1); }
+    void Bytes(const std::uint8_t* data, std::size_t size) {
+        Reserve(used + size);
+        std::memcpy(out.get() + used, data, size);
+        used += size;
+    }
+    // Bytes past the buffered ones, written out at once.
     void PutBytes(const std::uint8_t* data, std::size_t size) {
         Flush();
         sink.Append(data, size);
     }
     void Flush() {
-        if (!out.empty()) sink.Append(out.data(), out.size());
-        out.clear();
+        if (used) sink.Append(out.get(), used);
+        used = 0;
+    }
+    void Reserve(std::size_t size) {
+        if (size <= capacity) return;
+        std::unique_ptr<std::uint8_t[]> larger(new std::uint8_t[size]);
+        if (used) std::memcpy(larger.get(), out.get(), used);
+        out = std::move(larger);
+        capacity = size;
     }
 };
 
@@ -322,9 +374,10 @@ void ScreenDeflate::Finish() {
     Block& b = *block_;
     if (!lastPiece_) b.Put(0, 3);  // an empty stored block brings the piece to a whole byte
     b.AlignToByte();
-    if (!lastPiece_) b.out.insert(b.out.end(), {0x00, 0x00, 0xFF, 0xFF});
+    static const std::uint8_t kEmptyStoredLength[4] = {0x00, 0x00, 0xFF, 0xFF};
+    if (!lastPiece_) b.Bytes(kEmptyStoredLength, 4);
     if (piece_) return b.Flush();
-    for (int shift = 24; shift >= 0; shift -= 8) b.out.push_back(std::uint8_t(adler_ >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8) b.Byte(std::uint8_t(adler_ >> shift));
     b.Flush();
 }
 
@@ -478,7 +531,7 @@ void ScreenDeflate::EmitBlock(bool final) {
             b.Put(final && p + 1 == pieces ? 1 : 0, 3);  // BFINAL, stored
             b.AlignToByte();
             const std::uint8_t head[4] = {std::uint8_t(n), std::uint8_t(n >> 8), std::uint8_t(~n), std::uint8_t(~n >> 8)};
-            b.out.insert(b.out.end(), head, head + 4);
+            b.Bytes(head, 4);
             b.PutBytes(data, n);
             data += n;
             left -= n;
@@ -499,19 +552,7 @@ void ScreenDeflate::EmitBlock(bool final) {
             b.Put(codeLengthCodes[s], codeLengthLengths[s]);
             if (s >= 16) b.Put(items[k].extra, kCodeLengthExtraBits[s - 16]);
         }
-        for (const std::uint32_t symbol : b.symbols) {
-            if (!(symbol >> 31)) {
-                b.Put(litLenCodes[symbol], litLenLengths[symbol]);
-                continue;
-            }
-            const std::uint32_t length = (symbol >> 16) & 0x1FF, distance = symbol & 0xFFFF;
-            const int lc = kLengthCodes.code[length];
-            b.Put(litLenCodes[257 + lc], litLenLengths[257 + lc]);
-            b.Put(length - kLengthBase[lc], kLengthExtra[lc]);
-            const int dc = DistCode(distance);
-            b.Put(distCodes[dc], distLengths[dc]);
-            b.Put(distance - kDistBase[dc], kDistExtra[dc]);
-        }
+        b.PutSymbols(litLenCodes, litLenLengths, distCodes, distLengths);
         b.Put(litLenCodes[kEndOfBlock], litLenLengths[kEndOfBlock]);
     }
     b.Clear();
