@@ -96,13 +96,29 @@ void ConvertRowToYCbCr(const std::uint8_t* bgra, int width, int paddedWidth, std
     for (; x < paddedWidth; ++x) y[x] = y[width - 1], cb[x] = cb[width - 1], cr[x] = cr[width - 1];
 }
 
-void Subsample2x2(const std::uint8_t* rows, int paddedWidth, std::uint8_t* out) {
+void Subsample2x2(const std::uint8_t* rows, int paddedWidth, std::uint8_t* out, Simd simd) {
     const std::size_t stride = std::size_t(paddedWidth);
     for (int r = 0; r < 8; ++r) {
         const std::uint8_t* a = rows + 2 * r * stride;
         const std::uint8_t* b = a + stride;
         std::uint8_t* o = out + std::size_t(r) * (stride / 2);
-        for (int x = 0; x < paddedWidth / 2; ++x)
+        int x = 0;
+#if defined(__SSE2__)
+        // Eight samples from eight pairs of each row: each 16-bit lane holds a pair, its low byte the
+        // even sample, its high byte the odd one.
+        if (simd != Simd::Plain) {
+            const __m128i low = _mm_set1_epi16(0x00FF), rounding = _mm_set_epi16(2, 1, 2, 1, 2, 1, 2, 1);
+            for (; 2 * x + 16 <= paddedWidth; x += 8) {
+                const __m128i top = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 2 * x));
+                const __m128i bottom = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 2 * x));
+                const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_and_si128(top, low), _mm_srli_epi16(top, 8)),
+                                                  _mm_add_epi16(_mm_and_si128(bottom, low), _mm_srli_epi16(bottom, 8)));
+                const __m128i mean = _mm_srli_epi16(_mm_add_epi16(sum, rounding), 2);
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(o + x), _mm_packus_epi16(mean, mean));
+            }
+        }
+#endif
+        for (; x < paddedWidth / 2; ++x)
             o[x] = std::uint8_t((a[2 * x] + a[2 * x + 1] + b[2 * x] + b[2 * x + 1] + 1 + (x & 1)) >> 2);
     }
 }

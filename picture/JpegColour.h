@@ -13,4 +13,4 @@ void ConvertRowToYCbCr(const std::uint8_t* bgra, int width, int paddedWidth, std
 
 // Sixteen rows of paddedWidth samples to eight rows of paddedWidth / 2: each output sample is
 // the mean of a 2 x 2 square, rounded alternately down and up along the row.
-void Subsample2x2(const std::uint8_t* rows, int paddedWidth, std::uint8_t* out);
+void Subsample2x2(const std::uint8_t* rows, int paddedWidth, std::uint8_t* out, Simd simd = FastestSimd());

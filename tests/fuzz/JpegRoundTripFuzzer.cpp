@@ -2,7 +2,7 @@
 // size, and on average as close to the source as libjpeg's own file at GDI+'s settings.
 // Or any bytes as clipboard data: a picture the reader accepts must encode to a JPEG of its size.
 // Every input also checks each vector kernel this processor runs (colour conversion, DCT,
-// quantisation, block coding) against the plain one, and one thread against three.
+// quantisation, block coding, subsampling) against the plain one, and one thread against three.
 #include <algorithm>
 #include <cstring>
 
@@ -44,6 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return out;
     };
     const ImageBytes plainCoded = code(Simd::Plain);
+    // Sixteen rows of 32 samples, the block's repeated.
+    std::uint8_t rows[16 * 32], plainHalf[8 * 16];
+    for (int k = 0; k < 16 * 32; ++k) rows[k] = samples[k % 64];
+    Subsample2x2(rows, 32, plainHalf, Simd::Plain);
     for (const Simd simd : kernels) {
         std::int32_t vector[64];
         std::int16_t quantized[64];
@@ -52,6 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Quantize(plain, divisors, quantized, simd);
         Require(std::memcmp(quantized, plainQuantized, sizeof quantized) == 0, "a vector quantisation differs");
         Require(code(simd) == plainCoded, "a vector block coder differs");
+        std::uint8_t half[8 * 16];
+        Subsample2x2(rows, 32, half, simd);
+        Require(std::memcmp(half, plainHalf, sizeof half) == 0, "a vector subsampling differs");
         if (width == 0) continue;
         ConvertRowToYCbCr(samples, width, 64, row[0], row[1], row[2], simd);
         Require(std::memcmp(row, plainRow, sizeof row) == 0, "a vector colour conversion differs");

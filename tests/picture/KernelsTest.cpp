@@ -110,6 +110,23 @@ TEST_P(DctKernels, ColourConversionAgreesWithThePlainOne) {
     }
 }
 
+// Sixteen rows of the block's samples repeated along the row, at the narrowest padded width,
+// one that ends in half a vector, and a wide one; the extremes (four 255s, a 0 beside 255s)
+// come from the blocks.
+TEST_P(DctKernels, SubsamplingAgreesWithThePlainOne) {
+    for (const int padded : {16, 48, 1936}) {
+        std::vector<std::uint8_t> rows(std::size_t(padded) * 16);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < padded; ++x) rows[std::size_t(y * padded + x)] = GetParam().sample((x + x / 8) % 8, (y + x / 64) % 8);
+        std::vector<std::uint8_t> plain(rows.size() / 4), vector(rows.size() / 4);
+        Subsample2x2(rows.data(), padded, plain.data(), Simd::Plain);
+        for (const Simd simd : RunnableSimd()) {
+            Subsample2x2(rows.data(), padded, vector.data(), simd);
+            EXPECT_EQ(vector, plain) << NameOf(simd) << ", " << padded << " wide";
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Blocks, DctKernels, testing::ValuesIn(BlockCases()),
                          [](const auto& info) { return info.param.name; });
 
