@@ -30,6 +30,7 @@
 #include "tests/picture/DesktopPictures.h"
 #include "picture/DibPicture.h"
 #include "picture/PictureEncoder.h"
+#include "picture/Simd.h"
 #include "platform/ClipboardPut.h"
 #include "platform/ScopedHandle.h"
 #include "platform/UniqueHandle.h"
@@ -364,6 +365,8 @@ int main(int argc, char** argv) {
     if (argc > 2 && std::strcmp(argv[1], "--plain-reader") == 0) return PlainReader(argv[2]);
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 20;
     const int idleSeconds = argc > 2 ? std::atoi(argv[2]) : 20;
+    // The program decides the same way, on the same processor.
+    std::printf("vector kernels: %s\n", NameOf(FastestSimd()));
 
     // The program runs from a scratch folder of its own, saving PNG files into a sub-folder.
     char self[MAX_PATH], temp[MAX_PATH];
