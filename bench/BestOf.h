@@ -7,6 +7,7 @@
 #include <time.h>
 #endif
 
+#include <array>
 #include <cstddef>
 #include <type_traits>
 
@@ -31,17 +32,33 @@ struct Result {
     std::size_t size = 0;  // of what the best run made, when it returns a size
 };
 
-// run() may return the size of what it made (a file, an encoded picture) or nothing.
+// One run, kept when it beats `best`. run() may return the size of what it made (a file, an
+// encoded picture) or nothing.
+template <typename Run>
+void TimeOnce(Run& run, Result& best) {
+    const double start = NowMs();
+    std::size_t size = 0;
+    if constexpr (std::is_void_v<std::invoke_result_t<Run&>>) run();
+    else size = run();
+    const double ms = NowMs() - start;
+    if (ms < best.ms) best = {ms, size};
+}
+
 template <typename Run>
 Result Best(int runs, Run run) {
     Result best;
-    for (int i = 0; i < runs; ++i) {
-        const double start = NowMs();
-        std::size_t size = 0;
-        if constexpr (std::is_void_v<std::invoke_result_t<Run&>>) run();
-        else size = run();
-        const double ms = NowMs() - start;
-        if (ms < best.ms) best = {ms, size};
+    for (int i = 0; i < runs; ++i) TimeOnce(run, best);
+    return best;
+}
+
+// The best of each, run in turn `rounds` times over: whatever else the machine does then falls
+// on all of them alike, so the ratios between them hold even when the times move.
+template <typename... Runs>
+std::array<Result, sizeof...(Runs)> BestInTurn(int rounds, Runs... runs) {
+    std::array<Result, sizeof...(Runs)> best;
+    for (int i = 0; i < rounds; ++i) {
+        std::size_t k = 0;
+        (TimeOnce(runs, best[k++]), ...);
     }
     return best;
 }

@@ -1,7 +1,8 @@
 // The program's PNG and JPEG encoders against the native reference libraries on the same
 // desktop-like and noise screenshots: libpng at its default level and at level 1, and
 // libjpeg-turbo at its defaults (quality 75, 4:2:0: the settings GDI+ uses). Encoding only,
-// in memory, best of several runs; sizes, and for JPEG the mean difference to the source.
+// in memory, the best of several runs taken in turn; sizes, and for JPEG the mean difference to
+// the source.
 #include <png.h>
 #include <jpeglib.h>
 
@@ -20,7 +21,7 @@
 
 namespace {
 
-using bench_timing::Best;
+using bench_timing::BestInTurn;
 using bench_timing::Result;
 using bench_reference::Bytes;
 using bench_reference::LibJpeg;
@@ -77,21 +78,21 @@ int main() {
         picture.top = reinterpret_cast<const std::uint8_t*>(pixels.data());
         picture.stride = std::ptrdiff_t(c.width) * 4;
 
-        const Result pngDefault = Best(runs, [&] { return LibPng(pixels, c.width, c.height, -1).size(); });
-        const Result pngFast = Best(runs, [&] { return LibPng(pixels, c.width, c.height, 1).size(); });
         ImageBytes png;
-        const Result ownPng1 = Best(runs, [&] { EncodePng(picture, png, 1); return png.size(); });
-        const Result ownPng = Best(runs, [&] { EncodePng(picture, png); return png.size(); });
+        const auto [pngDefault, pngFast, ownPng1, ownPng] = BestInTurn(
+            runs, [&] { return LibPng(pixels, c.width, c.height, -1).size(); },
+            [&] { return LibPng(pixels, c.width, c.height, 1).size(); }, [&] { EncodePng(picture, png, 1); return png.size(); },
+            [&] { EncodePng(picture, png); return png.size(); });
         Line(c.name, "libpng default", pngDefault, pngDefault, pixelCount);
         Line(c.name, "libpng level 1", pngFast, pngDefault, pixelCount);
         Line(c.name, "own PNG, 1 thread", ownPng1, pngDefault, pixelCount);
         Line(c.name, "own PNG, every core", ownPng, pngDefault, pixelCount);
 
         Bytes turbo;
-        const Result libjpeg = Best(runs, [&] { turbo = LibJpeg(pixels, c.width, c.height); return turbo.size(); });
         ImageBytes jpeg;
-        const Result ownJpeg1 = Best(runs, [&] { EncodeJpeg(picture, jpeg, 1); return jpeg.size(); });
-        const Result ownJpeg = Best(runs, [&] { EncodeJpeg(picture, jpeg); return jpeg.size(); });
+        const auto [libjpeg, ownJpeg1, ownJpeg] = BestInTurn(
+            runs, [&] { turbo = LibJpeg(pixels, c.width, c.height); return turbo.size(); },
+            [&] { EncodeJpeg(picture, jpeg, 1); return jpeg.size(); }, [&] { EncodeJpeg(picture, jpeg); return jpeg.size(); });
         Line(c.name, "libjpeg-turbo q75", libjpeg, libjpeg, pixelCount);
         Line(c.name, "own JPEG, 1 thread", ownJpeg1, libjpeg, pixelCount);
         Line(c.name, "own JPEG, every core", ownJpeg, libjpeg, pixelCount);
