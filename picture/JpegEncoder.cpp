@@ -1,8 +1,6 @@
 #include "picture/JpegEncoder.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
