@@ -5,10 +5,11 @@ namespace {
 bool HasAvx2() {
 #if defined(__x86_64__)
     // GCC's check asks the system too (XGETBV): a processor with AVX2 under a system that does
-    // not save its registers does not count. Every processor with AVX2 made has BMI1 and BMI2,
-    // which the AVX2 kernels use as well; they are checked all the same.
+    // not save its registers does not count. Every processor with AVX2 made has BMI1, BMI2 and
+    // POPCNT, which the AVX2 kernels use as well; they are checked all the same.
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
+           __builtin_cpu_supports("popcnt");
 #else
     return false;
 #endif

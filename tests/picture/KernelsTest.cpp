@@ -132,8 +132,8 @@ INSTANTIATE_TEST_SUITE_P(Blocks, DctKernels, testing::ValuesIn(BlockCases()),
 
 // Blocks of quantised coefficients that reach each path of the block coder: nothing but DC, DC
 // differences of every size in both signs (up to category 11), a coefficient alone at each place, runs of zeros of
-// 15, 16 and more before a value, the last coefficient set (no end of block), the largest
-// values, and noise. Coded one after another, so the DC carries from block to block.
+// 15, 16 and more before a value (in blocks with few and with many set), the last coefficient
+// set (no end of block), the largest values, and noise. Coded one after another, so the DC carries from block to block.
 std::vector<std::vector<std::int16_t>> CoefficientBlocks() {
     std::vector<std::vector<std::int16_t>> blocks;
     auto block = [&] { return &blocks.emplace_back(64, std::int16_t(0)); };
@@ -143,6 +143,11 @@ std::vector<std::vector<std::int16_t>> CoefficientBlocks() {
     for (const int zeros : {15, 16, 17, 31, 32, 33, 62}) {
         auto& b = *block();
         b[kZigzag[1 + zeros]] = 5, b[kZigzag[63]] = -1;
+    }
+    {  // many set, then a run of zeros longer than 16
+        auto& b = *block();
+        for (int k = 0; k < 30; ++k) b[kZigzag[k]] = std::int16_t(k * 37 % 200 - 100);
+        b[kZigzag[55]] = 7;
     }
     for (const int extreme : {1023, -1023, 1, -1}) {
         auto& b = *block();
