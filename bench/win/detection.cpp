@@ -8,10 +8,11 @@
 //             icon shown and its capture key registered, as in every run), with
 //             detection off and then on (default 2 s period), as a share of one core
 //
-//   answers   while a 3840x2160 and a 7680x4320 noise picture (the slowest to encode) are saved:
-//             the longest wait of a WM_NULL sent to the window and of an attempt to open the
-//             clipboard, from another thread here, next to how long a plain reader (open, copy
-//             the picture out, close) holds the clipboard
+//   answers   while a 3840x2160 and a 7680x4320 noise picture (the slowest to encode) are saved,
+//             from the moment the picture is on the clipboard: the longest wait of a WM_NULL
+//             sent to the window (and when it began) and of an attempt to open the clipboard,
+//             from another thread here, next to how long a plain reader (open, copy the picture
+//             out, close) holds the clipboard
 //
 //   bench_detection.exe [rounds] [idle seconds]      (default 20 and 20)
 #include <windows.h>
@@ -187,6 +188,7 @@ public:
         if (thread_.joinable()) thread_.join();
     }
     double longestAnswer = 0, longestOpen = 0;
+    double longestAnswerFrom = 0;  // when the longest wait for an answer began
 
 private:
     void Probe(HWND window) {
@@ -195,7 +197,7 @@ private:
             double start = NowMs();
             DWORD_PTR result = 0;
             SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &result);
-            longestAnswer = std::max(longestAnswer, NowMs() - start);
+            if (NowMs() - start > longestAnswer) longestAnswer = NowMs() - start, longestAnswerFrom = start;
             start = NowMs();
             while (!OpenClipboard(own.get()) && !stop_) Sleep(0);
             longestOpen = std::max(longestOpen, NowMs() - start);
@@ -414,7 +416,7 @@ int main(int argc, char** argv) {
     // The plain reader's hold, measured while detection is still off.
     struct Answers {
         int width, height;
-        double save = -1, answer = 0, open = 0, plain = 0, idle = 0;
+        double save = -1, answer = 0, answerFrom = 0, open = 0, plain = 0, idle = 0;
     };
     std::vector<Answers> answers = {{3840, 2160}, {7680, 4320}};
     for (Answers& a : answers) {
@@ -478,13 +480,16 @@ int main(int argc, char** argv) {
     for (Answers& a : answers) {
         const std::vector<std::uint8_t> noise = Dib(desktop_pictures::Noise(a.width, a.height), a.width, a.height);
         const int count = PngFiles(folder);
-        Prober prober(main);
+        // Probing starts once the picture is on the clipboard: while the copier hands a large
+        // picture to Wine's server, every window waits, ours before it has seen anything.
         if (!PutOnClipboard(owner.get(), CF_DIB, noise.data(), noise.size())) break;
         const double put = NowMs();
+        Prober prober(main);
         if (!watch.WaitUntil(120000, [&] { return PngFiles(folder) > count; })) break;
         a.save = NowMs() - put;
         prober.Stop();
         a.answer = prober.longestAnswer;
+        a.answerFrom = prober.longestAnswerFrom - put;
         a.open = prober.longestOpen;
         WaitFor(5000, 5, [&] { return GetClipboardOwner() != owner.get(); });
         PumpFor(300);
@@ -567,9 +572,10 @@ int main(int argc, char** argv) {
             std::printf("  %dx%d: the save did not complete\n", a.width, a.height);
             return 1;
         }
-        std::printf("  %dx%d  save %7.1f ms; window answered within %6.1f ms; clipboard opened within %6.1f ms;"
-                    " a plain reader holds it %6.1f ms, an idle window answering within %6.1f ms meanwhile\n",
-                    a.width, a.height, a.save, a.answer, a.open, a.plain, a.idle);
+        std::printf("  %dx%d  save %7.1f ms; window answered within %6.1f ms (the longest wait from %+.0f ms);"
+                    " clipboard opened within %6.1f ms; a plain reader holds it %6.1f ms, an idle window answering"
+                    " within %6.1f ms meanwhile\n",
+                    a.width, a.height, a.save, a.answer, a.answerFrom, a.open, a.plain, a.idle);
     }
     return 0;
 }
