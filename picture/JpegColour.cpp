@@ -56,26 +56,31 @@ int ConvertSse2(const std::uint8_t* bgra, int width, std::uint8_t* y, std::uint8
 #endif
 
 #if defined(__x86_64__)
-// Eight pixels at a time, with AVX2's 32-bit multiply.
+// Eight pixels to a register, with AVX2's 32-bit multiply.
 __attribute__((target("avx2"))) int ConvertAvx2(const std::uint8_t* bgra, int width, std::uint8_t* y, std::uint8_t* cb,
                                                 std::uint8_t* cr) {
-    // Packing works within each half of the register: the bytes come out as 0-3 x4, 4-7 x4. The
-    // lambda captures so that it gets no plain function's copy, which would lack AVX.
-    auto store = [&](std::uint8_t* to, const Lanes8& samples) __attribute__((target("avx2"))) {
-        const __m256i words = _mm256_packs_epi32(__m256i(samples), __m256i(samples));
-        const __m256i bytes = _mm256_packus_epi16(words, words);
-        const int first = _mm256_cvtsi256_si32(bytes), second = _mm_cvtsi128_si32(_mm256_extracti128_si256(bytes, 1));
-        std::memcpy(to, &first, 4);
-        std::memcpy(to + 4, &second, 4);
+    // Sixteen pixels a step, so each plane gets one 16-byte store. Packing works within each half
+    // of the register: two results a and b pack to words as a0-3 b0-3 | a4-7 b4-7, and to bytes
+    // as the same twice, so the four-byte groups 0, 4, 1 and 5 are the sixteen samples in order.
+    // The lambdas capture so that they get no plain function's copy, which would lack AVX.
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    auto store = [&](std::uint8_t* to, const Lanes8& first, const Lanes8& second) __attribute__((target("avx2"))) {
+        const __m256i words = _mm256_packs_epi32(__m256i(first), __m256i(second));
+        const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(words, words), order);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm256_castsi256_si128(bytes));
+    };
+    auto convert = [&](const std::uint8_t* at, Lanes8& ly, Lanes8& lcb, Lanes8& lcr) __attribute__((target("avx2"))) {
+        const Lanes8 px = Lanes8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)));
+        ToYCbCr<Lanes8>(px & 0xFF, (px >> 8) & 0xFF, (px >> 16) & 0xFF, ly, lcb, lcr);
     };
     int x = 0;
-    for (; x + 8 <= width; x += 8) {
-        const Lanes8 px = Lanes8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bgra + 4 * x)));
-        Lanes8 ly, lcb, lcr;
-        ToYCbCr<Lanes8>(px & 0xFF, (px >> 8) & 0xFF, (px >> 16) & 0xFF, ly, lcb, lcr);
-        store(y + x, ly);
-        store(cb + x, lcb);
-        store(cr + x, lcr);
+    for (; x + 16 <= width; x += 16) {
+        Lanes8 y0, cb0, cr0, y1, cb1, cr1;
+        convert(bgra + 4 * x, y0, cb0, cr0);
+        convert(bgra + 4 * x + 32, y1, cb1, cr1);
+        store(y + x, y0, y1);
+        store(cb + x, cb0, cb1);
+        store(cr + x, cr0, cr1);
     }
     return x;
 }
