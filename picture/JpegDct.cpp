@@ -139,7 +139,6 @@ void ForwardDctPlain(const std::uint8_t* at, std::size_t stride, std::int32_t ou
     for (int c = 0; c < 8; ++c) Pass(out + c, 8);
 }
 
-
 }  // namespace
 
 void ForwardDct(const std::uint8_t* at, std::size_t stride, std::int32_t out[64], Simd simd) {

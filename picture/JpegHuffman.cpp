@@ -79,14 +79,15 @@ template <class Read>
 }
 
 // The non-zero coefficients by a bit mask, which skips the zeros without a branch each. Screens
-// leave most blocks with a few: the mask is taken in natural order and each set bit moved to its
-// zigzag place, which costs what the few do.
-[[gnu::always_inline]] inline void CodeBlock(BitWriter& writer, const std::int16_t natural[64], int& lastDc,
-                                             const HuffmanTable& dc, const HuffmanTable& ac) {
+// leave most blocks with a few: the mask (`inNaturalOrder`, NonzeroMask's) is taken in natural
+// order and each set bit moved to its zigzag place, which costs what the few do.
+[[gnu::always_inline]] inline void CodeBlock(BitWriter& writer, const std::int16_t natural[64],
+                                             std::uint64_t inNaturalOrder, int& lastDc, const HuffmanTable& dc,
+                                             const HuffmanTable& ac) {
     BitWriter bits = writer;
     PutDc(bits, natural[0], lastDc, dc);
     std::uint64_t nonzero = 0;
-    for (std::uint64_t m = NonzeroMask(natural) & ~std::uint64_t(1); m; m &= m - 1)
+    for (std::uint64_t m = inNaturalOrder & ~std::uint64_t(1); m; m &= m - 1)
         nonzero |= std::uint64_t(1) << kInverseZigzag.at[std::countr_zero(m)];
     const auto read = [&](int k) {
         const int v = natural[kZigzag[k]];
@@ -99,7 +100,7 @@ template <class Read>
 
 void CodeBlockPlain(BitWriter& bits, const std::int16_t natural[64], int& lastDc, const HuffmanTable& dc,
                     const HuffmanTable& ac) {
-    CodeBlock(bits, natural, lastDc, dc, ac);
+    CodeBlock(bits, natural, NonzeroMask(natural), lastDc, dc, ac);
 }
 
 #if defined(__x86_64__)
@@ -139,8 +140,9 @@ constexpr int kDenseBlock = 16;
 // masks and shifts shorten each coefficient's steps.
 [[gnu::target("avx2,bmi,bmi2,popcnt")]] void CodeBlockAvx2(BitWriter& bits, const std::int16_t natural[64], int& lastDc,
                                                             const HuffmanTable& dc, const HuffmanTable& ac) {
-    if (std::popcount(NonzeroMask(natural)) > kDenseBlock) return CodeDenseBlockAvx2(bits, natural, lastDc, dc, ac);
-    CodeBlock(bits, natural, lastDc, dc, ac);
+    const std::uint64_t nonzero = NonzeroMask(natural);
+    if (std::popcount(nonzero) > kDenseBlock) return CodeDenseBlockAvx2(bits, natural, lastDc, dc, ac);
+    CodeBlock(bits, natural, nonzero, lastDc, dc, ac);
 }
 #endif
 

@@ -197,7 +197,8 @@ private:
             double start = NowMs();
             DWORD_PTR result = 0;
             SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &result);
-            if (NowMs() - start > longestAnswer) longestAnswer = NowMs() - start, longestAnswerFrom = start;
+            const double waited = NowMs() - start;
+            if (waited > longestAnswer) longestAnswer = waited, longestAnswerFrom = start;
             start = NowMs();
             while (!OpenClipboard(own.get()) && !stop_) Sleep(0);
             longestOpen = std::max(longestOpen, NowMs() - start);

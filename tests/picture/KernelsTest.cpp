@@ -131,9 +131,10 @@ INSTANTIATE_TEST_SUITE_P(Blocks, DctKernels, testing::ValuesIn(BlockCases()),
                          [](const auto& info) { return info.param.name; });
 
 // Blocks of quantised coefficients that reach each path of the block coder: nothing but DC, DC
-// differences of every size in both signs (up to category 11), a coefficient alone at each place, runs of zeros of
-// 15, 16 and more before a value (in blocks with few and with many set), the last coefficient
-// set (no end of block), the largest values, and noise. Coded one after another, so the DC carries from block to block.
+// differences of every size in both signs (up to category 11), a coefficient alone at each
+// place, runs of zeros of 15, 16 and more before a value (in blocks with few and with many set),
+// the last coefficient set (no end of block), the largest values, and noise. Coded one after
+// another, so the DC carries from block to block.
 std::vector<std::vector<std::int16_t>> CoefficientBlocks() {
     std::vector<std::vector<std::int16_t>> blocks;
     auto block = [&] { return &blocks.emplace_back(64, std::int16_t(0)); };
