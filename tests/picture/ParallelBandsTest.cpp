@@ -6,11 +6,27 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
+
+// Calls run() on a thread of its own and says whether it ended within a deadline. A run that
+// hangs (a fault these tests look for) is left behind, blocked, so the test fails instead of
+// holding up the whole test command.
+bool EndsInTime(std::function<void()> run) {
+    const auto ended = std::make_shared<std::promise<void>>();
+    std::future<void> result = ended->get_future();
+    std::thread([run = std::move(run), ended] {
+        run();
+        ended->set_value();
+    }).detach();
+    return result.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+}
 
 struct BandsCase {
     int count;
@@ -32,20 +48,23 @@ TEST_P(Bands, DoneInOrderFromSlotsNeverOverwritten) {
     std::vector<int> slot(std::size_t(BandSlots(c.count, c.threads)), -1);
     std::vector<int> doneOrder;
     std::atomic<int> permille{-1};
-    const bool ok = RunBands(
-        c.count, c.threads,
-        [&](int band) {
-            // Uneven work: later bands of each run of three take longer.
-            volatile long spin = 0;
-            for (long i = 0; i < 20000L * (band % 3); ++i) spin = spin + i;
-            slot[std::size_t(band) % slot.size()] = band;
-            return band != c.failing;
-        },
-        [&](int band) {
-            EXPECT_EQ(slot[std::size_t(band) % slot.size()], band) << "a later band overwrote this one's result";
-            doneOrder.push_back(band);
-        },
-        &permille);
+    bool ok = false;
+    ASSERT_TRUE(EndsInTime([&] {
+        ok = RunBands(
+            c.count, c.threads,
+            [&](int band) {
+                // Uneven work: later bands of each run of three take longer.
+                volatile long spin = 0;
+                for (long i = 0; i < 20000L * (band % 3); ++i) spin = spin + i;
+                slot[std::size_t(band) % slot.size()] = band;
+                return band != c.failing;
+            },
+            [&](int band) {
+                EXPECT_EQ(slot[std::size_t(band) % slot.size()], band) << "a later band overwrote this one's result";
+                doneOrder.push_back(band);
+            },
+            &permille);
+    })) << "the run never ended";
 
     const int expectedDone = c.failing < 0 ? c.count : c.failing;
     std::vector<int> expected;
@@ -71,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Bands,
 // until the other holds one, its second fails. So bands 0 and 1 are done, band 2 fails, and no
 // band is started after it, whichever thread takes band 0.
 TEST(Bands, AFailureWaitsForTheBandStillWorked) {
-    const std::thread::id caller = std::this_thread::get_id();
+    std::thread::id caller;
     std::atomic<bool> holding{false}, failed{false};
     std::atomic<int> started{0}, callerBands{0}, failing{-1};
     const auto waitFor = [](const std::atomic<bool>& flag) {
@@ -80,26 +99,30 @@ TEST(Bands, AFailureWaitsForTheBandStillWorked) {
         return bool(flag);
     };
     std::vector<int> doneOrder;
-    const bool ok = RunBands(
-        6, 2,
-        [&](int band) {
-            ++started;
-            if (std::this_thread::get_id() != caller) {
-                holding = true;
-                EXPECT_TRUE(waitFor(failed)) << "the calling thread never failed a band";
-                volatile long spin = 0;  // on a little, so the failure is taken in first
-                for (long i = 0; i < 2000000L; ++i) spin = spin + i;
-                return true;
-            }
-            if (callerBands++ == 0) {
-                EXPECT_TRUE(waitFor(holding)) << "the other thread never took a band";
-                return true;
-            }
-            failing = band;
-            failed = true;
-            return false;
-        },
-        [&](int band) { doneOrder.push_back(band); });
+    bool ok = false;
+    ASSERT_TRUE(EndsInTime([&] {
+        caller = std::this_thread::get_id();
+        ok = RunBands(
+            6, 2,
+            [&](int band) {
+                ++started;
+                if (std::this_thread::get_id() != caller) {
+                    holding = true;
+                    EXPECT_TRUE(waitFor(failed)) << "the calling thread never failed a band";
+                    volatile long spin = 0;  // on a little, so the failure is taken in first
+                    for (long i = 0; i < 2000000L; ++i) spin = spin + i;
+                    return true;
+                }
+                if (callerBands++ == 0) {
+                    EXPECT_TRUE(waitFor(holding)) << "the other thread never took a band";
+                    return true;
+                }
+                failing = band;
+                failed = true;
+                return false;
+            },
+            [&](int band) { doneOrder.push_back(band); });
+    })) << "the run never ended";
     EXPECT_FALSE(ok);
     EXPECT_EQ(failing, 2);
     EXPECT_EQ(doneOrder, (std::vector<int>{0, 1}));
