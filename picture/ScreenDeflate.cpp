@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "picture/Adler32.h"
 
 namespace {
@@ -23,6 +25,8 @@ constexpr int kShortHashBits = 14;
 constexpr int kBucket = 8;  // the last places of each 4-byte hash: text repeats glyph rows often
 constexpr int kLongHashBits = 16;
 constexpr std::size_t kOutputBuffer = 64 * 1024;
+// Input slid past before the tables' places are counted afresh; far below where they overflow.
+constexpr std::size_t kRenumberAfter = std::size_t(1) << 26;
 
 constexpr int kLitLenSymbols = 286;  // 0-255 literals, 256 end of block, 257-285 lengths
 constexpr int kEndOfBlock = 256;
@@ -80,6 +84,17 @@ std::size_t MatchLength(const std::uint8_t* a, const std::uint8_t* b, std::size_
     }
     while (n < max && a[n] == b[n]) ++n;
     return n;
+}
+
+// Bytes a and b have in common among their first 32, without a branch: which of a bucket's
+// places match, and how far, is too random for the processor to guess.
+unsigned Common32(const std::uint8_t* a, const std::uint8_t* b) {
+    const __m128i low = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
+                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)));
+    const __m128i high = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16)),
+                                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16)));
+    const std::uint32_t equal = std::uint32_t(_mm_movemask_epi8(low)) | std::uint32_t(_mm_movemask_epi8(high)) << 16;
+    return unsigned(std::countr_zero(~std::uint64_t(equal)));
 }
 
 // Canonical codes for the lengths, bit-reversed because deflate sends codes from their top bit
@@ -327,9 +342,10 @@ ScreenDeflate::ScreenDeflate(ByteSink& sink, int pixelBytes, std::size_t rowByte
     : sink_(sink),
       pixelDistance_(pixelBytes > 0 && std::size_t(pixelBytes) <= kWindow ? std::size_t(pixelBytes) : 0),
       rowDistance_(rowBytes <= kWindow ? rowBytes : 0),
-      window_(kWindow + kBlockInput + kLookahead),
-      shortHash_(std::size_t(kBucket) << kShortHashBits, -1),
-      longHash_(std::size_t(1) << kLongHashBits, -1),
+      window_(kWindow + kBlockInput + kLookahead + 32),  // a search reads 32 bytes past the last
+      shortHash_(std::size_t(kBucket) << kShortHashBits, kNowhere),
+      shortNext_(std::size_t(1) << kShortHashBits, 0),
+      longHash_(std::size_t(1) << kLongHashBits, kNowhere),
       block_(std::make_unique<Block>(sink)),
       lastPiece_(piece.last) {
     if (piece.first) {
@@ -342,7 +358,7 @@ ScreenDeflate::ScreenDeflate(ByteSink& sink, int pixelBytes, std::size_t rowByte
     std::memcpy(window_.data(), piece.dictionary + piece.dictionarySize - size, size);
     const std::uint8_t* w = window_.data();
     for (std::size_t i = 0; i + 8 <= size; ++i) {
-        longHash_[LongHash(w + i)] = std::int32_t(i);
+        longHash_[LongHash(w + i)] = Place(i);
         InsertShort(ShortHash(w + i), i);
     }
     filled_ = next_ = blockStart_ = size;
@@ -353,12 +369,12 @@ ScreenDeflate::~ScreenDeflate() = default;
 void ScreenDeflate::Write(const std::uint8_t* data, std::size_t size) {
     adler_ = Adler32(adler_, data, size);
     while (size > 0) {
-        if (filled_ == window_.size()) {
+        if (filled_ == window_.size() - 32) {
             Compress(false);
             EmitBlock(false);
             Slide();
         }
-        const std::size_t n = std::min(size, window_.size() - filled_);
+        const std::size_t n = std::min(size, window_.size() - 32 - filled_);
         std::memcpy(window_.data() + filled_, data, n);
         filled_ += n;
         data += n;
@@ -381,14 +397,9 @@ void ScreenDeflate::Finish() {
     b.Flush();
 }
 
+// A bucket is a ring: the newest place overwrites the oldest.
 void ScreenDeflate::InsertShort(std::uint32_t key, std::size_t at) {
-    std::int32_t* bucket = &shortHash_[std::size_t(key) * kBucket];
-    // Through a copy: memmove's call for 28 bytes cost more than the search (and the compiler
-    // turns a plain loop back into that call); fixed-size copies become a few moves.
-    std::int32_t older[kBucket - 1];
-    std::memcpy(older, bucket, sizeof older);
-    std::memcpy(bucket + 1, older, sizeof older);
-    bucket[0] = std::int32_t(at);
+    shortHash_[std::size_t(key) * kBucket + (shortNext_[key]++ & (kBucket - 1))] = Place(at);
 }
 
 // The longest match at i among the pixel to the left, the row above and the last places its
@@ -415,15 +426,34 @@ ScreenDeflate::Found ScreenDeflate::FindMatch(std::size_t i, std::size_t end) {
         __builtin_prefetch(&longHash_[LongHash(w + i + 1)]);
     }
     if (best.length < maxLength) {
-        const std::int32_t at = longHash_[longKey];
-        if (at >= 0) tryDistance(i - std::size_t(at));
+        tryDistance(DistanceTo(longHash_[longKey], i));
         if (best.length < 16) {
-            std::int32_t* bucket = &shortHash_[std::size_t(shortKey) * kBucket];
-            for (int k = 0; k < kBucket; ++k)
-                if (bucket[k] >= 0) tryDistance(i - std::size_t(bucket[k]));
+            // The longest, the nearest of equally long ones. Lengths are counted to 32 without
+            // a branch; only when one reaches 32 are they counted to the end.
+            const std::int32_t* bucket = &shortHash_[std::size_t(shortKey) * kBucket];
+            const unsigned cap = unsigned(std::min<std::size_t>(maxLength, 32));
+            std::uint32_t bestKey = 0;  // length << 16 | 65535 - distance
+            for (int k = 0; k < kBucket; ++k) {
+                const std::size_t distance = DistanceTo(bucket[k], i);
+                const std::size_t from = distance - 1 < kWindow ? i - distance : i;
+                const unsigned length = std::min(Common32(w + from, w + i), cap);
+                const bool usable = distance - 1 < kWindow && length >= kMinMatch && (length >= 4 || distance <= 4096);
+                bestKey = std::max(bestKey, usable ? std::uint32_t(length) << 16 | std::uint32_t(65535 - distance) : 0);
+            }
+            Found bucketBest{bestKey >> 16, 65535 - (bestKey & 0xFFFF)};
+            if (bucketBest.length == 32 && maxLength > 32) {
+                for (int k = 0; k < kBucket; ++k) {
+                    const std::size_t distance = DistanceTo(bucket[k], i);
+                    if (distance - 1 >= kWindow) continue;
+                    const std::size_t length = MatchLength(w + i - distance, w + i, maxLength);
+                    if (length > bucketBest.length || (length == bucketBest.length && distance < bucketBest.distance))
+                        bucketBest = {length, distance};
+                }
+            }
+            if (bucketBest.length > best.length) best = bucketBest;
         }
     }
-    longHash_[longKey] = std::int32_t(i);
+    longHash_[longKey] = Place(i);
     InsertShort(shortKey, i);
     return best;
 }
@@ -454,8 +484,8 @@ void ScreenDeflate::Compress(bool final) {
             // Places inside the match, so a later repeat of its middle or end is found too.
             const std::size_t inside = i + 2, last = i + bestLength - 2;
             if (last + 8 <= end) {
-                longHash_[LongHash(w + inside)] = std::int32_t(inside);
-                longHash_[LongHash(w + last)] = std::int32_t(last);
+                longHash_[LongHash(w + inside)] = Place(inside);
+                longHash_[LongHash(w + last)] = Place(last);
                 InsertShort(ShortHash(w + last), last);
             }
             i += bestLength;
@@ -483,9 +513,13 @@ void ScreenDeflate::Slide() {
     filled_ -= keepFrom;
     next_ -= keepFrom;
     blockStart_ -= keepFrom;
-    const std::int32_t shift = std::int32_t(keepFrom);
-    for (std::int32_t& at : shortHash_) at = at >= shift ? at - shift : -1;
-    for (std::int32_t& at : longHash_) at = at >= shift ? at - shift : -1;
+    // The tables keep their places; only when the count would outgrow them are they renumbered.
+    slid_ += keepFrom;
+    if (slid_ < kRenumberAfter) return;
+    const std::int64_t shift = std::int64_t(slid_);
+    for (std::int32_t& at : shortHash_) at = at - shift >= 0 ? std::int32_t(at - shift) : kNowhere;
+    for (std::int32_t& at : longHash_) at = at - shift >= 0 ? std::int32_t(at - shift) : kNowhere;
+    slid_ = 0;
 }
 
 // Writes the gathered symbols as one block with its own Huffman tables, or the block's bytes

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -65,7 +66,16 @@ private:
     std::size_t next_ = 0;              // first byte not yet turned into symbols
     std::size_t blockStart_ = 0;        // first byte of the block being gathered
     std::size_t sinceMatch_ = 0;        // bytes since the last match: the search thins out
+    // The tables hold places counted from where they were last renumbered (window index +
+    // slid_), so the window slides without touching them.
+    static constexpr std::int32_t kNowhere = INT32_MIN;
+    std::int32_t Place(std::size_t index) const { return std::int32_t(index + slid_); }
+    // Distance back from index to a place in the tables: more than the window for kNowhere
+    // and for places slid out of the window.
+    std::size_t DistanceTo(std::int32_t place, std::size_t index) const { return std::size_t(std::int64_t(index + slid_) - place); }
+    std::size_t slid_ = 0;
     std::vector<std::int32_t> shortHash_, longHash_;
+    std::vector<std::uint8_t> shortNext_;  // each bucket's slot for its next place
     std::unique_ptr<Block> block_;
     std::uint32_t adler_ = 1;
     bool finished_ = false;

@@ -137,6 +137,16 @@ TEST(ScreenDeflate, NoiseIsStoredNotExpanded) {
     EXPECT_TRUE(Inflate(stream, input.size()) == input);
 }
 
+// The match tables count places from where they were last renumbered, every 64 MB of input: a
+// place from before must lead to its bytes or to none afterwards, never outside the window.
+TEST(ScreenDeflate, MatchesStayRightAcrossARenumbering) {
+    const Bytes input = ScreenRows(1000, 24000);  // 72 MB
+    ASSERT_GT(input.size(), std::size_t(1) << 26);
+    const Bytes stream = Deflate(input, 3, 3001, {input.size()});
+    EXPECT_LT(stream.size(), input.size() / 4);
+    EXPECT_TRUE(Inflate(stream, input.size()) == input);
+}
+
 // Frequencies in Fibonacci proportion make the deepest Huffman trees: n symbols, a code of
 // n - 1 bits. Those past the limit are cut to it, and the code must stay complete (a Kraft sum
 // of exactly 1) with no rarer symbol on a shorter code than a more frequent one; otherwise the
