@@ -344,8 +344,8 @@ ScreenDeflate::ScreenDeflate(ByteSink& sink, int pixelBytes, std::size_t rowByte
       rowDistance_(rowBytes <= kWindow ? rowBytes : 0),
       window_(kWindow + kBlockInput + kLookahead + 32),  // a search reads 32 bytes past the last
       shortHash_(std::size_t(kBucket) << kShortHashBits, kNowhere),
-      shortNext_(std::size_t(1) << kShortHashBits, 0),
       longHash_(std::size_t(1) << kLongHashBits, kNowhere),
+      shortNext_(std::size_t(1) << kShortHashBits, 0),
       block_(std::make_unique<Block>(sink)),
       lastPiece_(piece.last) {
     if (piece.first) {

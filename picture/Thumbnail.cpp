@@ -1,8 +1,53 @@
 #include "picture/Thumbnail.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 
 #include "picture/PictureRows.h"
+
+namespace {
+
+// Adds two rows' bytes (the second may be null) to the column sums, sixteen at a time: the pair
+// is added in 16 bits first, so the sums are read and written once for both.
+void AddRows(const std::uint8_t* first, const std::uint8_t* second, std::uint32_t* sums, std::size_t count) {
+    static const std::uint8_t kNone[16] = {};
+    const __m128i zero = _mm_setzero_si128();
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(second ? second + i : kNone));
+        const __m128i low = _mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+        const __m128i high = _mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+        const __m128i words[4] = {_mm_unpacklo_epi16(low, zero), _mm_unpackhi_epi16(low, zero),
+                                  _mm_unpacklo_epi16(high, zero), _mm_unpackhi_epi16(high, zero)};
+        for (int k = 0; k < 4; ++k) {
+            __m128i* at = reinterpret_cast<__m128i*>(sums + i + 4 * k);
+            _mm_storeu_si128(at, _mm_add_epi32(_mm_loadu_si128(at), words[k]));
+        }
+    }
+    for (; i < count; ++i) sums[i] += first[i] + (second ? second[i] : 0);
+}
+
+// The rounded mean (sum + area / 2) / area of sums of bytes over an area: a multiply and a
+// shift, not a division, and exact. With m = ceil(2^32 / area) the quotient is exact for every
+// n below 2^32 / area, and n stays below 256 * area, so up to an area of 4096 pixels; larger
+// areas (pictures many times the room) divide.
+class RoundedMean {
+public:
+    explicit RoundedMean(std::uint64_t area)
+        : area_(area), reciprocal_(area <= 4096 ? ((std::uint64_t(1) << 32) + area - 1) / area : 0) {}
+    std::uint32_t operator()(std::uint64_t sum) const {
+        const std::uint64_t n = sum + area_ / 2;
+        return std::uint32_t(reciprocal_ ? (n * reciprocal_) >> 32 : n / area_);
+    }
+
+private:
+    std::uint64_t area_;
+    std::uint64_t reciprocal_;
+};
+
+}  // namespace
 
 Thumbnail MakeThumbnail(const Picture& picture, int maxWidth, int maxHeight) {
     Thumbnail thumbnail{picture.width, picture.height, 0, 0, {}};
@@ -18,38 +63,33 @@ Thumbnail MakeThumbnail(const Picture& picture, int maxWidth, int maxHeight) {
     // columns are the run [start[tx], start[tx + 1]).
     std::vector<int> start(std::size_t(width) + 1, picture.width);
     for (int x = picture.width - 1; x >= 0; --x) start[std::size_t(std::int64_t(x) * width / picture.width)] = x;
-    // The kept row's source rows are added column by column first, a plain run of bytes the
-    // compiler adds many at a time; then each kept pixel sums its run of columns.
-    std::vector<double> columnInverse(static_cast<std::size_t>(width));
-    for (int tx = 0; tx < width; ++tx) columnInverse[std::size_t(tx)] = 1.0 / (start[std::size_t(tx) + 1] - start[std::size_t(tx)]);
+    const int shortRun = picture.width / width;
+    // The kept row's source rows are added column by column first, sixteen bytes at a time; then
+    // each kept pixel sums its run of columns, its four channels at once.
     std::vector<std::uint32_t> columns(std::size_t(picture.width) * 4);
-    std::vector<std::uint8_t> scratch(std::size_t(picture.width) * 4);
+    std::vector<std::uint8_t> scratch(std::size_t(picture.width) * 8);  // room for two converted rows
     int y = 0;
     for (int ty = 0; ty < height; ++ty) {
         std::fill(columns.begin(), columns.end(), 0);
         const int end = int(std::int64_t(ty + 1) * picture.height / height);
-        const int rows = end - y;
-        const double rowInverse = 1.0 / rows;
-        for (; y < end; ++y) {
-            const std::uint8_t* row = BgraRow(picture, y, scratch.data());
-            for (std::size_t i = 0; i < columns.size(); ++i) columns[i] += row[i];
+        // Runs of columns are all as long as the shortest or one longer.
+        const RoundedMean means[2] = {RoundedMean(std::uint64_t(shortRun) * std::uint64_t(end - y)),
+                                      RoundedMean(std::uint64_t(shortRun + 1) * std::uint64_t(end - y))};
+        for (; y + 1 < end; y += 2) {
+            AddRows(BgraRow(picture, y, scratch.data()), BgraRow(picture, y + 1, scratch.data() + columns.size()), columns.data(),
+                    columns.size());
         }
+        if (y < end) AddRows(BgraRow(picture, y++, scratch.data()), nullptr, columns.data(), columns.size());
         for (int tx = 0; tx < width; ++tx) {
-            std::uint64_t b = 0, g = 0, r = 0;
-            for (int x = start[std::size_t(tx)]; x < start[std::size_t(tx) + 1]; ++x)
-                b += columns[std::size_t(x) * 4], g += columns[std::size_t(x) * 4 + 1], r += columns[std::size_t(x) * 4 + 2];
-            const std::uint64_t area = std::uint64_t(start[std::size_t(tx) + 1] - start[std::size_t(tx)]) * std::uint64_t(rows);
-            const double inverse = columnInverse[std::size_t(tx)] * rowInverse;
-            // The rounded mean (sum + area / 2) / area: three integer divisions a pixel took most
-            // of the time. The reciprocal's quotient is off by one at most, and corrected.
-            auto mean = [&](std::uint64_t sum) {
-                const std::uint64_t n = sum + area / 2;
-                std::uint64_t q = std::uint64_t(double(n) * inverse);
-                if (q * area > n) --q;
-                else if ((q + 1) * area <= n) ++q;
-                return std::uint32_t(q);
-            };
-            thumbnail.pixels[std::size_t(ty) * std::size_t(width) + std::size_t(tx)] = mean(b) | mean(g) << 8 | mean(r) << 16;
+            const int first = start[std::size_t(tx)], last = start[std::size_t(tx) + 1];
+            __m128i sum = _mm_setzero_si128();
+            for (int x = first; x < last; ++x)
+                sum = _mm_add_epi32(sum, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&columns[std::size_t(x) * 4])));
+            std::uint32_t bgrx[4];
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(bgrx), sum);
+            const RoundedMean& mean = means[last - first - shortRun];
+            thumbnail.pixels[std::size_t(ty) * std::size_t(width) + std::size_t(tx)] =
+                mean(bgrx[0]) | mean(bgrx[1]) << 8 | mean(bgrx[2]) << 16;
         }
     }
     return thumbnail;

@@ -66,6 +66,17 @@ TEST(Thumbnail, EveryKeptPixelIsTheRoundedMeanOfItsArea) {
     }
 }
 
+// A picture many times the room: one kept pixel for 10000, whose mean 199.4999 lies just
+// below a half. A mean taken by a reciprocal too coarse for so large an area gives 200.
+TEST(Thumbnail, MeanOfAVeryLargeAreaStaysExact) {
+    std::vector<std::uint32_t> colours(10000, 0x0000C8);
+    std::fill(colours.begin(), colours.begin() + 5001, 0x0000C7);
+    const auto dib = dib::Pack({100, 100, colours}, dib::Bits(32));
+    const Thumbnail t = MakeThumbnail(Read(dib), 1, 1);
+    ASSERT_EQ(t.pixels.size(), 1u);
+    EXPECT_EQ(t.pixels[0], 0x0000C7u);
+}
+
 TEST(Thumbnail, KeepsProportionsAndAtLeastOnePixel) {
     std::vector<std::uint32_t> colours(1000, 0x102030);
     const auto dib = dib::Pack({1000, 1, colours}, dib::Bits(32));
