@@ -54,6 +54,20 @@ struct LengthCodes {
 };
 constexpr LengthCodes kLengthCodes;
 
+// The distance code of a literal in a block's symbols: no code, no extra bits.
+constexpr int kNoDistance = kDistSymbols;
+
+// Extra bits of every literal/length code (none for a literal) and distance code.
+struct ExtraBits {
+    std::uint8_t litLen[kLitLenSymbols] = {};
+    std::uint8_t dist[kDistSymbols + 1] = {};
+    constexpr ExtraBits() {
+        for (int c = 0; c < 29; ++c) litLen[257 + c] = kLengthExtra[c];
+        for (int c = 0; c < kDistSymbols; ++c) dist[c] = kDistExtra[c];
+    }
+};
+constexpr ExtraBits kExtraBits;
+
 int DistCode(std::uint32_t distance) {
     const std::uint32_t d = distance - 1;
     if (d < 4) return int(d);
@@ -219,7 +233,10 @@ void HuffmanCodeLengths(const std::uint32_t* freq, int count, int maxBits, std::
 
 // The symbols of one block and the bit writer they go out through.
 struct ScreenDeflate::Block {
-    // A literal is its byte; a match is 1 << 31 | length << 16 | distance.
+    // Each symbol as it will be coded: its literal/length code (bits 0-8) and the length's extra
+    // bits (9-13), then its distance code (14-18) and the distance's extra bits (19-31). A
+    // literal has the distance code kNoDistance, which codes as no bits, so literals and matches
+    // go out the same way, without a branch the processor could not guess.
     std::vector<std::uint32_t> symbols;
     std::uint32_t litLenFreq[kLitLenSymbols] = {};
     std::uint32_t distFreq[kDistSymbols] = {};
@@ -237,13 +254,15 @@ struct ScreenDeflate::Block {
     }
 
     void Literal(std::uint8_t byte) {
-        symbols.push_back(byte);
+        symbols.push_back(std::uint32_t(byte) | std::uint32_t(kNoDistance) << 14);
         ++litLenFreq[byte];
     }
     void Match(std::size_t length, std::size_t distance) {
-        symbols.push_back(1u << 31 | std::uint32_t(length) << 16 | std::uint32_t(distance));
-        ++litLenFreq[257 + kLengthCodes.code[length]];
-        ++distFreq[DistCode(std::uint32_t(distance))];
+        const int lc = kLengthCodes.code[length], dc = DistCode(std::uint32_t(distance));
+        symbols.push_back(std::uint32_t(257 + lc) | std::uint32_t(length - kLengthBase[lc]) << 9 | std::uint32_t(dc) << 14 |
+                          std::uint32_t(distance - kDistBase[dc]) << 19);
+        ++litLenFreq[257 + lc];
+        ++distFreq[dc];
     }
     void Clear() {
         symbols.clear();
@@ -267,6 +286,7 @@ struct ScreenDeflate::Block {
     // The gathered symbols in the block's codes. The pending bits stay in registers and every
     // symbol, a whole match included (at most 15 + 5 + 15 + 13 bits), is one store of eight
     // bytes straight into the buffer, of which the whole ones stay.
+    // distCodes and distLengths have an entry for kNoDistance, of no bits.
     void PutSymbols(const std::uint16_t* litLenCodes, const std::uint8_t* litLenLengths, const std::uint16_t* distCodes,
                     const std::uint8_t* distLengths) {
         static_assert(std::endian::native == std::endian::little, "the bits leave as the word's bytes");
@@ -278,20 +298,11 @@ struct ScreenDeflate::Block {
         std::uint64_t word = bits;
         int count = bitCount;
         for (const std::uint32_t symbol : symbols) {
-            std::uint64_t value;
-            int size;
-            if (!(symbol >> 31)) {
-                value = litLenCodes[symbol];
-                size = litLenLengths[symbol];
-            } else {
-                const std::uint32_t length = (symbol >> 16) & 0x1FF, distance = symbol & 0xFFFF;
-                const int lc = kLengthCodes.code[length];
-                value = litLenCodes[257 + lc] | std::uint64_t(length - kLengthBase[lc]) << litLenLengths[257 + lc];
-                size = litLenLengths[257 + lc] + kLengthExtra[lc];
-                const int dc = DistCode(distance);
-                value |= (distCodes[dc] | std::uint64_t(distance - kDistBase[dc]) << distLengths[dc]) << size;
-                size += distLengths[dc] + kDistExtra[dc];
-            }
+            const std::uint32_t ls = symbol & 0x1FF, ds = (symbol >> 14) & 0x1F;
+            std::uint64_t value = litLenCodes[ls] | std::uint64_t((symbol >> 9) & 0x1F) << litLenLengths[ls];
+            int size = litLenLengths[ls] + kExtraBits.litLen[ls];
+            value |= (distCodes[ds] | std::uint64_t(symbol >> 19) << distLengths[ds]) << size;
+            size += distLengths[ds] + kExtraBits.dist[ds];
             word |= value << count;
             count += size;
             std::memcpy(at, &word, 8);
@@ -527,7 +538,7 @@ void ScreenDeflate::Slide() {
 void ScreenDeflate::EmitBlock(bool final) {
     Block& b = *block_;
     b.litLenFreq[kEndOfBlock] = 1;
-    std::uint8_t litLenLengths[kLitLenSymbols], distLengths[kDistSymbols];
+    std::uint8_t litLenLengths[kLitLenSymbols], distLengths[kDistSymbols + 1] = {};  // + kNoDistance
     HuffmanCodeLengths(b.litLenFreq, kLitLenSymbols, 15, litLenLengths);
     HuffmanCodeLengths(b.distFreq, kDistSymbols, 15, distLengths);
     int litLenCount = kLitLenSymbols, distCount = kDistSymbols;
@@ -571,7 +582,7 @@ void ScreenDeflate::EmitBlock(bool final) {
             left -= n;
         }
     } else {
-        std::uint16_t litLenCodes[kLitLenSymbols] = {}, distCodes[kDistSymbols] = {}, codeLengthCodes[kCodeLengthSymbols] = {};
+        std::uint16_t litLenCodes[kLitLenSymbols] = {}, distCodes[kDistSymbols + 1] = {}, codeLengthCodes[kCodeLengthSymbols] = {};
         BuildCodes(litLenLengths, kLitLenSymbols, litLenCodes);
         BuildCodes(distLengths, kDistSymbols, distCodes);
         BuildCodes(codeLengthLengths, kCodeLengthSymbols, codeLengthCodes);
