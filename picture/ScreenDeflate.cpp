@@ -418,17 +418,7 @@ void ScreenDeflate::InsertShort(std::uint32_t key, std::size_t at) {
 ScreenDeflate::Found ScreenDeflate::FindMatch(std::size_t i, std::size_t end) {
     const std::uint8_t* w = window_.data();
     const std::size_t maxLength = std::min(kMaxMatch, end - i);
-    Found best;
-    const auto tryDistance = [&](std::size_t distance) {
-        if (distance == 0 || distance > i || distance > kWindow) return;
-        const std::uint8_t* candidate = w + i - distance;
-        if ((Load32(candidate) ^ Load32(w + i)) & 0xFFFFFF) return;
-        const std::size_t length = MatchLength(candidate, w + i, maxLength);
-        if (length < 4 && distance > 4096) return;  // three bytes far back cost more than as literals
-        if (length > best.length) best = {length, distance};
-    };
-    tryDistance(pixelDistance_);
-    if (best.length < maxLength) tryDistance(rowDistance_);
+    const unsigned cap = unsigned(std::min<std::size_t>(maxLength, 32));
     const std::uint32_t longKey = LongHash(w + i), shortKey = ShortHash(w + i);
     // The tables are larger than the processor's nearest caches; the next byte's places are
     // fetched while this one's are searched, as the next search often starts there.
@@ -436,33 +426,50 @@ ScreenDeflate::Found ScreenDeflate::FindMatch(std::size_t i, std::size_t end) {
         __builtin_prefetch(&shortHash_[std::size_t(ShortHash(w + i + 1)) * kBucket]);
         __builtin_prefetch(&longHash_[LongHash(w + i + 1)]);
     }
-    if (best.length < maxLength) {
-        tryDistance(DistanceTo(longHash_[longKey], i));
-        if (best.length < 16) {
-            // The longest, the nearest of equally long ones. Lengths are counted to 32 without
-            // a branch; only when one reaches 32 are they counted to the end.
-            const std::int32_t* bucket = &shortHash_[std::size_t(shortKey) * kBucket];
-            const unsigned cap = unsigned(std::min<std::size_t>(maxLength, 32));
-            std::uint32_t bestKey = 0;  // length << 16 | 65535 - distance
+    // The pixel to the left, the row above and the last place of the 8-byte sequence, a later
+    // one taken only when longer. Lengths are counted to 32 without a branch, as a bucket's are
+    // below; only those that reach 32 are counted to the end.
+    const std::size_t distances[3] = {pixelDistance_, rowDistance_, DistanceTo(longHash_[longKey], i)};
+    unsigned lengths[3];
+    for (int k = 0; k < 3; ++k) {
+        const std::size_t distance = distances[k];
+        const bool reachable = distance - 1 < std::min(i, kWindow);
+        const unsigned length = std::min(Common32(w + (reachable ? i - distance : i), w + i), cap);
+        // Three bytes far back cost more than as literals.
+        lengths[k] = reachable && length >= kMinMatch && (length >= 4 || distance <= 4096) ? length : 0;
+    }
+    Found best;
+    for (int k = 0; k < 3; ++k)
+        if (lengths[k] > best.length) best = {lengths[k], distances[k]};
+    if (best.length == 32 && maxLength > 32) {
+        for (int k = 0; k < 3; ++k) {
+            if (lengths[k] < 32) continue;
+            const std::size_t length = 32 + MatchLength(w + i - distances[k] + 32, w + i + 32, maxLength - 32);
+            if (length > best.length) best = {length, distances[k]};
+        }
+    }
+    if (best.length < 16 && best.length < maxLength) {
+        // The longest, the nearest of equally long ones.
+        const std::int32_t* bucket = &shortHash_[std::size_t(shortKey) * kBucket];
+        std::uint32_t bestKey = 0;  // length << 16 | 65535 - distance
+        for (int k = 0; k < kBucket; ++k) {
+            const std::size_t distance = DistanceTo(bucket[k], i);
+            const std::size_t from = distance - 1 < kWindow ? i - distance : i;
+            const unsigned length = std::min(Common32(w + from, w + i), cap);
+            const bool usable = distance - 1 < kWindow && length >= kMinMatch && (length >= 4 || distance <= 4096);
+            bestKey = std::max(bestKey, usable ? std::uint32_t(length) << 16 | std::uint32_t(65535 - distance) : 0);
+        }
+        Found bucketBest{bestKey >> 16, 65535 - (bestKey & 0xFFFF)};
+        if (bucketBest.length == 32 && maxLength > 32) {
             for (int k = 0; k < kBucket; ++k) {
                 const std::size_t distance = DistanceTo(bucket[k], i);
-                const std::size_t from = distance - 1 < kWindow ? i - distance : i;
-                const unsigned length = std::min(Common32(w + from, w + i), cap);
-                const bool usable = distance - 1 < kWindow && length >= kMinMatch && (length >= 4 || distance <= 4096);
-                bestKey = std::max(bestKey, usable ? std::uint32_t(length) << 16 | std::uint32_t(65535 - distance) : 0);
+                if (distance - 1 >= kWindow) continue;
+                const std::size_t length = MatchLength(w + i - distance, w + i, maxLength);
+                if (length > bucketBest.length || (length == bucketBest.length && distance < bucketBest.distance))
+                    bucketBest = {length, distance};
             }
-            Found bucketBest{bestKey >> 16, 65535 - (bestKey & 0xFFFF)};
-            if (bucketBest.length == 32 && maxLength > 32) {
-                for (int k = 0; k < kBucket; ++k) {
-                    const std::size_t distance = DistanceTo(bucket[k], i);
-                    if (distance - 1 >= kWindow) continue;
-                    const std::size_t length = MatchLength(w + i - distance, w + i, maxLength);
-                    if (length > bucketBest.length || (length == bucketBest.length && distance < bucketBest.distance))
-                        bucketBest = {length, distance};
-                }
-            }
-            if (bucketBest.length > best.length) best = bucketBest;
         }
+        if (bucketBest.length > best.length) best = bucketBest;
     }
     longHash_[longKey] = Place(i);
     InsertShort(shortKey, i);
