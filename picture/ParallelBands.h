@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -18,13 +18,37 @@ inline int EncoderThreads(int requested) {
 // while an uneven one (a band of text beside bands of flat colour) is still being worked on.
 inline int BandSlots(int count, int threads) { return std::max(1, std::min(count, 2 * std::max(1, threads))); }
 
+// Threads kept for RunBands from its first run on, never ended: starting a thread costs about a
+// millisecond under Wine, a fifth of a small picture's whole encode. Between runs they wait,
+// using no processor time.
+namespace band_helpers {
+
+// A job offered to the kept threads; it lives on the offering thread's stack.
+struct Offer {
+    const std::function<void()>* job = nullptr;
+    int wanted = 0;   // threads that may still take it
+    int running = 0;  // threads running it now
+    bool posted = false;
+};
+
+// Offers the job to up to `count` kept threads, starting more while there are fewer than that
+// (as many as the system gives). A thread busy with another run's job takes this one only once
+// it is free, if the offer still stands: the caller must work every band alone if need be.
+void Post(Offer& offer, int count);
+
+// Takes back the offer from threads that have not taken it, and waits for those that did to
+// return from the job.
+void Withdraw(Offer& offer);
+
+}  // namespace band_helpers
+
 // Runs work(band) for bands 0 .. count-1 on up to `threads` threads, each taking the next band
 // as soon as it is free, and done(band) on the calling thread for each band in order, as soon
 // as that band and all before it are worked. So the order of the results (and so the file)
 // never depends on the threads, and at most BandSlots(count, threads) results are held at once.
 // work returns false on failure (it must not throw); the first failure stops the run, and
-// RunBands returns false. When the system refuses threads, the calling thread works the bands
-// alone.
+// RunBands returns false. When the system refuses threads, or the kept ones are busy with
+// another run, the calling thread works the bands alone.
 // With `permille`, how far the run has come is stored there in thousandths as the bands are
 // done, for another thread to show.
 template <class Work, class Done>
@@ -53,20 +77,14 @@ bool RunBands(int count, int threads, const Work& work, const Done& done, std::a
         if (!ok) stop = true;  // no further band is started
         changed.notify_all();
     };
-    const auto worker = [&] {
+    const std::function<void()> helper = [&] {
         std::unique_lock<std::mutex> lock(mutex);
         for (int band = 0; take(lock, band);) workBand(lock, band);
     };
 
     // The calling thread is one of the threads: it works bands too whenever no result is ready.
-    std::vector<std::thread> running;
-    for (int k = 1; k < std::min(threads, count); ++k) {
-        try {
-            running.emplace_back(worker);
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
+    band_helpers::Offer offer{&helper};
+    band_helpers::Post(offer, std::min(threads, count) - 1);
     bool ok = true;
     {
         std::unique_lock<std::mutex> lock(mutex);
@@ -98,6 +116,6 @@ bool RunBands(int count, int threads, const Work& work, const Done& done, std::a
         stop = true;
         changed.notify_all();
     }
-    for (std::thread& thread : running) thread.join();
+    band_helpers::Withdraw(offer);
     return ok;
 }

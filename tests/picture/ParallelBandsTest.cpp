@@ -129,4 +129,47 @@ TEST(Bands, AFailureWaitsForTheBandStillWorked) {
     EXPECT_EQ(started, 3) << "a band was started after the failure";
 }
 
+// The threads RunBands keeps are shared by every run and take runs in the order offered. While
+// one run holds all of them, a second run is worked by its calling thread alone, and ends; the
+// first ends once let go.
+TEST(Bands, ARunWhileTheKeptThreadsAreBusyIsWorkedByItsCaller) {
+    std::atomic<bool> release{false};
+    std::atomic<int> holding{0};
+    const int heldThreads = 16;  // more than are ever kept
+    std::thread first([&] {
+        RunBands(
+            heldThreads, heldThreads,
+            [&](int) {
+                ++holding;
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                while (!release && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+                return true;
+            },
+            [](int) {});
+    });
+    // Once a band of the first run is held, its offer to the kept threads stands before any other.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (holding == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    EXPECT_GT(holding, 0) << "the first run never started";
+
+    std::vector<int> doneOrder;
+    std::thread::id caller;
+    std::atomic<bool> helped{false};
+    const bool ended = EndsInTime([&] {
+        caller = std::this_thread::get_id();
+        RunBands(
+            6, 4,
+            [&](int) {
+                if (std::this_thread::get_id() != caller) helped = true;
+                return true;
+            },
+            [&](int band) { doneOrder.push_back(band); });
+    });
+    release = true;
+    first.join();
+    ASSERT_TRUE(ended) << "the second run waited for the busy threads";
+    EXPECT_EQ(doneOrder, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_FALSE(helped) << "a thread held by the first run worked a band of the second";
+}
+
 }  // namespace
