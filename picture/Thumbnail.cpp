@@ -37,12 +37,29 @@ class RoundedMean {
 public:
     explicit RoundedMean(std::uint64_t area)
         : area_(area), reciprocal_(area <= 4096 ? ((std::uint64_t(1) << 32) + area - 1) / area : 0) {}
-    std::uint32_t operator()(std::uint64_t sum) const {
+
+    // The pixel B, G, R, 0 of the channels' sums (B, G, R, X in four lanes).
+    std::uint32_t Pixel(__m128i sums) const {
+        if (reciprocal_ >> 32 == 0 && reciprocal_ != 0) {  // all four lanes at once
+            const __m128i n = _mm_add_epi32(sums, _mm_set1_epi32(int(area_ / 2)));
+            const __m128i m = _mm_set1_epi32(int(std::uint32_t(reciprocal_)));
+            const __m128i even = _mm_srli_epi64(_mm_mul_epu32(n, m), 32);
+            const __m128i odd = _mm_and_si128(_mm_mul_epu32(_mm_srli_epi64(n, 32), m), _mm_set_epi32(-1, 0, -1, 0));
+            const __m128i means = _mm_or_si128(even, odd);
+            const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(means, means), _mm_setzero_si128());
+            return std::uint32_t(_mm_cvtsi128_si32(bytes)) & 0xFFFFFF;
+        }
+        std::uint32_t bgrx[4];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(bgrx), sums);
+        return Mean(bgrx[0]) | Mean(bgrx[1]) << 8 | Mean(bgrx[2]) << 16;
+    }
+
+private:
+    std::uint32_t Mean(std::uint64_t sum) const {
         const std::uint64_t n = sum + area_ / 2;
         return std::uint32_t(reciprocal_ ? (n * reciprocal_) >> 32 : n / area_);
     }
 
-private:
     std::uint64_t area_;
     std::uint64_t reciprocal_;
 };
@@ -85,11 +102,7 @@ Thumbnail MakeThumbnail(const Picture& picture, int maxWidth, int maxHeight) {
             __m128i sum = _mm_setzero_si128();
             for (int x = first; x < last; ++x)
                 sum = _mm_add_epi32(sum, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&columns[std::size_t(x) * 4])));
-            std::uint32_t bgrx[4];
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(bgrx), sum);
-            const RoundedMean& mean = means[last - first - shortRun];
-            thumbnail.pixels[std::size_t(ty) * std::size_t(width) + std::size_t(tx)] =
-                mean(bgrx[0]) | mean(bgrx[1]) << 8 | mean(bgrx[2]) << 16;
+            thumbnail.pixels[std::size_t(ty) * std::size_t(width) + std::size_t(tx)] = means[last - first - shortRun].Pixel(sum);
         }
     }
     return thumbnail;
