@@ -3,10 +3,15 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <new>
 
+#include "picture/ParallelBands.h"
 #include "picture/PictureRows.h"
 
 namespace {
+
+// Source pixels of one band of kept rows: enough that a band is worth a thread's while.
+constexpr std::uint64_t kBandBytes = 1 << 20;
 
 // Adds two rows' bytes (the second may be null) to the column sums, sixteen at a time: the pair
 // is added in 16 bits first, so the sums are read and written once for both.
@@ -66,7 +71,7 @@ private:
 
 }  // namespace
 
-Thumbnail MakeThumbnail(const Picture& picture, int maxWidth, int maxHeight) {
+Thumbnail MakeThumbnail(const Picture& picture, int maxWidth, int maxHeight, int threads) {
     Thumbnail thumbnail{picture.width, picture.height, 0, 0, {}};
     if (!picture.HasPixels() || picture.width <= 0 || picture.height <= 0 || maxWidth <= 0 || maxHeight <= 0)
         return thumbnail;
@@ -81,29 +86,47 @@ Thumbnail MakeThumbnail(const Picture& picture, int maxWidth, int maxHeight) {
     std::vector<int> start(std::size_t(width) + 1, picture.width);
     for (int x = picture.width - 1; x >= 0; --x) start[std::size_t(std::int64_t(x) * width / picture.width)] = x;
     const int shortRun = picture.width / width;
-    // The kept row's source rows are added column by column first, sixteen bytes at a time; then
-    // each kept pixel sums its run of columns, its four channels at once.
-    std::vector<std::uint32_t> columns(std::size_t(picture.width) * 4);
-    std::vector<std::uint8_t> scratch(std::size_t(picture.width) * 8);  // room for two converted rows
-    int y = 0;
-    for (int ty = 0; ty < height; ++ty) {
-        std::fill(columns.begin(), columns.end(), 0);
-        const int end = int(std::int64_t(ty + 1) * picture.height / height);
-        // Runs of columns are all as long as the shortest or one longer.
-        const RoundedMean means[2] = {RoundedMean(std::uint64_t(shortRun) * std::uint64_t(end - y)),
-                                      RoundedMean(std::uint64_t(shortRun + 1) * std::uint64_t(end - y))};
-        for (; y + 1 < end; y += 2) {
-            AddRows(BgraRow(picture, y, scratch.data()), BgraRow(picture, y + 1, scratch.data() + columns.size()), columns.data(),
-                    columns.size());
-        }
-        if (y < end) AddRows(BgraRow(picture, y++, scratch.data()), nullptr, columns.data(), columns.size());
-        for (int tx = 0; tx < width; ++tx) {
-            const int first = start[std::size_t(tx)], last = start[std::size_t(tx) + 1];
-            __m128i sum = _mm_setzero_si128();
-            for (int x = first; x < last; ++x)
-                sum = _mm_add_epi32(sum, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&columns[std::size_t(x) * 4])));
-            thumbnail.pixels[std::size_t(ty) * std::size_t(width) + std::size_t(tx)] = means[last - first - shortRun].Pixel(sum);
-        }
-    }
+
+    // Kept rows are made in bands on every core, each from its own source rows.
+    const std::uint64_t keptRowBytes = std::uint64_t(picture.width) * 4 * std::uint64_t(picture.height / height + 1);
+    const int bandRows = int(std::clamp<std::uint64_t>(kBandBytes / keptRowBytes, 1, std::uint64_t(height)));
+    const int bands = (height + bandRows - 1) / bandRows;
+    const bool made = RunBands(
+        bands, EncoderThreads(threads),
+        [&](int band) {
+            try {
+                // The kept row's source rows are added column by column first, sixteen bytes at
+                // a time; then each kept pixel sums its run of columns, its four channels at once.
+                std::vector<std::uint32_t> columns(std::size_t(picture.width) * 4);
+                std::vector<std::uint8_t> scratch(std::size_t(picture.width) * 8);  // room for two converted rows
+                const int firstRow = band * bandRows, endRow = std::min(height, firstRow + bandRows);
+                int y = int(std::int64_t(firstRow) * picture.height / height);
+                for (int ty = firstRow; ty < endRow; ++ty) {
+                    std::fill(columns.begin(), columns.end(), 0);
+                    const int end = int(std::int64_t(ty + 1) * picture.height / height);
+                    // Runs of columns are all as long as the shortest or one longer.
+                    const RoundedMean means[2] = {RoundedMean(std::uint64_t(shortRun) * std::uint64_t(end - y)),
+                                                  RoundedMean(std::uint64_t(shortRun + 1) * std::uint64_t(end - y))};
+                    for (; y + 1 < end; y += 2) {
+                        AddRows(BgraRow(picture, y, scratch.data()), BgraRow(picture, y + 1, scratch.data() + columns.size()),
+                                columns.data(), columns.size());
+                    }
+                    if (y < end) AddRows(BgraRow(picture, y++, scratch.data()), nullptr, columns.data(), columns.size());
+                    std::uint32_t* kept = &thumbnail.pixels[std::size_t(ty) * std::size_t(width)];
+                    for (int tx = 0; tx < width; ++tx) {
+                        const int first = start[std::size_t(tx)], last = start[std::size_t(tx) + 1];
+                        __m128i sum = _mm_setzero_si128();
+                        for (int x = first; x < last; ++x)
+                            sum = _mm_add_epi32(sum, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&columns[std::size_t(x) * 4])));
+                        kept[tx] = means[last - first - shortRun].Pixel(sum);
+                    }
+                }
+                return true;
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
+        },
+        [](int) {});
+    if (!made) thumbnail.pixels.clear();
     return thumbnail;
 }

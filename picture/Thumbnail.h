@@ -17,6 +17,7 @@ struct Thumbnail {
 };
 
 // The picture whole when it fits in maxWidth x maxHeight, else reduced to fit with its
-// proportions, each kept pixel the mean of the area it covers. A picture without pixels (or of
-// no width or height) gives an empty thumbnail, which still gives the picture's size.
-Thumbnail MakeThumbnail(const Picture& picture, int maxWidth, int maxHeight);
+// proportions, each kept pixel the mean of the area it covers, made on `threads` threads (0:
+// every core). A picture without pixels (or of no width or height), or too large for the memory
+// left, gives an empty thumbnail, which still gives the picture's size.
+Thumbnail MakeThumbnail(const Picture& picture, int maxWidth, int maxHeight, int threads = 0);

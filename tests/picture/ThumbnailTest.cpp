@@ -66,6 +66,33 @@ TEST(Thumbnail, EveryKeptPixelIsTheRoundedMeanOfItsArea) {
     }
 }
 
+// A picture large enough for many bands of kept rows, each made on its own thread: the same
+// pixels on any number of threads, each the rounded mean of its own area.
+TEST(Thumbnail, BandsOnAnyNumberOfThreadsGiveEachKeptPixelItsOwnMean) {
+    const int width = 1001, height = 2003;
+    dib::Picture noise{width, height, {}};
+    std::uint32_t v = 11;
+    for (int i = 0; i < width * height; ++i) noise.colours.push_back((v = v * 1103515245u + 12345u) >> 8 & 0xFFFFFF);
+    const std::vector<std::uint8_t> bytes = dib::Pack(noise, dib::Bits(32));
+    const Picture picture = Read(bytes);
+    const Thumbnail one = MakeThumbnail(picture, 101, 203, 1);
+    ASSERT_EQ(one.width, 101);
+    ASSERT_EQ(one.height, 202);
+    for (int ty = 0; ty < one.height; ++ty)
+        for (int tx = 0; tx < one.width; ++tx) {
+            std::uint64_t sums[3] = {}, area = 0;
+            for (int y = ty * height / one.height; y < (ty + 1) * height / one.height; ++y)
+                for (int x = (tx * width + one.width - 1) / one.width; x < ((tx + 1) * width + one.width - 1) / one.width; ++x) {
+                    ++area;
+                    for (int c = 0; c < 3; ++c) sums[c] += noise.colours[std::size_t(y * width + x)] >> (8 * c) & 0xFF;
+                }
+            std::uint32_t expected = 0;
+            for (int c = 0; c < 3; ++c) expected |= std::uint32_t((2 * sums[c] + area) / (2 * area)) << (8 * c);
+            ASSERT_EQ(one.pixels[std::size_t(ty * one.width + tx)], expected) << "kept pixel " << tx << ", " << ty;
+        }
+    for (const int threads : {2, 3, 8}) EXPECT_EQ(MakeThumbnail(picture, 101, 203, threads).pixels, one.pixels) << threads;
+}
+
 // A picture many times the room: one kept pixel for 10000, whose mean 199.4999 lies just
 // below a half. A mean taken by a reciprocal too coarse for so large an area gives 200.
 TEST(Thumbnail, MeanOfAVeryLargeAreaStaysExact) {
