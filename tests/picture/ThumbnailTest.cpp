@@ -35,61 +35,55 @@ TEST(Thumbnail, LargerPictureShrinksToFitByAreaMeans) {
     EXPECT_EQ(t.pixels, (std::vector<std::uint32_t>{0x03060C, 0x808080}));
 }
 
-// Odd sizes shrunk by uneven steps, so kept pixels cover different numbers of columns and rows
-// and many means fall on halves: each kept pixel is the mean of its own area (kept row ty the
-// rows from ty * height / kept height on, kept column tx the columns x * kept width / width
-// puts in it), rounded half up.
-TEST(Thumbnail, EveryKeptPixelIsTheRoundedMeanOfItsArea) {
-    const int width = 97, height = 61;
+dib::Picture Noise(int width, int height, std::uint32_t seed) {
     dib::Picture noise{width, height, {}};
-    std::uint32_t v = 7;
-    for (int i = 0; i < width * height; ++i) noise.colours.push_back((v = v * 1103515245u + 12345u) >> 8 & 0xFFFFFF);
+    for (int i = 0; i < width * height; ++i) noise.colours.push_back((seed = seed * 1103515245u + 12345u) >> 8 & 0xFFFFFF);
+    return noise;
+}
+
+// Each kept pixel is the mean of its own area, rounded half up: kept row ty the rows from
+// ty * height / kept height on, kept column tx the columns x that x * kept width / width puts in
+// it (the first is tx * width / kept width, rounded up).
+testing::AssertionResult KeptPixelsAreTheirAreasMeans(const dib::Picture& picture, const Thumbnail& t) {
+    for (int ty = 0; ty < t.height; ++ty)
+        for (int tx = 0; tx < t.width; ++tx) {
+            std::uint64_t sums[3] = {}, area = 0;
+            for (int y = ty * picture.height / t.height; y < (ty + 1) * picture.height / t.height; ++y)
+                for (int x = (tx * picture.width + t.width - 1) / t.width; x < ((tx + 1) * picture.width + t.width - 1) / t.width;
+                     ++x) {
+                    ++area;
+                    for (int c = 0; c < 3; ++c) sums[c] += picture.colours[std::size_t(y * picture.width + x)] >> (8 * c) & 0xFF;
+                }
+            std::uint32_t expected = 0;
+            for (int c = 0; c < 3; ++c) expected |= std::uint32_t((2 * sums[c] + area) / (2 * area)) << (8 * c);
+            if (t.pixels[std::size_t(ty * t.width + tx)] != expected)
+                return testing::AssertionFailure() << "kept pixel " << tx << ", " << ty;
+        }
+    return testing::AssertionSuccess();
+}
+
+// Odd sizes shrunk by uneven steps, so kept pixels cover different numbers of columns and rows
+// and many means fall on halves.
+TEST(Thumbnail, EveryKeptPixelIsTheRoundedMeanOfItsArea) {
+    const dib::Picture noise = Noise(97, 61, 7);
     const std::vector<std::uint8_t> bytes = dib::Pack(noise, dib::Bits(32));
     const Picture picture = Read(bytes);
     for (const auto& [roomWidth, roomHeight] : {std::pair{13, 100}, std::pair{50, 50}, std::pair{96, 60}, std::pair{1, 1}}) {
-        const Thumbnail t = MakeThumbnail(picture, roomWidth, roomHeight);
-        for (int ty = 0; ty < t.height; ++ty)
-            for (int tx = 0; tx < t.width; ++tx) {
-                std::uint64_t sums[3] = {}, area = 0;
-                for (int y = 0; y < height; ++y)
-                    for (int x = 0; x < width; ++x) {
-                        const bool inRow = y >= ty * height / t.height && y < (ty + 1) * height / t.height;
-                        if (!inRow || x * t.width / width != tx) continue;
-                        ++area;
-                        for (int c = 0; c < 3; ++c) sums[c] += noise.colours[std::size_t(y * width + x)] >> (8 * c) & 0xFF;
-                    }
-                std::uint32_t expected = 0;
-                for (int c = 0; c < 3; ++c) expected |= std::uint32_t((2 * sums[c] + area) / (2 * area)) << (8 * c);
-                ASSERT_EQ(t.pixels[std::size_t(ty * t.width + tx)], expected)
-                    << "room " << roomWidth << " x " << roomHeight << ", kept pixel " << tx << ", " << ty;
-            }
+        EXPECT_TRUE(KeptPixelsAreTheirAreasMeans(noise, MakeThumbnail(picture, roomWidth, roomHeight)))
+            << "room " << roomWidth << " x " << roomHeight;
     }
 }
 
 // A picture large enough for many bands of kept rows, each made on its own thread: the same
-// pixels on any number of threads, each the rounded mean of its own area.
+// pixels on any number of threads.
 TEST(Thumbnail, BandsOnAnyNumberOfThreadsGiveEachKeptPixelItsOwnMean) {
-    const int width = 1001, height = 2003;
-    dib::Picture noise{width, height, {}};
-    std::uint32_t v = 11;
-    for (int i = 0; i < width * height; ++i) noise.colours.push_back((v = v * 1103515245u + 12345u) >> 8 & 0xFFFFFF);
+    const dib::Picture noise = Noise(1001, 2003, 11);
     const std::vector<std::uint8_t> bytes = dib::Pack(noise, dib::Bits(32));
     const Picture picture = Read(bytes);
     const Thumbnail one = MakeThumbnail(picture, 101, 203, 1);
     ASSERT_EQ(one.width, 101);
     ASSERT_EQ(one.height, 202);
-    for (int ty = 0; ty < one.height; ++ty)
-        for (int tx = 0; tx < one.width; ++tx) {
-            std::uint64_t sums[3] = {}, area = 0;
-            for (int y = ty * height / one.height; y < (ty + 1) * height / one.height; ++y)
-                for (int x = (tx * width + one.width - 1) / one.width; x < ((tx + 1) * width + one.width - 1) / one.width; ++x) {
-                    ++area;
-                    for (int c = 0; c < 3; ++c) sums[c] += noise.colours[std::size_t(y * width + x)] >> (8 * c) & 0xFF;
-                }
-            std::uint32_t expected = 0;
-            for (int c = 0; c < 3; ++c) expected |= std::uint32_t((2 * sums[c] + area) / (2 * area)) << (8 * c);
-            ASSERT_EQ(one.pixels[std::size_t(ty * one.width + tx)], expected) << "kept pixel " << tx << ", " << ty;
-        }
+    EXPECT_TRUE(KeptPixelsAreTheirAreasMeans(noise, one));
     for (const int threads : {2, 3, 8}) EXPECT_EQ(MakeThumbnail(picture, 101, 203, threads).pixels, one.pixels) << threads;
 }
 
