@@ -451,19 +451,20 @@ ScreenDeflate::Found ScreenDeflate::FindMatch(std::size_t i, std::size_t end) {
     if (best.length < 16 && best.length < maxLength) {
         // The longest, the nearest of equally long ones.
         const std::int32_t* bucket = &shortHash_[std::size_t(shortKey) * kBucket];
+        const std::size_t reach = std::min(i, kWindow);
         std::uint32_t bestKey = 0;  // length << 16 | 65535 - distance
         for (int k = 0; k < kBucket; ++k) {
             const std::size_t distance = DistanceTo(bucket[k], i);
-            const std::size_t from = distance - 1 < kWindow ? i - distance : i;
-            const unsigned length = std::min(Common32(w + from, w + i), cap);
-            const bool usable = distance - 1 < kWindow && length >= kMinMatch && (length >= 4 || distance <= 4096);
+            const bool reachable = distance - 1 < reach;
+            const unsigned length = std::min(Common32(w + (reachable ? i - distance : i), w + i), cap);
+            const bool usable = reachable && length >= kMinMatch && (length >= 4 || distance <= 4096);
             bestKey = std::max(bestKey, usable ? std::uint32_t(length) << 16 | std::uint32_t(65535 - distance) : 0);
         }
         Found bucketBest{bestKey >> 16, 65535 - (bestKey & 0xFFFF)};
         if (bucketBest.length == 32 && maxLength > 32) {
             for (int k = 0; k < kBucket; ++k) {
                 const std::size_t distance = DistanceTo(bucket[k], i);
-                if (distance - 1 >= kWindow) continue;
+                if (distance - 1 >= reach) continue;
                 const std::size_t length = MatchLength(w + i - distance, w + i, maxLength);
                 if (length > bucketBest.length || (length == bucketBest.length && distance < bucketBest.distance))
                     bucketBest = {length, distance};
