@@ -1,5 +1,6 @@
 #include "platform/PreviewPictureBox.h"
 
+#include <new>
 #include <utility>
 
 #include "app/PreviewPlacement.h"
@@ -13,7 +14,40 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"YxPreviewPictureBox";
 
-Thumbnail* PictureOf(HWND box) { return reinterpret_cast<Thumbnail*>(GetWindowLongPtrW(box, GWLP_USERDATA)); }
+// The box's picture, and the picture reduced to the area it last filled. Stretching with
+// HALFTONE costs milliseconds at every paint (under Wine 1.6 ms for a 960 x 540 thumbnail into
+// 400 x 225, on the window's thread while a save encodes); area means make the same reduction in
+// a fraction of that, once, and each paint after draws it as it is.
+struct Shown {
+    Thumbnail picture;
+    Thumbnail fitted;  // empty until a paint needs it
+    int fittedRoomWidth = 0, fittedRoomHeight = 0;
+};
+
+Shown* ShownOf(HWND box) { return reinterpret_cast<Shown*>(GetWindowLongPtrW(box, GWLP_USERDATA)); }
+
+// The picture to draw into an area of width x height: the picture itself, or, to shrink it, the
+// picture reduced by area means (kept until the area changes).
+const Thumbnail& DrawnIn(Shown& shown, int width, int height) {
+    const Thumbnail& picture = shown.picture;
+    const bool shrinks = width <= picture.width && height <= picture.height && (width < picture.width || height < picture.height);
+    if (!shrinks) return picture;
+    if (shown.fittedRoomWidth != width || shown.fittedRoomHeight != height) {
+        Picture whole;
+        whole.width = picture.width;
+        whole.height = picture.height;
+        whole.top = reinterpret_cast<const std::uint8_t*>(picture.pixels.data());
+        whole.stride = std::ptrdiff_t(picture.width) * 4;
+        try {
+            shown.fitted = MakeThumbnail(whole, width, height);
+        } catch (const std::bad_alloc&) {
+            shown.fitted = {};  // drawn from the picture itself
+        }
+        shown.fittedRoomWidth = width;
+        shown.fittedRoomHeight = height;
+    }
+    return shown.fitted.empty() ? picture : shown.fitted;
+}
 
 void Paint(HWND box) {
     PAINTSTRUCT ps;
@@ -27,19 +61,22 @@ void Paint(HWND box) {
         ScopedBitmap canvas(CreateCompatibleBitmap(dc, W, H));
         ScopedSelection select(memory.get(), canvas.get());
         FillRect(memory.get(), &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-        if (const Thumbnail* picture = PictureOf(box); picture && !picture->empty()) {
-            const Area at = PlacePicture(W, H, picture->pictureWidth, picture->pictureHeight);
+        if (Shown* shown = ShownOf(box); shown && !shown->picture.empty()) {
+            const Area at = PlacePicture(W, H, shown->picture.pictureWidth, shown->picture.pictureHeight);
+            const Thumbnail& drawn = DrawnIn(*shown, at.width, at.height);
             BITMAPINFO info{};
             info.bmiHeader.biSize = sizeof info.bmiHeader;
-            info.bmiHeader.biWidth = picture->width;
-            info.bmiHeader.biHeight = -picture->height;  // top row first
+            info.bmiHeader.biWidth = drawn.width;
+            info.bmiHeader.biHeight = -drawn.height;  // top row first
             info.bmiHeader.biPlanes = 1;
             info.bmiHeader.biBitCount = 32;
             info.bmiHeader.biCompression = BI_RGB;
-            SetStretchBltMode(memory.get(), HALFTONE);
+            // A reduced picture is at most a pixel off the area (it keeps its own proportions):
+            // repeating a row or column is enough. Growing one is smoothed.
+            SetStretchBltMode(memory.get(), &drawn == &shown->fitted ? COLORONCOLOR : HALFTONE);
             SetBrushOrgEx(memory.get(), 0, 0, nullptr);
-            StretchDIBits(memory.get(), at.left, at.top, at.width, at.height, 0, 0, picture->width, picture->height,
-                          picture->pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+            StretchDIBits(memory.get(), at.left, at.top, at.width, at.height, 0, 0, drawn.width, drawn.height,
+                          drawn.pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
         }
         BitBlt(dc, 0, 0, W, H, memory.get(), 0, 0, SRCCOPY);
     }
@@ -59,7 +96,7 @@ LRESULT CALLBACK WindowProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam
         SendMessageW(GetParent(box), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), BN_CLICKED), reinterpret_cast<LPARAM>(box));
         return 0;
     case WM_NCDESTROY:
-        delete PictureOf(box);
+        delete ShownOf(box);
         SetWindowLongPtrW(box, GWLP_USERDATA, 0);
         break;
     }
@@ -82,13 +119,13 @@ HWND Create(HWND parent, int id, int x, int y, int width, int height) {
     RegisterWindowClass(PreviewClass());
     HWND box = CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, x, y, width, height, parent,
                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-    if (box) SetWindowLongPtrW(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new Thumbnail));
+    if (box) SetWindowLongPtrW(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new Shown));
     return box;
 }
 
 void SetPicture(HWND box, Thumbnail thumbnail) {
-    if (Thumbnail* picture = PictureOf(box)) {
-        *picture = std::move(thumbnail);
+    if (Shown* shown = ShownOf(box)) {
+        *shown = Shown{std::move(thumbnail), {}, 0, 0};
         InvalidateRect(box, nullptr, FALSE);
     }
 }

@@ -81,6 +81,31 @@ def big_dib(width, height):
     return header + picture.tobytes("raw", "BGRX"), picture
 
 
+def test_a_picture_larger_than_the_preview_shows_in_it_reduced_whole_and_centred(h):
+    """Each half of a wide picture keeps its own colour in the reduced preview, and the bands
+    above and below it stay black."""
+    folder = os.path.join(h.work, "wide")
+    os.makedirs(folder)
+    app = detecting(h, folder, period="9.9")  # no poll comes to clear the preview
+    left_colour, right_colour = (200, 40, 10), (10, 60, 220)
+    put_bitmap(h, [[left_colour] * 600 + [right_colour] * 600 for _ in range(400)])
+    wait_for(lambda: saved(folder), "the picture was not saved")
+    left, top, right, bottom, width, height = app.rect("Preview")
+    assert width / 3 < height - 20, (width, height)  # the picture, a third as high as wide, leaves bands
+    middle = top + height // 2
+    probes = {(left + width // 4, middle): left_colour, (left + 3 * width // 4, middle): right_colour,
+              ((left + right) // 2, top + 3): (0, 0, 0), ((left + right) // 2, bottom - 4): (0, 0, 0)}
+
+    def shown():
+        shot = os.path.join(h.work, "preview.png")
+        h.screenshot(shot)
+        with Image.open(shot) as screen:
+            screen = screen.convert("RGB")
+            return {at: screen.getpixel(at) for at in probes}
+
+    assert wait_until(lambda: shown() == probes), shown()
+
+
 def test_text_copied_while_a_4k_picture_is_saved_stays_on_the_clipboard_and_the_picture_copied_again_is_saved(h):
     folder = os.path.join(h.work, "big")
     os.makedirs(folder)
