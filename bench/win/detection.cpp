@@ -13,6 +13,9 @@
 //             sent to the window (and when it began) and of an attempt to open the clipboard,
 //             from another thread here, next to how long a plain reader (open, copy the picture
 //             out, close) holds the clipboard
+//   whole     a 1920x1080 and a 3840x2160 desktop picture saved as PNG and as JPEG, next to a
+//             plain saver (another process that copies the picture out, writes it raw and puts
+//             the path), the two taking turns round by round
 //
 //   bench_detection.exe [rounds] [idle seconds]      (default 20 and 20)
 #include <windows.h>
@@ -125,17 +128,39 @@ private:
     UniqueHandle<ChangeNotificationTraits> handle_;
 };
 
+// The plain saver saves only while this event is set, so that its rounds and the program's can
+// take turns; it sets the second once it watches, from the clipboard as it is then.
+constexpr char kPlainSaverGo[] = "yx-bench-plain-saver-go";
+constexpr char kPlainSaverWatching[] = "yx-bench-plain-saver-watching";
+
 // The limit of any clipboard saver, run as a process of its own as the program is: at each
 // change of the clipboard it copies the bitmap out, writes its raw bytes through a temporary
 // file (the name appears only once they are all there) and puts the file's path. It watches the
-// change counter every millisecond, so it starts at most a millisecond late.
+// change counter every millisecond, so it starts at most a millisecond late. Between its turns
+// it waits, using no processor time.
 int PlainSaver(const std::string& folder) {
     MessageOnlyWindow window;
+    ScopedHandle go(OpenEventA(SYNCHRONIZE, FALSE, kPlainSaverGo));
+    ScopedHandle watching(OpenEventA(EVENT_MODIFY_STATE, FALSE, kPlainSaverWatching));
+    if (!go.valid() || !watching.valid()) return 1;
     DWORD seen = GetClipboardSequenceNumber();
-    ScopedHandle(CreateFileA((folder + "\\ready").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    bool turn = false;
     for (int n = 0;; Sleep(1)) {
         MSG message;
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+        if (WaitForSingleObject(go.get(), 0) != WAIT_OBJECT_0) {
+            turn = false;
+            // Answering messages meanwhile: the clipboard's last owner is sent some when another
+            // program takes the clipboard, which waits for the answer.
+            const HANDLE wait = go.get();
+            while (MsgWaitForMultipleObjects(1, &wait, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0)
+                while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+        }
+        if (!turn) {
+            turn = true;
+            seen = GetClipboardSequenceNumber();
+            SetEvent(watching.get());
+        }
         if (GetClipboardSequenceNumber() == seen) continue;
         seen = GetClipboardSequenceNumber();
         std::vector<std::uint8_t> copy;
@@ -496,34 +521,18 @@ int main(int argc, char** argv) {
         PumpFor(300);
     }
 
-    // The whole save against the plain-copy limit: desktop pictures, PNG and JPEG.
+    // The whole save against the plain-copy limit: desktop pictures, PNG and JPEG. The program
+    // and the plain saver take turns, a round each, so that both see the same load on the
+    // machine: the program's detection is switched off for the plain saver's rounds.
     struct Whole {
         int width, height;
-        double png = -1, jpeg = -1, plain = -1;
+        std::vector<double> png, jpeg, plain;
     };
-    std::vector<Whole> wholes = {{1920, 1080}, {3840, 2160}};
+    std::vector<Whole> wholes = {{1920, 1080, {}, {}, {}}, {3840, 2160, {}, {}, {}}};
     const int wholeRounds = std::max(3, rounds / 2);
-    const auto median = [&](const std::vector<double>& times) {
-        return int(times.size()) == wholeRounds ? Median(times) : -1.0;
-    };
-    HWND panel = GetDlgItem(main, 1005);
-    for (Whole& w : wholes) {
-        const std::vector<std::uint8_t> desktop = Dib(desktop_pictures::Desktop(w.width, w.height), w.width, w.height);
-        w.png = median(SaveRounds(owner.get(), watch, folder, "*.png", desktop, wholeRounds));
-        PostMessageA(GetDlgItem(panel, 1008), BM_CLICK, 0, 0);  // jpg
-        PumpFor(300);
-        w.jpeg = median(SaveRounds(owner.get(), watch, folder, "*.jpg", desktop, wholeRounds));
-        PostMessageA(GetDlgItem(panel, 1009), BM_CLICK, 0, 0);  // png
-        PumpFor(300);
-    }
-
-    PostMessageA(main, WM_CLOSE, 0, 0);
-    WaitForSingleObject(process.get(), 10000);
-
-    // The plain saver on the same pictures, once the program has closed.
     const std::string plainFolder = home + "\\plain";
     CreateDirectoryA(plainFolder.c_str(), nullptr);
-    for (const char* old : {"*.raw", "*.tmp", "ready"}) {
+    for (const char* old : {"*.raw", "*.tmp"}) {
         WIN32_FIND_DATAA entry;
         HANDLE search = FindFirstFileA((plainFolder + "\\" + old).c_str(), &entry);
         if (search == INVALID_HANDLE_VALUE) continue;
@@ -531,19 +540,57 @@ int main(int argc, char** argv) {
         while (FindNextFileA(search, &entry));
         FindClose(search);
     }
+    ScopedHandle plainGo(CreateEventA(nullptr, TRUE, FALSE, kPlainSaverGo));
+    ScopedHandle plainWatching(CreateEventA(nullptr, FALSE, FALSE, kPlainSaverWatching));
     std::string plainCommand = "\"" + std::string(self) + "\" --plain-saver \"" + plainFolder + "\"";
     PROCESS_INFORMATION plainInfo{};
-    if (CreateProcessA(nullptr, plainCommand.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &plainInfo)) {
+    if (plainGo.valid() && plainWatching.valid() &&
+        CreateProcessA(nullptr, plainCommand.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &plainInfo)) {
         ScopedHandle plainProcess(plainInfo.hProcess), plainThread(plainInfo.hThread);
         FolderWatch plainWatch(plainFolder);
-        if (WaitFor(10000, 20, [&] { return GetFileAttributesA((plainFolder + "\\ready").c_str()) != INVALID_FILE_ATTRIBUTES; })) {
-            for (Whole& w : wholes) {
-                const std::vector<std::uint8_t> desktop = Dib(desktop_pictures::Desktop(w.width, w.height), w.width, w.height);
-                w.plain = median(SaveRounds(owner.get(), plainWatch, plainFolder, "*.raw", desktop, wholeRounds));
+        HWND panel = GetDlgItem(main, 1005);
+        const auto choose = [&](int option) {  // 1008 jpg, 1009 png
+            PostMessageA(GetDlgItem(panel, option), BM_CLICK, 0, 0);
+            PumpFor(300);
+        };
+        const auto detection = [&](bool on) {
+            PostMessageA(detect, BM_CLICK, 0, 0);
+            if (on) {
+                HWND box = nullptr;
+                WaitFor(10000, 20, [&] { return (box = WindowOf(info.dwProcessId, "#32770")) != nullptr; });
+                if (box) PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+                WaitFor(5000, 20, [&] { return WindowOf(info.dwProcessId, "#32770") == nullptr; });
+            }
+            wchar_t text[16] = {};
+            WaitFor(5000, 20, [&] {
+                GetWindowTextW(detect, text, 16);
+                return std::wstring(text) == (on ? L"\u505c\u6b62" : L"\u68c0\u6d4b");  // stop : detect
+            });
+            PumpFor(300);
+        };
+        const auto add = [](std::vector<double>& to, const std::vector<double>& round) {
+            to.insert(to.end(), round.begin(), round.end());
+        };
+        for (Whole& w : wholes) {
+            const std::vector<std::uint8_t> desktop = Dib(desktop_pictures::Desktop(w.width, w.height), w.width, w.height);
+            for (int round = 0; round < wholeRounds; ++round) {
+                add(w.png, SaveRounds(owner.get(), watch, folder, "*.png", desktop, 1));
+                choose(1008);
+                add(w.jpeg, SaveRounds(owner.get(), watch, folder, "*.jpg", desktop, 1));
+                choose(1009);
+                detection(false);
+                SetEvent(plainGo.get());
+                if (WaitForSingleObject(plainWatching.get(), 10000) == WAIT_OBJECT_0)
+                    add(w.plain, SaveRounds(owner.get(), plainWatch, plainFolder, "*.raw", desktop, 1));
+                ResetEvent(plainGo.get());
+                PumpFor(100);
+                detection(true);
             }
         }
         TerminateProcess(plainProcess.get(), 0);
     }
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    WaitForSingleObject(process.get(), 10000);
 
     std::printf("idle %d s, nothing copied, pointer off the window:\n", idleSeconds);
     std::printf("  detection off  %7.1f ms CPU  %6.3f%% of one core\n", idleOff, idleOff / (idleSeconds * 10.0));
@@ -558,14 +605,16 @@ int main(int argc, char** argv) {
     std::printf("  ratio %.2f; target 1.2 x limit + 20 ms = %.1f ms: %s\n", l / m, 1.2 * m + 20,
                 l <= 1.2 * m + 20 ? "met" : "NOT met");
     std::printf("desktop pictures, the whole save against a plain saver's copy-out, raw write and path\n"
-                "(put -> file complete, median of %d; target 1.25 x the plain saver):\n", wholeRounds);
+                "(put -> file complete, median of %d rounds taken in turn; target 1.25 x the plain saver):\n",
+                wholeRounds);
     for (const Whole& w : wholes) {
-        if (w.png < 0 || w.jpeg < 0 || w.plain < 0) {
+        if (int(w.png.size()) != wholeRounds || int(w.jpeg.size()) != wholeRounds || int(w.plain.size()) != wholeRounds) {
             std::printf("  %dx%d: a round did not complete\n", w.width, w.height);
             return 1;
         }
+        const double png = Median(w.png), jpeg = Median(w.jpeg), plain = Median(w.plain);
         std::printf("  %dx%d  PNG %7.1f ms (x%.2f)  JPEG %7.1f ms (x%.2f)  plain saver %7.1f ms\n", w.width, w.height,
-                    w.png, w.png / w.plain, w.jpeg, w.jpeg / w.plain, w.plain);
+                    png, png / plain, jpeg, jpeg / plain, plain);
     }
     std::printf("noise PNG saves, another program meanwhile (longest waits):\n");
     for (const Answers& a : answers) {
