@@ -14,7 +14,12 @@ constexpr std::size_t kWindow = 32768;
 constexpr std::size_t kMaxMatch = 258;
 constexpr std::size_t kMinMatch = 3;  // one pixel
 // Matches shorter than this are checked against one starting a byte later.
-constexpr std::size_t kLazyBelow = 32;
+constexpr std::size_t kLazyBelow = 12;
+// A position's 4-byte bucket is searched when the other candidates give less than kBucketBelow.
+// In the check a byte later, only when the match it would replace is shorter than
+// kLazyBucketBelow: a longer one is seldom beaten there, and the bucket is most of a search.
+constexpr std::size_t kBucketBelow = 16;
+constexpr std::size_t kLazyBucketBelow = 6;
 // Input gathered before it is compressed as one block; the last kLookahead bytes wait for more
 // so a match may run to its full length.
 constexpr std::size_t kBlockInput = 256 * 1024;
@@ -414,8 +419,9 @@ void ScreenDeflate::InsertShort(std::uint32_t key, std::size_t at) {
 }
 
 // The longest match at i among the pixel to the left, the row above and the last places its
-// 8-byte and 4-byte sequences were seen; i is recorded as the latest place of both.
-ScreenDeflate::Found ScreenDeflate::FindMatch(std::size_t i, std::size_t end) {
+// 8-byte and 4-byte sequences were seen (the latter only while the others give less than
+// bucketBelow); i is recorded as the latest place of both.
+ScreenDeflate::Found ScreenDeflate::FindMatch(std::size_t i, std::size_t end, std::size_t bucketBelow) {
     const std::uint8_t* w = window_.data();
     const std::size_t maxLength = std::min(kMaxMatch, end - i);
     const unsigned cap = unsigned(std::min<std::size_t>(maxLength, 32));
@@ -448,7 +454,7 @@ ScreenDeflate::Found ScreenDeflate::FindMatch(std::size_t i, std::size_t end) {
             if (length > best.length) best = {length, distances[k]};
         }
     }
-    if (best.length < 16 && best.length < maxLength) {
+    if (best.length < bucketBelow && best.length < maxLength) {
         // The longest, the nearest of equally long ones.
         const std::int32_t* bucket = &shortHash_[std::size_t(shortKey) * kBucket];
         const std::size_t reach = std::min(i, kWindow);
@@ -488,10 +494,10 @@ void ScreenDeflate::Compress(bool final) {
             b.Literal(w[i++]);
             continue;
         }
-        Found found = FindMatch(i, end);
+        Found found = FindMatch(i, end, kBucketBelow);
         // One step of lazy matching: a longer match from the next byte wins over this one.
         if (found.length >= kMinMatch && found.length < kLazyBelow && i + 9 <= end) {
-            const Found next = FindMatch(i + 1, end);
+            const Found next = FindMatch(i + 1, end, found.length < kLazyBucketBelow ? kBucketBelow : 0);
             if (next.length > found.length + 1) {
                 b.Literal(w[i++]);
                 found = next;

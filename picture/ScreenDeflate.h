@@ -11,8 +11,8 @@
 // A zlib stream (RFC 1950/1951) tuned to screenshots: rows of flat colour, text whose glyphs
 // repeat, runs that repeat the pixel to the left or the row above. A greedy LZ77 with one step
 // of lazy matching tries, at each position, the pixel to the left, the same place a row up, the
-// last place its 8-byte sequence was seen and the last eight places of its 4-byte one (no chain
-// search), then codes every 16K symbols as a block with its own Huffman tables, or stores the
+// last place its 8-byte sequence was seen and, when those find little, the last eight places of
+// its 4-byte one (no chain search), then codes every 16K symbols as a block with its own Huffman tables, or stores the
 // block's bytes when that is smaller. Stretches that find no match are searched ever more
 // sparsely, so noise passes at close to copying speed.
 //
@@ -52,7 +52,7 @@ private:
         std::size_t length = 0;
         std::size_t distance = 0;
     };
-    Found FindMatch(std::size_t i, std::size_t end);
+    Found FindMatch(std::size_t i, std::size_t end, std::size_t bucketBelow);
     void InsertShort(std::uint32_t key, std::size_t at);
     void Compress(bool final);
     void Slide();
