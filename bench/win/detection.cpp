@@ -96,6 +96,19 @@ int CountFiles(const std::string& folder, const char* pattern) {
 
 int PngFiles(const std::string& folder) { return CountFiles(folder, "*.png"); }
 
+// Files of earlier runs and rounds: a folder of thousands of files takes Wine milliseconds to
+// list at every change, on the same cores as the save being measured.
+void RemoveFiles(const std::string& folder, std::initializer_list<const char*> patterns) {
+    for (const char* pattern : patterns) {
+        WIN32_FIND_DATAA entry;
+        HANDLE search = FindFirstFileA((folder + "\\" + pattern).c_str(), &entry);
+        if (search == INVALID_HANDLE_VALUE) continue;
+        do DeleteFileA((folder + "\\" + entry.cFileName).c_str());
+        while (FindNextFileA(search, &entry));
+        FindClose(search);
+    }
+}
+
 // A change notification on a folder's file names; FindCloseChangeNotification on destruction.
 class FolderWatch {
 public:
@@ -191,6 +204,7 @@ std::vector<double> SaveRounds(HWND owner, FolderWatch& watch, const std::string
                                const std::vector<std::uint8_t>& dib, int rounds) {
     std::vector<double> times;
     for (int round = 0; round < rounds; ++round) {
+        RemoveFiles(folder, {pattern});
         const int count = CountFiles(folder, pattern);
         if (!PutOnClipboard(owner, CF_DIB, dib.data(), dib.size())) break;
         const double put = NowMs();
@@ -404,6 +418,7 @@ int main(int argc, char** argv) {
     const std::string folder = home + "\\shots";
     CreateDirectoryA(home.c_str(), nullptr);
     CreateDirectoryA(folder.c_str(), nullptr);
+    RemoveFiles(folder, {"*.png", "*.jpg", "*.tmp"});
     const std::string exe = home + "\\yingxia.exe";
     DeleteFileA((home + "\\System.ini").c_str());
     if (!CopyFileA((Directory(Directory(self)) + "\\yingxia.exe").c_str(), exe.c_str(), FALSE) ||
@@ -532,14 +547,7 @@ int main(int argc, char** argv) {
     const int wholeRounds = std::max(3, rounds / 2);
     const std::string plainFolder = home + "\\plain";
     CreateDirectoryA(plainFolder.c_str(), nullptr);
-    for (const char* old : {"*.raw", "*.tmp"}) {
-        WIN32_FIND_DATAA entry;
-        HANDLE search = FindFirstFileA((plainFolder + "\\" + old).c_str(), &entry);
-        if (search == INVALID_HANDLE_VALUE) continue;
-        do DeleteFileA((plainFolder + "\\" + entry.cFileName).c_str());
-        while (FindNextFileA(search, &entry));
-        FindClose(search);
-    }
+    RemoveFiles(plainFolder, {"*.raw", "*.tmp"});
     ScopedHandle plainGo(CreateEventA(nullptr, TRUE, FALSE, kPlainSaverGo));
     ScopedHandle plainWatching(CreateEventA(nullptr, FALSE, FALSE, kPlainSaverWatching));
     std::string plainCommand = "\"" + std::string(self) + "\" --plain-saver \"" + plainFolder + "\"";
