@@ -56,26 +56,44 @@ int ConvertSse2(const std::uint8_t* bgra, int width, std::uint8_t* y, std::uint8
 #endif
 
 #if defined(__x86_64__)
-// Eight pixels to a register, with AVX2's 32-bit multiply.
+// Sixteen pixels a step, eight to a register, each channel's products summed by 16-bit multiply-
+// adds: the same integers as ToYCbCr, in two multiply-adds per result where 32-bit multiplies
+// take three. A coefficient of 32768 or more does not fit a 16-bit factor: Y's green is taken as
+// 65536 - 27066 (a shift and a multiply-add), and Cb and Cr are summed negated, so their 32768
+// becomes -32768.
 __attribute__((target("avx2"))) int ConvertAvx2(const std::uint8_t* bgra, int width, std::uint8_t* y, std::uint8_t* cb,
                                                 std::uint8_t* cr) {
-    // Sixteen pixels a step, so each plane gets one 16-byte store. Packing works within each half
-    // of the register: two results a and b pack to words as a0-3 b0-3 | a4-7 b4-7, and to bytes
-    // as the same twice, so the four-byte groups 0, 4, 1 and 5 are the sixteen samples in order.
-    // The lambdas capture so that they get no plain function's copy, which would lack AVX.
+    // Packing works within each half of the register: two results a and b pack to words as
+    // a0-3 b0-3 | a4-7 b4-7, and to bytes as the same twice, so the four-byte groups 0, 4, 1
+    // and 5 are the sixteen samples in order.
     const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
-    auto store = [&](std::uint8_t* to, const Lanes8& first, const Lanes8& second) __attribute__((target("avx2"))) {
-        const __m256i words = _mm256_packs_epi32(__m256i(first), __m256i(second));
+    auto store = [&](std::uint8_t* to, __m256i first, __m256i second) __attribute__((target("avx2"))) {
+        const __m256i words = _mm256_packs_epi32(first, second);
         const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(words, words), order);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm256_castsi256_si128(bytes));
     };
-    auto convert = [&](const std::uint8_t* at, Lanes8& ly, Lanes8& lcb, Lanes8& lcr) __attribute__((target("avx2"))) {
-        const Lanes8 px = Lanes8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)));
-        ToYCbCr<Lanes8>(px & 0xFF, (px >> 8) & 0xFF, (px >> 16) & 0xFF, ly, lcb, lcr);
+    // Each pixel's words: blue and red from one mask, green and (unused) alpha from another.
+    const __m256i words = _mm256_set1_epi32(0x00FF00FF);
+    const __m256i yBlueRed = _mm256_set1_epi32(kYr << 16 | kYb), yGreen = _mm256_set1_epi32((kYg - 65536) & 0xFFFF);
+    const __m256i cbBlueRed = _mm256_set1_epi32(kCbR << 16 | 0x8000), cbGreen = _mm256_set1_epi32(kCbG);
+    const __m256i crBlueRed = _mm256_set1_epi32(std::int32_t(0x8000u << 16) | kCrB), crGreen = _mm256_set1_epi32(kCrG);
+    const __m256i half = _mm256_set1_epi32(kHalf), chroma = _mm256_set1_epi32(kChromaOffset);
+    auto convert = [&](const std::uint8_t* at, __m256i& ly, __m256i& lcb, __m256i& lcr) __attribute__((target("avx2"))) {
+        const __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        const __m256i blueRed = _mm256_and_si256(px, words);
+        const __m256i green = _mm256_and_si256(_mm256_srli_epi32(px, 8), words);
+        const __m256i greenHigh = _mm256_slli_epi32(green, 16);  // the alpha word shifts out
+        ly = _mm256_srai_epi32(_mm256_add_epi32(_mm256_add_epi32(_mm256_madd_epi16(blueRed, yBlueRed),
+                                                                 _mm256_madd_epi16(green, yGreen)),
+                                                _mm256_add_epi32(greenHigh, half)), 16);
+        lcb = _mm256_srai_epi32(_mm256_sub_epi32(chroma, _mm256_add_epi32(_mm256_madd_epi16(blueRed, cbBlueRed),
+                                                                          _mm256_madd_epi16(green, cbGreen))), 16);
+        lcr = _mm256_srai_epi32(_mm256_sub_epi32(chroma, _mm256_add_epi32(_mm256_madd_epi16(blueRed, crBlueRed),
+                                                                          _mm256_madd_epi16(green, crGreen))), 16);
     };
     int x = 0;
     for (; x + 16 <= width; x += 16) {
-        Lanes8 y0, cb0, cr0, y1, cb1, cr1;
+        __m256i y0, cb0, cr0, y1, cb1, cr1;
         convert(bgra + 4 * x, y0, cb0, cr0);
         convert(bgra + 4 * x + 32, y1, cb1, cr1);
         store(y + x, y0, y1);

@@ -110,6 +110,21 @@ TEST_P(DctKernels, ColourConversionAgreesWithThePlainOne) {
     }
 }
 
+// Every colour with every alpha, in a long row: a kernel that lets the fourth byte into its sums
+// is off by one only where a sum falls that close to a step, one pixel in a few hundred.
+TEST(ColourKernels, ConversionOfAnyPixelsAgreesWithThePlainOne) {
+    const int width = 4099, padded = 4112;
+    std::vector<std::uint8_t> bgra(std::size_t(width) * 4);
+    for (std::size_t i = 0; i < bgra.size(); ++i) bgra[i] = Hash(int(i), 7, 0x5eed);
+    std::vector<std::uint8_t> plain(std::size_t(padded) * 3), vector(std::size_t(padded) * 3);
+    ConvertRowToYCbCr(bgra.data(), width, padded, plain.data(), plain.data() + padded, plain.data() + 2 * padded, Simd::Plain);
+    for (const Simd simd : RunnableSimd()) {
+        SCOPED_TRACE(NameOf(simd));
+        ConvertRowToYCbCr(bgra.data(), width, padded, vector.data(), vector.data() + padded, vector.data() + 2 * padded, simd);
+        EXPECT_EQ(vector, plain);
+    }
+}
+
 // Sixteen rows of the block's samples repeated along the row, at the narrowest padded width,
 // one that ends in half a vector, and a wide one; the extremes (four 255s, a 0 beside 255s)
 // come from the blocks.
