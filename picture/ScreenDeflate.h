@@ -12,9 +12,9 @@
 // repeat, runs that repeat the pixel to the left or the row above. A greedy LZ77 with one step
 // of lazy matching tries, at each position, the pixel to the left, the same place a row up, the
 // last place its 8-byte sequence was seen and, when those find little, the last eight places of
-// its 4-byte one (no chain search), then codes every 16K symbols as a block with its own Huffman tables, or stores the
-// block's bytes when that is smaller. Stretches that find no match are searched ever more
-// sparsely, so noise passes at close to copying speed.
+// its 4-byte one (no chain search), then codes every 16K symbols as a block with its own
+// Huffman tables, or stores the block's bytes when that is smaller. Stretches that find no
+// match are searched ever more sparsely, so noise passes at close to copying speed.
 //
 // pixelBytes and rowBytes are the distances of the two repeat candidates (rowBytes includes a
 // PNG row's filter byte); either may be 0 for none. Memory: about 1.2 MB whatever the input.
