@@ -36,6 +36,7 @@
 #include "picture/PictureEncoder.h"
 #include "picture/Simd.h"
 #include "platform/ClipboardPut.h"
+#include "platform/ScopedFindHandle.h"
 #include "platform/ScopedHandle.h"
 #include "platform/UniqueHandle.h"
 #include "platform/Win32Files.h"
@@ -83,14 +84,19 @@ bool WaitFor(double timeoutMs, double stepMs, Found found) {
     return true;
 }
 
+// Calls visit(name) for each entry matching `pattern` in the folder while it returns true.
+template <typename Visit>
+void VisitFiles(const std::string& folder, const char* pattern, Visit visit) {
+    WIN32_FIND_DATAA entry;
+    const ScopedFindHandle search(FindFirstFileA((folder + "\\" + pattern).c_str(), &entry));
+    if (!search.valid()) return;
+    while (visit(std::string(entry.cFileName)) && FindNextFileA(search.get(), &entry)) {
+    }
+}
+
 int CountFiles(const std::string& folder, const char* pattern) {
-    WIN32_FIND_DATAA data;
-    HANDLE search = FindFirstFileA((folder + "\\" + pattern).c_str(), &data);
-    if (search == INVALID_HANDLE_VALUE) return 0;
     int count = 0;
-    do ++count;
-    while (FindNextFileA(search, &data));
-    FindClose(search);
+    VisitFiles(folder, pattern, [&](const std::string&) { return ++count, true; });
     return count;
 }
 
@@ -99,14 +105,8 @@ int PngFiles(const std::string& folder) { return CountFiles(folder, "*.png"); }
 // Files of earlier runs and rounds: a folder of thousands of files takes Wine milliseconds to
 // list at every change, on the same cores as the save being measured.
 void RemoveFiles(const std::string& folder, std::initializer_list<const char*> patterns) {
-    for (const char* pattern : patterns) {
-        WIN32_FIND_DATAA entry;
-        HANDLE search = FindFirstFileA((folder + "\\" + pattern).c_str(), &entry);
-        if (search == INVALID_HANDLE_VALUE) continue;
-        do DeleteFileA((folder + "\\" + entry.cFileName).c_str());
-        while (FindNextFileA(search, &entry));
-        FindClose(search);
-    }
+    for (const char* pattern : patterns)
+        VisitFiles(folder, pattern, [&](const std::string& name) { return DeleteFileA((folder + "\\" + name).c_str()), true; });
 }
 
 // A change notification on a folder's file names; FindCloseChangeNotification on destruction.
@@ -301,18 +301,14 @@ std::string ReadSmallFile(const std::string& path) {
 // The Linux process running the program, found by its command line under /proc (seen from
 // Wine as drive Z:): Wine gives other processes' CPU times only in whole seconds.
 std::string UnixProcessOf(const std::string& exe) {
-    WIN32_FIND_DATAA entry;
-    HANDLE search = FindFirstFileA("Z:\\proc\\*", &entry);
-    if (search == INVALID_HANDLE_VALUE) return {};
     std::string found;
-    do {
-        const std::string name = entry.cFileName;
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    VisitFiles("Z:\\proc", "*", [&](const std::string& name) {
+        if (name.find_first_not_of("0123456789") != std::string::npos) return true;
         std::string command = ReadSmallFile("Z:\\proc\\" + name + "\\cmdline");
         for (char& c : command) c = c == '/' ? '\\' : char(std::tolower(static_cast<unsigned char>(c)));
         if (command.find(exe) != std::string::npos) found = name;
-    } while (found.empty() && FindNextFileA(search, &entry));
-    FindClose(search);
+        return found.empty();
+    });
     return found;
 }
 
@@ -386,7 +382,8 @@ double PlainReaderHoldElsewhere(const char* self, const std::string& folder, dou
     const std::string result = folder + "\\plain-hold.txt";
     DeleteFileA(result.c_str());
     std::string command = "\"" + std::string(self) + "\" --plain-reader \"" + result + "\"";
-    STARTUPINFOA startup{sizeof startup};
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
     if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) return -1;
     ScopedHandle process(info.hProcess), thread(info.hThread);
