@@ -2,7 +2,8 @@
 #include <array>
 #include <string_view>
 
-#include "save/MainWindowView.h"
+#include "app/MainWindowView.h"
+#include "geometry/Geometry.h"
 
 // The main window's design: each control's kind, parent, geometry at 96 DPI, text and id.
 enum class ControlKind { PictureBox, Button, CheckBox, ShapeBox, TransparentLabel, EditBox, RadioButton };

@@ -8,6 +8,10 @@ std::u16string HotkeyLabel(const std::optional<Hotkey>& hotkey) { return hotkey 
 
 std::u16string HotkeyTakenText(const Hotkey& hotkey) { return u"截图热键 " + HotkeyText(hotkey) + u" 已被其他程序占用"; }
 
+std::u16string HotkeyRefusedText(const Hotkey& hotkey, const std::u16string& reason) {
+    return u"截图热键 " + HotkeyText(hotkey) + u" 无法使用" + (reason.empty() ? u"" : u"\n" + reason);
+}
+
 std::vector<TrayMenuItem> TrayMenuItems(const TrayState& state) {
     // While a box or the overlay is open, what would open another waits for it to close.
     const bool free = !state.busy;
@@ -29,9 +33,9 @@ std::vector<TrayMenuItem> TrayMenuItems(const TrayState& state) {
     };
 }
 
-std::u16string TrayTooltip(const TrayState& state) {
-    if (state.savingPermille)
-        return u"映匣 · 正在保存 " + TextFromAscii(std::to_string(*state.savingPermille / 10)) + u"%";
-    if (!state.detectionOn) return u"映匣 · 未检测";
-    return u"映匣 · 检测中 · 已保存 " + TextFromAscii(std::to_string(state.saveCount)) + u" 张";
+std::u16string TrayTooltip(const ProgramStatus& status) {
+    if (status.savingPermille)
+        return u"映匣 · 正在保存 " + TextFromAscii(std::to_string(*status.savingPermille / 10)) + u"%";
+    if (!status.detectionOn) return u"映匣 · 未检测";
+    return u"映匣 · 检测中 · 已保存 " + TextFromAscii(std::to_string(status.savedCount)) + u" 张";
 }

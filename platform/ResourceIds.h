@@ -10,3 +10,5 @@
 #define IDC_KEY_HOTKEY 1101
 #define IDC_KEY_DETECT_ON_START 1102
 #define IDC_KEY_BALLOONS 1103
+// The main window's class, by which a second start of the program finds the first one.
+#define YX_MAIN_WINDOW_CLASS L"YxMainWindow"
