@@ -75,22 +75,26 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<StateCase>& info) { return info.param.name; });
 
 TEST(TrayTooltip, FollowsDetectionTheCountAndALongSave) {
-    TrayState state;
-    EXPECT_EQ(TrayTooltip(state), u"映匣 · 未检测");
-    state.saveCount = 3;
-    EXPECT_EQ(TrayTooltip(state), u"映匣 · 未检测");
-    state.detectionOn = true;
-    EXPECT_EQ(TrayTooltip(state), u"映匣 · 检测中 · 已保存 3 张");
-    state.saveCount = 0;
-    EXPECT_EQ(TrayTooltip(state), u"映匣 · 检测中 · 已保存 0 张");
-    state.savingPermille = 456;
-    EXPECT_EQ(TrayTooltip(state), u"映匣 · 正在保存 45%") << "a long save says how far it has come";
-    state.savingPermille = 1000;
-    EXPECT_EQ(TrayTooltip(state), u"映匣 · 正在保存 100%");
+    ProgramStatus status;
+    EXPECT_EQ(TrayTooltip(status), u"映匣 · 未检测");
+    status.savedCount = 3;
+    EXPECT_EQ(TrayTooltip(status), u"映匣 · 未检测");
+    status.detectionOn = true;
+    EXPECT_EQ(TrayTooltip(status), u"映匣 · 检测中 · 已保存 3 张");
+    status.savedCount = 0;
+    EXPECT_EQ(TrayTooltip(status), u"映匣 · 检测中 · 已保存 0 张");
+    status.savingPermille = 456;
+    EXPECT_EQ(TrayTooltip(status), u"映匣 · 正在保存 45%") << "a long save says how far it has come";
+    status.savingPermille = 1000;
+    EXPECT_EQ(TrayTooltip(status), u"映匣 · 正在保存 100%");
+    status.detectionOn = false;
+    EXPECT_EQ(TrayTooltip(status), u"映匣 · 正在保存 100%") << "a capture's save runs with detection off too";
 }
 
-TEST(TrayTexts, KeyTakenBalloon) {
+TEST(TrayTexts, KeyBalloons) {
     EXPECT_EQ(HotkeyTakenText(kDefaultCaptureHotkey), u"截图热键 Ctrl+Alt+X 已被其他程序占用");
+    EXPECT_EQ(HotkeyRefusedText(kDefaultCaptureHotkey, u"参数错误。"), u"截图热键 Ctrl+Alt+X 无法使用\n参数错误。");
+    EXPECT_EQ(HotkeyRefusedText(kDefaultCaptureHotkey, u""), u"截图热键 Ctrl+Alt+X 无法使用");
 }
 
 }  // namespace

@@ -326,7 +326,8 @@ private:
 
 // The save's long work as a queue the test drains: each job runs, then its completion, in the
 // order posted, as the worker thread and the message loop take them. `during` runs as each job
-// runs, given its number from 1: the messages the window answers meanwhile.
+// runs and `afterJob` once it has run, its completion not yet taken, each given the job's number
+// from 1: the messages the window answers meanwhile.
 class Work : public LongWork {
 public:
     void Post(std::function<void()> job, std::function<void()> done) override {
@@ -340,8 +341,14 @@ public:
             ++jobs;
             if (during) during(jobs);
             next.job();
-            next.done();
+            completion = std::move(next.done);
+            if (afterJob) afterJob(jobs);
+            CompleteNow();
         }
+    }
+    // The completion of the job that has just run, now (from `afterJob`: inside a box, say).
+    void CompleteNow() {
+        if (completion) std::exchange(completion, nullptr)();
     }
     struct Posted {
         std::function<void()> job;
@@ -350,6 +357,8 @@ public:
     std::deque<Posted> queue;
     int jobs = 0;
     std::function<void(int job)> during;
+    std::function<void(int job)> afterJob;
+    std::function<void()> completion;
 };
 
 // The program's log: its lines, each without the time the real one puts in front.

@@ -486,3 +486,110 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The stage machine: for each stage of a save, an input that arrives while its job runs, and
+// what runs next. Whatever arrives, the save goes on to its file and its path; a change or a tick
+// is taken up once after it, a capture or a close runs after it, and a box that opens meanwhile
+// holds the next stage back until it is closed.
+using Stage = SaveStages::Stage;
+enum class Input { Change, Tick, Capture, Close, Box };
+
+struct StageCase {
+    Stage stage;
+    Input input;
+};
+
+std::string StageCaseName(const testing::TestParamInfo<StageCase>& info) {
+    const char* stages[] = {"Idle", "CopyOut", "Look", "EncodeAndWrite", "RenameAndPut"};
+    const char* inputs[] = {"Change", "Tick", "Capture", "Close", "Box"};
+    return std::string(stages[int(info.param.stage)]) + "_" + inputs[int(info.param.input)];
+}
+
+class InputDuringAStage : public testing::TestWithParam<StageCase> {};
+
+TEST_P(InputDuringAStage, RunsAfterTheSave) {
+    const StageCase c = GetParam();
+    fakes::World w;
+    w.status.Update([](ProgramStatus& status) { status.detectionOn = true; });
+    w.machine.SetClose([&] { w.log.push_back(u"close"); });
+    w.machine.SetCapture([&] {
+        w.log.push_back(u"overlay");
+        w.clipboard.CopyBitmap({'B', 'M', 3, 3});
+        return true;
+    });
+    bool arrived = false;
+    w.work.afterJob = [&](int job) {
+        if (job != int(c.stage)) return;  // the stages' jobs are numbered as they come, from 1
+        arrived = true;
+        EXPECT_EQ(w.machine.stage(), c.stage);
+        w.log.push_back(u"input");
+        switch (c.input) {
+        case Input::Change:
+            w.clipboard.CopyBitmap({'B', 'M', 2, 2});
+            w.machine.OnClipboardUpdate();
+            break;
+        case Input::Tick:
+            w.clipboard.CopyBitmap({'B', 'M', 2, 2});
+            w.machine.OnTimerTick();
+            break;
+        case Input::Capture: w.machine.OnCaptureAsked(); break;
+        case Input::Close: EXPECT_FALSE(w.machine.OnCloseAsked()) << "the window closed under the save"; break;
+        case Input::Box:
+            w.prompts.onNotice = [&] {
+                w.work.CompleteNow();  // the stage's job completes while the box is open
+                EXPECT_TRUE(w.work.queue.empty()) << "the next stage ran under the box";
+                EXPECT_EQ(w.machine.stage(), c.stage);
+            };
+            w.machine.prompts().ShowNotice(u"another box", u"t");
+            w.prompts.onNotice = nullptr;
+            break;
+        }
+    };
+    w.clipboard.CopyBitmap({'B', 'M', 1, 1});
+    w.machine.OnClipboardUpdate();
+    w.Settle();
+    ASSERT_TRUE(arrived);
+
+    const std::u16string write1 = u"write D:\\shots\\2022111123.png", put1 = u"put D:\\shots\\2022111123.png";
+    const std::u16string write2 = u"write D:\\shots\\2022111123_2.png", put2 = u"put D:\\shots\\2022111123_2.png";
+    // The first picture's path is not put over a newer copy.
+    const std::map<Input, Log> afterTheInput = {{Input::Change, {write1, write2, put2}},
+                                                {Input::Tick, {write1, write2, put2}},
+                                                {Input::Capture, {write1, put1, u"overlay", write2, put2}},
+                                                {Input::Close, {write1, put1, u"close"}},
+                                                {Input::Box, {write1, put1}}};
+    Log expected = afterTheInput.at(c.input);
+    // The file has its name once its rename ran: before an input that came after that job.
+    expected.insert(expected.begin() + (c.stage == Stage::RenameAndPut ? 1 : 0), u"input");
+    Log seen = w.log;
+    std::erase_if(seen, [](const std::u16string& e) {
+        return e.rfind(u"put", 0) != 0 && e.rfind(u"write", 0) != 0 && e != u"input" && e != u"overlay" && e != u"close";
+    });
+    EXPECT_EQ(seen, expected);
+    EXPECT_LE(w.prompts.mostOpen, 1);
+    EXPECT_FALSE(w.machine.Saving() || w.machine.Held());
+}
+
+std::vector<StageCase> StageCases() {
+    std::vector<StageCase> cases;
+    for (Stage stage : {Stage::CopyOut, Stage::Look, Stage::EncodeAndWrite, Stage::RenameAndPut})
+        for (Input input : {Input::Change, Input::Tick, Input::Capture, Input::Close, Input::Box}) cases.push_back({stage, input});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, InputDuringAStage, testing::ValuesIn(StageCases()), StageCaseName);
+
+// A close asked for while no save runs closes at once; under a box, once it is closed.
+TEST(SaveMachine, ACloseUnderABoxFollowsTheBox) {
+    fakes::World w;
+    int closes = 0;
+    w.machine.SetClose([&] { ++closes; });
+    EXPECT_TRUE(w.machine.OnCloseAsked());
+    w.prompts.onNotice = [&] { EXPECT_FALSE(w.machine.OnCloseAsked()); };
+    w.machine.OnDetectionButton();  // its notice is the box
+    EXPECT_EQ(closes, 1);
+}
+
+}  // namespace

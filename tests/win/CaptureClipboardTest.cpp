@@ -23,13 +23,13 @@ using namespace capture_test;
 ImageBytes ReadAsPng(Win32CaptureClipboard clipboard) {
     ImageBytes png;
     std::uint32_t sequence = 0;
-    clipboard.ReadBitmap(sequence, [&](const Picture& picture) { EncodePng(picture, png); });
+    ReadBitmap(clipboard, sequence, [&](const Picture& picture) { EncodePng(picture, png); });
     return png;
 }
 
 bool HasBitmap(Win32CaptureClipboard clipboard) {
     std::uint32_t sequence = 0;
-    return clipboard.ReadBitmap(sequence, [](const Picture&) {}) == ClipboardRead::Picture;
+    return ReadBitmap(clipboard, sequence, [](const Picture&) {}) == ClipboardRead::Picture;
 }
 
 struct LayoutCase {
@@ -117,7 +117,8 @@ TEST(CaptureClipboard, PictureIsUsedAfterTheClipboardIsClosedAgain) {
     bool used = false;
     std::uint32_t sequence = 0;
     ImageBytes png;
-    const ClipboardRead read = Win32CaptureClipboard(window.get()).ReadBitmap(sequence, [&](const Picture& picture) {
+    Win32CaptureClipboard clipboard(window.get());
+    const ClipboardRead read = ReadBitmap(clipboard, sequence, [&](const Picture& picture) {
         used = true;
         EXPECT_EQ(GetOpenClipboardWindow(), nullptr) << "still held while the picture is used";
         ASSERT_TRUE(OpenClipboard(other.get())) << "another program cannot open the clipboard";
@@ -224,9 +225,9 @@ TEST(CaptureClipboard, ChangeCounterNamesTheContentAndGuardsThePath) {
     bitmap.release();
 
     std::uint32_t read = 0;
-    ASSERT_EQ(clipboard.ReadBitmap(read, [](const Picture&) {}), ClipboardRead::Picture);
+    ASSERT_EQ(ReadBitmap(clipboard, read, [](const Picture&) {}), ClipboardRead::Picture);
     EXPECT_EQ(read, clipboard.SequenceNumber());
-    ASSERT_EQ(clipboard.ReadBitmap(read, [](const Picture&) {}), ClipboardRead::Picture);
+    ASSERT_EQ(ReadBitmap(clipboard, read, [](const Picture&) {}), ClipboardRead::Picture);
     EXPECT_EQ(read, clipboard.SequenceNumber()) << "a second read sees the same content";
 
     ASSERT_TRUE(PutTextOnClipboard(other.get(), "newer"));
@@ -340,7 +341,7 @@ TEST(CaptureClipboard, PathAndPictureKeepThePixelsAndAddTheFileAndTheMark) {
 
     std::uint32_t sequence = 0;
     bool read = false;
-    EXPECT_EQ(clipboard.ReadBitmap(sequence, [&](const Picture&) { read = true; }), ClipboardRead::LeftAlone)
+    EXPECT_EQ(ReadBitmap(clipboard, sequence, [&](const Picture&) { read = true; }), ClipboardRead::LeftAlone)
         << "the program's own put is never saved again";
     EXPECT_FALSE(read);
     EXPECT_EQ(sequence, *written);
@@ -381,8 +382,8 @@ TEST_P(ContentMarksTest, PrivateContentsAreLeftAloneUnread) {
     MessageOnlyWindow mainWindow;
     std::uint32_t sequence = 0;
     bool read = false;
-    EXPECT_EQ(Win32CaptureClipboard(mainWindow.get()).ReadBitmap(sequence, [&](const Picture&) { read = true; }),
-              c.outcome);
+    Win32CaptureClipboard clipboard(mainWindow.get());
+    EXPECT_EQ(ReadBitmap(clipboard, sequence, [&](const Picture&) { read = true; }), c.outcome);
     EXPECT_EQ(read, c.outcome == ClipboardRead::Picture);
     EXPECT_EQ(sequence, GetClipboardSequenceNumber());
 }
