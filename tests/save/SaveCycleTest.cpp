@@ -262,3 +262,56 @@ TEST(SaveCycle, PathThatCannotBePutStillCountsAndTheBitmapIsNotSavedAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every save ends with one line of the program's log, the content's number first: what was
+// decided, why, the file and how long it took.
+TEST(SaveStages, EachSaveWritesOneLineSayingWhatCameOfIt) {
+    const struct {
+        const char* name;
+        std::function<void(fakes::World&)> setUp;
+        std::u16string line;
+    } cases[] = {
+        {"Saved", [](fakes::World& w) { w.work.during = [&w](int) { w.clock.steadyMs += 10; }; },
+         u"#1 saved D:\\shots\\2022111123.png in 40 ms"},
+        {"SavedButANewerCopyStays",
+         [](fakes::World& w) { w.clipboard.afterRead = [&w] { w.clipboard.CopyText(u"newer"); }; },
+         u"#1 saved D:\\shots\\2022111123.png in 0 ms; the path was not put, something newer was copied"},
+        {"NoPicture", [](fakes::World& w) { w.clipboard.CopyText(u"text"); }, u"#2 no picture"},
+        {"Private", [](fakes::World& w) { w.clipboard.CopyBitmap({'B', 'M', 1, 1}, {true, false}); },
+         u"#2 left alone: a private content, or a saved path put back by a copy of yingxia"},
+        {"FolderDeclined", [](fakes::World& w) { w.options.folderText = u"D:\\new"; },
+         u"#1 not saved: the folder D:\\new is missing and was not to be made"},
+        {"TooLarge", [](fakes::World& w) { w.encoder.result = EncodeResult::kTooLarge; },
+         u"#1 not saved: 2 x 1 is too large for png"},
+        {"EncoderFailed", [](fakes::World& w) { w.encoder.result = EncodeResult::kFailed; },
+         u"#1 not saved: the png encoder failed"},
+        {"Unreadable", [](fakes::World& w) { w.clipboard.readable = false; }, u"#1 not saved: the bitmap cannot be read"},
+        {"WriteFailed",
+         [](fakes::World& w) {
+             w.files.writeSucceeds = false;
+             w.files.writeFailure = {112, u"磁盘空间不足。"};
+         },
+         u"#1 not saved: writing D:\\shots\\2022111123.png failed: 磁盘空间不足。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes::World w;
+        c.setUp(w);
+        w.SaveOnce();
+        EXPECT_EQ(w.programLog.lines, std::vector<std::u16string>{c.line});
+    }
+}
+
+// With no memory for a copy the bitmap is used in place: looked at and encoded while the
+// clipboard is open, its preview shown and its boxes coming only after it is closed.
+TEST(SaveStages, ABitmapWithNoRoomForACopyIsSavedInPlace) {
+    fakes::World w;
+    w.clipboard.noRoom = true;
+    EXPECT_TRUE(w.SaveOnce());
+    EXPECT_EQ(w.log, (Log{u"clipboard opened", u"encode png", u"clipboard closed", u"preview 2x1",
+                          u"write D:\\shots\\2022111123.png", u"caption 映匣 V 1.0 第 [ 1 ] 个.", u"put D:\\shots\\2022111123.png"}));
+}
+
+}  // namespace
