@@ -35,6 +35,8 @@ struct StateCase {
     bool checked;
 };
 
+void PrintTo(const StateCase& c, std::ostream* os) { *os << c.name; }
+
 class TrayMenuStateTest : public testing::TestWithParam<StateCase> {};
 
 TEST_P(TrayMenuStateTest, ItemFollowsTheState) {
@@ -66,12 +68,14 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"OtherKey", With([](TrayState& s) { s.hotkey = Hotkey{kModShift, 0x7B}; }), TrayCommand::HotkeySettings, u"截图热键: Shift+F12 (&H)…", true, false},
         StateCase{"NoKey", With([](TrayState& s) { s.hotkey.reset(); }), TrayCommand::HotkeySettings, u"截图热键: 无 (&H)…", true, false},
         StateCase{"KeyTaken", With([](TrayState& s) { s.hotkeyTaken = true; }), TrayCommand::HotkeySettings, u"截图热键: Ctrl+Alt+X (被占用) (&H)…", true, false},
+        StateCase{"KeyTakenThenNone", With([](TrayState& s) { s.hotkeyTaken = true; s.hotkey.reset(); }), TrayCommand::HotkeySettings, u"截图热键: 无 (&H)…", true, false},
         StateCase{"BusyCapture", With([](TrayState& s) { s.busy = true; }), TrayCommand::Capture, u"截图(&C)", false, false},
         StateCase{"BusyDetection", With([](TrayState& s) { s.busy = true; }), TrayCommand::Detection, u"开始检测(&D)", false, false},
         StateCase{"BusyFolder", With([](TrayState& s) { s.busy = true; }), TrayCommand::OpenFolder, u"打开保存目录(&F)", false, false},
         StateCase{"BusyKeyDialog", With([](TrayState& s) { s.busy = true; }), TrayCommand::HotkeySettings, u"截图热键: Ctrl+Alt+X (&H)…", false, false},
         StateCase{"BusyExit", With([](TrayState& s) { s.busy = true; }), TrayCommand::Exit, u"退出(&X)", false, false},
-        StateCase{"BusyAutostartStays", With([](TrayState& s) { s.busy = true; s.autostartHere = true; }), TrayCommand::Autostart, u"开机启动(&A)", true, true}),
+        StateCase{"BusyAutostartStays", With([](TrayState& s) { s.busy = true; s.autostartHere = true; }), TrayCommand::Autostart, u"开机启动(&A)", true, true},
+        StateCase{"BusyKeepPictureStays", With([](TrayState& s) { s.busy = true; s.keepPicture = true; }), TrayCommand::KeepPicture, u"剪贴板保留图片(&K)", true, true}),
     [](const testing::TestParamInfo<StateCase>& info) { return info.param.name; });
 
 TEST(TrayTooltip, FollowsDetectionTheCountAndALongSave) {

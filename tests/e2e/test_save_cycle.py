@@ -239,6 +239,9 @@ def test_a_picture_too_wide_for_jpeg_is_refused_with_its_size(h):
         assert os.listdir(folder) == []
         app.close()
         app.wait_exit()
+        # The refused picture stays on the clipboard: the next start would poll it before the
+        # next one is put, on a slow machine.
+        h.driver.ok("puttext", b"between the pictures".hex())
 
 
 def test_notice_confirms_each_save_titled_with_the_folder_as_typed(h):

@@ -56,6 +56,23 @@ Bytes ScreenRows(int width, int height) {
     return out;
 }
 
+// One block whose literal/length tree is deeper than the 15 bits a code may have: the end of
+// block (once) and twelve rare bytes counted 1, 2, 3, 5, ... 233 are Fibonacci frequencies, the
+// deepest tree there is; beside them 64 bytes 240 times each, shuffled, which repeat too seldom
+// for matches to change the counts and shrink too well for the block to be stored.
+Bytes SkewedLiterals() {
+    Bytes out;
+    for (std::uint32_t k = 0, a = 1, b = 2; k < 12; ++k) {
+        out.insert(out.end(), a, std::uint8_t(0xC0 + k));
+        const std::uint32_t next = a + b;
+        a = b, b = next;
+    }
+    for (int value = 0; value < 64; ++value) out.insert(out.end(), 240, std::uint8_t(value));
+    Generator random{11};
+    for (std::size_t i = out.size() - 1; i > 0; --i) std::swap(out[i], out[random.Next() % (i + 1)]);
+    return out;
+}
+
 Bytes Inflate(const Bytes& stream, std::size_t expected) {
     Bytes out(expected + 1);
     uLongf size = uLongf(out.size());
@@ -126,7 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
                        b.insert(b.end(), block.begin(), block.end());
                        return b;
                    },
-                   0, 0}),
+                   0, 0},
+        // Codes the tree would make 16 bits and longer are cut to the 15 the format allows.
+        StreamCase{"LiteralsPastFifteenBits", SkewedLiterals, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Noise cannot shrink: it is stored, a few bytes per 64 KB over its size.
