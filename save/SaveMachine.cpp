@@ -85,9 +85,9 @@ void SaveMachine::SaveEnded() {
 // The overlay's own copy of the region is announced while it is open: it waits, and the
 // capture's save comes first.
 void SaveMachine::RunCapture() {
-    capturing_ = true;
+    overlayOpen_ = true;
     const bool taken = capture_ && capture_();
-    capturing_ = false;
+    overlayOpen_ = false;
     if (taken && StartSave(Trigger::Capture)) return;
     TakeUpWaiting();
 }

@@ -68,7 +68,7 @@ public:
     [[nodiscard]] ModalScope Modal() { return ModalScope(*this); }
 
     // A box of ours or the overlay is open: what would open another waits.
-    bool Held() const { return boxes_ > 0 || capturing_; }
+    bool Held() const { return boxes_ > 0 || overlayOpen_; }
     bool Saving() const { return running_.has_value(); }
     SaveStages::Stage stage() const { return stages_.stage(); }
 
@@ -122,7 +122,7 @@ private:
     // What holds the next step back, and what waits for it: the whole of the program's guard state.
     std::optional<Trigger> running_;      // a save runs, started by this
     int boxes_ = 0;                       // boxes and dialogs of ours open, one on top of another
-    bool capturing_ = false;              // the overlay is open
+    bool overlayOpen_ = false;              // the overlay is open
     bool changeWaiting_ = false;          // a change or a tick came meanwhile
     bool captureWaiting_ = false;         // a capture was asked for during a save
     bool closeWaiting_ = false;           // a close was asked for during a save or under a box

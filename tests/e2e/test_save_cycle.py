@@ -47,6 +47,22 @@ def put_bitmap(h, pixels):
     h.driver.ok("putbitmap", windows_path(path).encode().hex())
 
 
+def log_line(app, pattern):
+    """The first line of the program's yingxia.log (written on a thread of its own, so waited
+    for) that matches the pattern after its time, or None when none came."""
+    path = os.path.join(app.dir, "yingxia.log")
+
+    def find():
+        if not os.path.exists(path):
+            return None
+        with open(path, encoding="utf-8") as f:
+            for line in f.read().splitlines():
+                if re.fullmatch(r"\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} " + pattern, line):
+                    return line
+        return None
+    return wait_until(find)
+
+
 def clipboard_text(h):
     answer = h.driver("gettext")
     return unhex(answer.split()[1]) if answer.startswith("ok") else None
@@ -200,6 +216,9 @@ def test_unwritable_folder_shows_the_write_failure_and_keeps_the_bitmap(h):
     app.answer(box, IDOK)
     assert "2" in h.driver.ok("formats") or "8" in h.driver.ok("formats"), "the bitmap stays on the clipboard"
     assert app.caption() == gbk("映匣 V 1.0")
+    # The log says why, with the system's words, that a user can send.
+    assert log_line(app, r"#\d+ not saved: writing .*\\" + re.escape(match.group(1)) + " failed: " +
+                    re.escape(words.decode("gbk"))), "no log line for the failed write"
 
 
 def test_undecodable_clipboard_data_shows_the_conversion_failure_once(h):
@@ -277,6 +296,8 @@ def test_a_name_taken_by_an_earlier_file_gets_a_number_and_nothing_is_overwritte
         with open(os.path.join(folder, earlier), "rb") as f:
             assert f.read() == b"earlier screenshot"
     assert app.caption() == gbk("映匣 V 1.0 第 [ 1 ] 个.")
+    assert log_line(app, "start: .*"), "the log starts with the program"
+    assert log_line(app, r"#\d+ saved " + re.escape(windows_path(os.path.join(folder, name))) + r" in \d+ ms")
 
 
 def test_switching_detection_off_stops_saving_and_text_clears_the_preview(h):

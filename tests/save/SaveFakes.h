@@ -251,13 +251,13 @@ public:
 private:
     std::u16string Held() const { return clipboard_ && clipboard_->held ? u" while the clipboard is held" : u""; }
     void WhileOpen(const std::function<void()>& whileThisOne) {
-        mostOpen = std::max(mostOpen, ++open_);
+        mostOpen = std::max(mostOpen, ++openBoxes_);
         // A copy: what runs may replace the hook it came from.
         if (const std::function<void()> run = whileThisOne) run();
         if (onBox) std::exchange(onBox, nullptr)();
-        --open_;
+        --openBoxes_;
     }
-    int open_ = 0;
+    int openBoxes_ = 0;
     Log& log_;
     const Clipboard* clipboard_;
 };
