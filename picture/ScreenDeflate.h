@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "picture/ByteSink.h"
@@ -39,7 +40,12 @@ public:
     ScreenDeflate(const ScreenDeflate&) = delete;
     ScreenDeflate& operator=(const ScreenDeflate&) = delete;
 
-    void Write(const std::uint8_t* data, std::size_t size);
+    // How written bytes are coded: searched for matches, or (photos filtered for them, where
+    // matches are rare and short) as literals alone, in blocks of their own whose Huffman code
+    // fits them, at close to the speed of a table look-up per byte. Either may follow the other;
+    // bytes of both are history for later matches.
+    enum class Coding { kMatches, kLiterals };
+    void Write(const std::uint8_t* data, std::size_t size, Coding coding = Coding::kMatches);
     // Ends the stream: last block, Adler-32 (a piece: see DeflatePiece). Nothing may be written
     // after it.
     void Finish();
@@ -57,6 +63,8 @@ private:
     void Compress(bool final);
     void Slide();
     void EmitBlock(bool final);
+    void EmitLiteralBlock(bool final);
+    void EndLiterals();
 
     ByteSink& sink_;
     std::size_t pixelDistance_;
@@ -81,6 +89,8 @@ private:
     bool finished_ = false;
     bool piece_ = true;      // no Adler-32 at the end
     bool lastPiece_ = true;  // the stream's last block is in this piece
+    Coding coding_ = Coding::kMatches;  // of the bytes from blockStart_ on
+    std::vector<std::pair<std::size_t, std::size_t>> runs_;  // a literal block's runs of zeros
 };
 
 // Huffman code lengths of at most maxBits (count at most 286 symbols) for the symbols'
