@@ -133,24 +133,19 @@ public:
         const std::size_t noneCost = 70 * std::size_t(fresh.pixels) * std::size_t(bpp_);
         if (noneCost <= 3 * length_) return Unfiltered(current);  // below what a filter costs at best
         const std::size_t subCost = SubCost(current, length_, bpp_);
-        // A photo: two fifths of the groups of four pixels or more hold a new one, and Paeth
-        // predicts the row better than Sub and at half the cost of the new pixels. Text has new
-        // pixels in as many groups, but its edges cost Paeth as much as they cost unfiltered.
+        // A photo: two fifths of the groups of four pixels or more hold a new one, and Paeth or
+        // Sub predict the row at half the cost of the new pixels. Text has new pixels in as many
+        // groups, but its edges cost a filter as much as they cost unfiltered.
         if (4 * std::size_t(fresh.groups) * 5 >= std::size_t(picture_.width) * 2) {
             std::uint8_t* paeth = work_.get() + length_ + 1;
             paeth[0] = 4;
             PaethRow(current, abovePacked, length_, bpp_, paeth + 1);
             const std::size_t paethCost = ResidualCost(paeth + 1, length_);
-            if (paethCost < subCost && 2 * paethCost < noneCost && !Repeats(paeth + 1)) return {paeth, Coding::kLiterals};
+            const std::uint8_t* best = paethCost < subCost ? paeth : Sub(current);
+            if (2 * std::min(paethCost, subCost) < noneCost && !Repeats(best + 1)) return {best, Coding::kLiterals};
         }
         if (subCost >= noneCost) return Unfiltered(current);
-        std::uint8_t* sub = work_.get();
-        sub[0] = 1;
-        const std::size_t bpp = std::min(std::size_t(bpp_), length_);
-        std::memcpy(sub + 1, current, bpp);
-        // A loop of its own, which the compiler turns into vector code.
-        for (std::size_t i = bpp; i < length_; ++i) sub[i + 1] = std::uint8_t(current[i] - current[i - bpp]);
-        return {sub, Coding::kMatches};
+        return {Sub(current), Coding::kMatches};
     }
 
 private:
@@ -170,6 +165,17 @@ private:
         }
         // A photo's small differences repeat at a tenth of the samples, a pattern's at half.
         return 4 * repeats > samples;
+    }
+
+    // The row filtered as Sub, after its filter byte.
+    const std::uint8_t* Sub(const std::uint8_t* current) {
+        std::uint8_t* sub = work_.get();
+        sub[0] = 1;
+        const std::size_t bpp = std::min(std::size_t(bpp_), length_);
+        std::memcpy(sub + 1, current, bpp);
+        // A loop of its own, which the compiler turns into vector code.
+        for (std::size_t i = bpp; i < length_; ++i) sub[i + 1] = std::uint8_t(current[i] - current[i - bpp]);
+        return sub;
     }
 
     // The row as saved, after its filter byte.
@@ -224,6 +230,17 @@ bool CompressBand(const Picture& picture, bool alpha, int first, int end, bool l
 }
 
 }  // namespace
+
+std::vector<PngRowPath> PngRowPaths(const Picture& picture) {
+    std::vector<PngRowPath> paths;
+    if (!picture.HasPixels() || picture.width <= 0 || picture.height <= 0) return paths;
+    RowFilter rows(picture, HasRealAlpha(picture));
+    for (int y = 0; y < picture.height; ++y) {
+        const FilteredRow row = rows.Row(y);
+        paths.push_back({row.bytes[0], row.coding == ScreenDeflate::Coding::kLiterals});
+    }
+    return paths;
+}
 
 int PngBandRows(int width, bool alpha) {
     const std::uint64_t rowBytes = std::uint64_t(width) * (alpha ? 4 : 3) + 1;

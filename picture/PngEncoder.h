@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <vector>
 
 #include "picture/ByteSink.h"
 #include "picture/EncodeResult.h"
@@ -19,3 +20,12 @@ EncodeResult EncodePng(const Picture& picture, ImageBytes& out, int threads = 0,
 
 // Rows in one band of a picture of this width (the last band may have fewer).
 int PngBandRows(int width, bool alpha);
+
+// How the encoder takes each row of a picture: the row's PNG filter (0 None, 1 Sub, 4 Paeth) and
+// whether it is coded as a photo's, as literals alone. What the tests check the choice by.
+struct PngRowPath {
+    int filter = 0;
+    bool photo = false;
+    bool operator==(const PngRowPath&) const = default;
+};
+std::vector<PngRowPath> PngRowPaths(const Picture& picture);

@@ -31,6 +31,8 @@ constexpr int kBucket = 8;  // the last places of each 4-byte hash: text repeats
 constexpr int kLongHashBits = 16;
 // Bytes of one block coded as literals alone: its tables cost about a hundred bytes.
 constexpr std::size_t kLiteralBlock = 128 * 1024;
+// The longest code in such a block: four literals go out together.
+constexpr int kLiteralCodeBits = 14;
 // Zeros in a row in such a block that are coded as a match: flat colour, filtered.
 constexpr std::size_t kZeroRun = 16;
 constexpr std::size_t kOutputBuffer = 64 * 1024;
@@ -323,8 +325,9 @@ struct ScreenDeflate::Block {
         bits = word;
         bitCount = count;
     }
-    // Bytes as literals, each by its entry in `table` (code | length << 16, at most 15 bits): one
-    // store of eight bytes each, as in PutSymbols.
+    // Bytes as literals, each by its entry in `table` (code | length << 16, at most 14 bits):
+    // four codes joined without waiting on each other, then one store of eight bytes, as in
+    // PutSymbols.
     void PutLiterals(const std::uint8_t* data, std::size_t size, const std::uint32_t* table) {
         for (; bitCount >= 8; bits >>= 8, bitCount -= 8) Byte(std::uint8_t(bits));
         const std::size_t room = size * 2 + 8;
@@ -333,7 +336,20 @@ struct ScreenDeflate::Block {
         std::uint8_t* at = out.get() + used;
         std::uint64_t word = bits;
         int count = bitCount;
-        for (std::size_t i = 0; i < size; ++i) {
+        std::size_t i = 0;
+        for (; i + 4 <= size; i += 4) {
+            const std::uint32_t e0 = table[data[i]], e1 = table[data[i + 1]], e2 = table[data[i + 2]], e3 = table[data[i + 3]];
+            const int l0 = int(e0 >> 16), l01 = l0 + int(e1 >> 16), l012 = l01 + int(e2 >> 16);
+            const std::uint64_t four = std::uint64_t(e0 & 0xFFFF) | std::uint64_t(e1 & 0xFFFF) << l0 |
+                                       std::uint64_t(e2 & 0xFFFF) << l01 | std::uint64_t(e3 & 0xFFFF) << l012;
+            word |= four << count;  // at most 7 + 56 bits
+            count += l012 + int(e3 >> 16);
+            std::memcpy(at, &word, 8);
+            at += count >> 3;
+            word >>= count & ~7;
+            count &= 7;
+        }
+        for (; i < size; ++i) {
             const std::uint32_t entry = table[data[i]];
             word |= std::uint64_t(entry & 0xFFFF) << count;
             count += int(entry >> 16);
@@ -386,25 +402,32 @@ ScreenDeflate::ScreenDeflate(ByteSink& sink, int pixelBytes, std::size_t rowByte
       pixelDistance_(pixelBytes > 0 && std::size_t(pixelBytes) <= kWindow ? std::size_t(pixelBytes) : 0),
       rowDistance_(rowBytes <= kWindow ? rowBytes : 0),
       window_(kWindow + kBlockInput + kLookahead + 32),  // a search reads 32 bytes past the last
-      shortHash_(std::size_t(kBucket) << kShortHashBits, kNowhere),
-      longHash_(std::size_t(1) << kLongHashBits, kNowhere),
-      shortNext_(std::size_t(1) << kShortHashBits, 0),
       block_(std::make_unique<Block>(sink)),
       lastPiece_(piece.last) {
     if (piece.first) {
         block_->Put(0x78, 8);  // deflate, 32 KB window
         block_->Put(0x01, 8);  // no dictionary; the check bits make 0x7801 a multiple of 31
     }
-    // The dictionary is history: every place in it is hashed as if it had been compressed.
     const std::size_t size = std::min(piece.dictionarySize, kWindow);
     if (size == 0) return;
     std::memcpy(window_.data(), piece.dictionary + piece.dictionarySize - size, size);
+    filled_ = next_ = blockStart_ = dictionary_ = size;
+}
+
+// The match tables, made when the first bytes are searched: a piece of photo rows never needs
+// them. The dictionary is history: every place in it is hashed as if it had been compressed, as
+// long as it is still in the window.
+void ScreenDeflate::PrepareMatches() {
+    if (!shortHash_.empty()) return;
+    shortHash_.assign(std::size_t(kBucket) << kShortHashBits, kNowhere);
+    longHash_.assign(std::size_t(1) << kLongHashBits, kNowhere);
+    shortNext_.assign(std::size_t(1) << kShortHashBits, 0);
+    if (slid_ > 0) return;
     const std::uint8_t* w = window_.data();
-    for (std::size_t i = 0; i + 8 <= size; ++i) {
+    for (std::size_t i = 0; i + 8 <= dictionary_; ++i) {
         longHash_[LongHash(w + i)] = Place(i);
         InsertShort(ShortHash(w + i), i);
     }
-    filled_ = next_ = blockStart_ = size;
 }
 
 ScreenDeflate::~ScreenDeflate() = default;
@@ -537,6 +560,7 @@ void ScreenDeflate::Compress(bool final) {
     const std::size_t limit = final ? end : (end > kLookahead ? end - kLookahead : 0);
     Block& b = *block_;
     std::size_t i = next_;
+    if (i < limit) PrepareMatches();
     while (i < limit) {
         if (i + 8 > end) {  // the last bytes of the stream: too few to hash
             b.Literal(w[i++]);
@@ -742,7 +766,7 @@ void ScreenDeflate::EmitLiteralBlock(bool final) {
     distFreq[0] = runMatches;
 
     std::uint8_t litLenLengths[kLitLenSymbols], distLengths[kDistSymbols] = {};
-    HuffmanCodeLengths(litLenFreq, kLitLenSymbols, 15, litLenLengths);
+    HuffmanCodeLengths(litLenFreq, kLitLenSymbols, kLiteralCodeBits, litLenLengths);
     HuffmanCodeLengths(distFreq, kDistSymbols, 15, distLengths);  // two codes at least: every decoder takes them
     const DynamicHeader header(litLenLengths, distLengths);
     std::uint64_t dynamicBits = header.bits;

@@ -64,6 +64,7 @@ private:
     void Slide();
     void EmitBlock(bool final);
     void EmitLiteralBlock(bool final);
+    void PrepareMatches();
     void EndLiterals();
 
     ByteSink& sink_;
@@ -74,6 +75,7 @@ private:
     std::size_t next_ = 0;              // first byte not yet turned into symbols
     std::size_t blockStart_ = 0;        // first byte of the block being gathered
     std::size_t sinceMatch_ = 0;        // bytes since the last match: the search thins out
+    std::size_t dictionary_ = 0;        // bytes of the piece's dictionary at the window's start
     // The tables hold places counted from where they were last renumbered (window index +
     // slid_), so the window slides without touching them.
     static constexpr std::int32_t kNowhere = INT32_MIN;

@@ -3,7 +3,9 @@
 // 6), and megapixels a second, per file, per class and in total. Encoding only, in memory, the
 // best of several rounds taken in turn; every file every encoder makes is decoded by libpng and
 // compared with the source pixels first.
-//   bench_corpus [--rounds N] [--old ENCODER.so] [--quick] [FOLDER]
+//   bench_corpus [--rounds N] [--old ENCODER.so] [--quick] [--time-own] [FOLDER]
+// --quick leaves out libpng 1 and 9 and libspng; --time-own times only the program's encoders
+// (the others' bytes are still given).
 // --old loads an earlier build of the encoder (bench/corpus/old-encoder.sh makes one) and runs it
 // in the same rounds, so the two are compared under the same load.
 #include <dlfcn.h>
@@ -121,12 +123,14 @@ void PrintRow(const char* label, const Totals& t, const std::vector<Encoder>& en
 int main(int argc, char** argv) {
     int rounds = 5;
     bool quick = false;  // libpng 6 alone of the others, the yardstick
+    bool timeOwn = false;  // the others' bytes only, not their time
     std::string folder = YX_CORPUS_DIR, oldLibrary;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--rounds" && i + 1 < argc) rounds = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--old" && i + 1 < argc) oldLibrary = argv[++i];
         else if (arg == "--quick") quick = true;
+        else if (arg == "--time-own") timeOwn = true;
         else folder = arg;
     }
 
@@ -199,6 +203,7 @@ int main(int argc, char** argv) {
     for (int r = 0; r < rounds; ++r)
         for (std::size_t f = 0; f < shots.size(); ++f)
             for (std::size_t e = 0; e < encoders.size(); ++e) {
+                if (timeOwn && encoders[e].name.rfind("lib", 0) == 0) continue;
                 auto run = [&] { return encoders[e].run(shots[f]).size(); };
                 TimeOnce(run, best[f][e]);
             }

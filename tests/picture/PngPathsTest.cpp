@@ -1,5 +1,5 @@
-// The PNG encoder's two ways with a row: a photo's row filtered as Paeth and coded as literals,
-// every other row unfiltered or Sub and searched for matches. Which rows take which, that
+// The PNG encoder's two ways with a row: a photo's row filtered (Paeth or Sub) and coded as
+// literals, every other row unfiltered or Sub and searched for matches. Which rows take which, that
 // pictures mixing both decode exactly on any number of threads, and bands of the real
 // screenshots of bench/corpus/ decoded back to their pixels.
 #include <gtest/gtest.h>
@@ -99,6 +99,16 @@ std::vector<int> RowFilters(const ImageBytes& png, int width, int height) {
     return filters;
 }
 
+// Each row's path, and the filter it names the one the file has.
+std::vector<PngRowPath> Paths(const Pixels& pixels, const ImageBytes& png) {
+    const std::vector<PngRowPath> paths = PngRowPaths(pixels.AsPicture());
+    const std::vector<int> filters = RowFilters(png, pixels.width, pixels.height);
+    EXPECT_EQ(paths.size(), filters.size());
+    for (std::size_t y = 0; y < std::min(paths.size(), filters.size()); ++y)
+        EXPECT_EQ(paths[y].filter, filters[y]) << "row " << y;
+    return paths;
+}
+
 // The file on one thread, the same file on three, and its pixels exactly the picture's.
 ImageBytes EncodeAndCheck(const Pixels& pixels) {
     ImageBytes one, three;
@@ -119,12 +129,10 @@ ImageBytes EncodeAndCheck(const Pixels& pixels) {
     return one;
 }
 
-constexpr int kPaeth = 4;  // PNG's filter type of the photo path's rows alone
-
 struct DecisionCase {
     std::string name;
     Colour colour;
-    bool photo;  // every row but the top one is coded as a photo's (Paeth, literals)
+    bool photo;  // every row but the top one is coded as a photo's (literals)
 };
 
 void PrintTo(const DecisionCase& c, std::ostream* os) { *os << c.name; }
@@ -133,10 +141,12 @@ class PngRowPaths : public testing::TestWithParam<DecisionCase> {};
 
 TEST_P(PngRowPaths, EachBandTakesItsPath) {
     const Pixels pixels = Make(240, 24, GetParam().colour);
-    const ImageBytes png = EncodeAndCheck(pixels);
-    const std::vector<int> filters = RowFilters(png, pixels.width, pixels.height);
-    ASSERT_EQ(filters.size(), std::size_t(pixels.height));
-    for (int y = 1; y < pixels.height; ++y) EXPECT_EQ(filters[std::size_t(y)] == kPaeth, GetParam().photo) << "row " << y;
+    const std::vector<PngRowPath> paths = Paths(pixels, EncodeAndCheck(pixels));
+    ASSERT_EQ(paths.size(), std::size_t(pixels.height));
+    for (int y = 1; y < pixels.height; ++y) {
+        EXPECT_EQ(paths[std::size_t(y)].photo, GetParam().photo) << "row " << y;
+        if (paths[std::size_t(y)].photo) EXPECT_NE(paths[std::size_t(y)].filter, 0) << "a photo's row is filtered";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -172,13 +182,12 @@ TEST(PngRowPaths, PicturesMixingBothPathsDecodeExactly) {
         const int stretch = y / 130 % 5;
         return stretch == 0 || stretch == 2 ? photo(x, y) : stretch == 1 ? Text(x, y) : stretch == 3 ? 0x204060u : noise(x, y);
     });
-    const ImageBytes png = EncodeAndCheck(pixels);
-    const std::vector<int> filters = RowFilters(png, pixels.width, pixels.height);
-    ASSERT_EQ(filters.size(), std::size_t(pixels.height));
-    int paeth = 0;
-    for (const int filter : filters) paeth += filter == kPaeth;
-    EXPECT_GT(paeth, 400) << "the photo's rows are coded as a photo's";
-    EXPECT_LT(paeth, 800) << "the others are not";
+    const std::vector<PngRowPath> paths = Paths(pixels, EncodeAndCheck(pixels));
+    ASSERT_EQ(paths.size(), std::size_t(pixels.height));
+    int photoRows = 0;
+    for (const PngRowPath& path : paths) photoRows += path.photo;
+    EXPECT_GT(photoRows, 400) << "the photo's rows are coded as a photo's";
+    EXPECT_LT(photoRows, 800) << "the others are not";
 }
 
 #ifdef YX_CORPUS_DIR
