@@ -8,8 +8,8 @@
 #include "picture/Picture.h"
 
 // Encodes a picture as a PNG file: 8-bit RGB, or RGBA when HasRealAlpha (PictureRows.h).
-// Rows stay unfiltered unless the Sub filter looks cheaper (photos, gradients); ScreenDeflate
-// compresses them. Large pictures are compressed in bands of rows on `threads` threads (0: every
+// Rows stay unfiltered unless the Sub filter looks cheaper (gradients); ScreenDeflate
+// compresses them. A photo's rows are filtered as Paeth or Sub and coded as literals alone. Large pictures are compressed in bands of rows on `threads` threads (0: every
 // core); the file is the same for any number of threads. `permille`, when given, follows how far
 // the encode has come (ParallelBands.h).
 // The file goes to `out` as it is made, a chunk of compressed rows at a time; on any outcome but

@@ -15,7 +15,8 @@
 // last place its 8-byte sequence was seen and, when those find little, the last eight places of
 // its 4-byte one (no chain search), then codes every 16K symbols as a block with its own
 // Huffman tables, or stores the block's bytes when that is smaller. Stretches that find no
-// match are searched ever more sparsely, so noise passes at close to copying speed.
+// match are searched ever more sparsely, so noise passes at close to copying speed. Bytes the
+// caller knows to be a photo's are not searched at all (Coding::kLiterals).
 //
 // pixelBytes and rowBytes are the distances of the two repeat candidates (rowBytes includes a
 // PNG row's filter byte); either may be 0 for none. Memory: about 1.2 MB whatever the input.
