@@ -784,7 +784,8 @@ void ScreenDeflate::EmitLiteralBlock(bool final) {
         for (int s = 0; s < 256; ++s) table[s] = std::uint32_t(litLenCodes[s]) | std::uint32_t(litLenLengths[s]) << 16;
         header.Put(b, final);
         std::size_t done = 0;
-        for (const auto& [start, end] : runs_) {
+        for (const auto& run : runs_) {
+            const std::size_t start = run.first, end = run.second;
             b.PutLiterals(data + done, start - done + 1, table);  // up to the run's first zero
             RunMatches(
                 end - start,
