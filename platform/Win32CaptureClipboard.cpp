@@ -152,9 +152,7 @@ ClipboardRead UseInPlace(HWND owner, std::uint32_t& sequence, const std::functio
     sequence = GetClipboardSequenceNumber();
     GlobalLockGuard lock(dib);
     if (!lock.valid()) return ClipboardRead::NoPicture;
-    const std::optional<Picture> picture = ReadPackedDib(static_cast<const std::uint8_t*>(lock.get()), GlobalSize(dib));
-    if (!picture) return ClipboardRead::NoPicture;
-    use(*picture);
+    use(ReadPackedDib(static_cast<const std::uint8_t*>(lock.get()), GlobalSize(dib)).picture);
     return ClipboardRead::Picture;
 }
 
@@ -170,9 +168,9 @@ ClipboardRead Win32CaptureClipboard::ReadBitmap(std::uint32_t& sequence, const s
     else copyOut();
     if (copied.noRoom) return UseInPlace(owner_, sequence, use);
     if (copied.outcome != ClipboardRead::Picture) return copied.outcome;
-    const std::optional<Picture> picture = ReadPackedDib(copied.bytes.get(), copied.size);
-    if (!picture) return ClipboardRead::NoPicture;
-    use(*picture);
+    // A malformed bitmap is handed over too, without pixels: the cycle says once that it cannot
+    // be converted, as for any damaged picture, instead of dropping it without a word.
+    use(ReadPackedDib(copied.bytes.get(), copied.size).picture);
     return ClipboardRead::Picture;
 }
 

@@ -8,7 +8,7 @@
 
 // What one look at the clipboard found.
 enum class ClipboardRead {
-    Picture,    // a bitmap, handed to the reader
+    Picture,    // a bitmap, handed to the reader; one that cannot be read comes without pixels
     NoPicture,  // no bitmap, or the clipboard could not be opened
     // A content that asks clipboard monitors to leave it alone (a password, a private capture),
     // or a saved picture put back by a copy of this program, from any folder. Its picture is
