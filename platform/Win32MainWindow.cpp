@@ -348,7 +348,13 @@ void Win32MainWindow::SetGeometry(Control control, const Area& rect) {
     ApplyGeometry(ControlWindow(control), rect);
 }
 
-void Win32MainWindow::Hide() { ShowWindow(window_, SW_HIDE); }
+// Hidden without handing the activation on (a capture hides it): SW_HIDE gives it to the next
+// window in line, with nothing else of ours shown another program's, the notification area's.
+// Under Wine that one then takes the X keyboard focus, and the overlay's own request, stamped with
+// the time of the click that opened it, is older and refused: the overlay got no keys.
+void Win32MainWindow::Hide() {
+    SetWindowPos(window_, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+}
 
 void Win32MainWindow::Show() { ShowWindow(window_, SW_SHOW); }
 
