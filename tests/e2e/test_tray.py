@@ -304,6 +304,40 @@ def test_a_second_start_from_the_folder_shows_the_first_and_ends(h):
     close_and_read(app)
 
 
+def test_a_second_start_through_a_link_to_the_folder_shows_the_first_and_ends(h):
+    app = h.app().start()
+    h.driver.ok("minimize", app.hwnd)
+    wait_for(lambda: h.driver.ok("iconic", app.hwnd) == ["1"], "the window was not minimised")
+    # A symbolic link to the program's folder, one to a folder above it, and one on drive C: of the
+    # prefix: the same folder by other names, which no spelling rule can tell.
+    link = os.path.join(h.work, "link-to-the-program")
+    above = os.path.join(h.work, "link-above")
+    on_c = os.path.join(os.environ["WINEPREFIX"], "drive_c", os.path.basename(app.dir))
+    os.symlink(app.dir, link)
+    os.symlink(os.path.dirname(app.dir), above)
+    os.symlink(app.dir, on_c)
+    try:
+        for path in (windows_path(os.path.join(link, "yingxia.exe")),
+                     windows_path(os.path.join(above, os.path.basename(app.dir), "yingxia.exe")),
+                     "C:\\" + os.path.basename(app.dir) + "\\yingxia.exe"):
+            second = subprocess.Popen(["wine", path], cwd=h.work)
+            try:
+                assert second.wait(timeout=60) == 0
+            finally:
+                if second.poll() is None:  # a second copy that runs on: not left to the next case
+                    second.kill()
+                    second.wait()
+            wait_for(lambda: h.driver.ok("iconic", app.hwnd) == ["0"] and app.visible(),
+                     f"the first window was not restored by a start from {path}")
+            copies = [word for word in h.driver.ok("toplevels") if unhex(word.split(":")[0]) == b"YxMainWindow"]
+            assert len(copies) == 1, f"a second copy runs after a start from {path}"
+            h.driver.ok("minimize", app.hwnd)
+            wait_for(lambda: h.driver.ok("iconic", app.hwnd) == ["1"], "the window was not minimised")
+    finally:
+        os.remove(on_c)
+    close_and_read(app)
+
+
 def test_notices_as_balloons_instead_of_boxes(h):
     folder = os.path.join(h.work, "balloons")
     os.makedirs(folder)
