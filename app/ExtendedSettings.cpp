@@ -34,7 +34,11 @@ ExtendedSettings ReadExtendedSettings(const ConfigStore& store) {
     if (const std::optional<std::u16string> text = StoredValue(store, kKeyCaptureHotkey)) {
         if (text->find_first_not_of(u" \t") == std::u16string::npos) {
             settings.captureHotkey.reset();
-        } else if (const std::optional<Hotkey> hotkey = ParseHotkey(*text)) {
+        } else if (const std::optional<Hotkey> hotkey = ParseHotkey(*text); !hotkey) {
+            settings.hotkeyRefusal = u"截图热键=" + *text + u" 不是按键";
+        } else if (const std::optional<std::u16string> refusal = CaptureKeyRefusal(*hotkey)) {
+            settings.hotkeyRefusal = *refusal;
+        } else {
             settings.captureHotkey = hotkey;
         }
     }

@@ -8,8 +8,9 @@
 // The settings of the tray, the capture key and the notices: System.ini's section [扩展设置],
 // after "系统配置", so that a file written before reads as it did and its first section keeps
 // its bytes. A key is written only when the user changes that setting.
-//   截图热键=Ctrl+Alt+X     missing: Ctrl+Alt+X; empty: none; a text that names no key is
-//                          ignored (Ctrl+Alt+X) and kept as written
+//   截图热键=Ctrl+Alt+X     missing: Ctrl+Alt+X; empty: none; a text that names no key, or a
+//                          key the capture key cannot be (CaptureKeyRefusal), is ignored
+//                          (Ctrl+Alt+X) and kept as written
 //   最小化到托盘=0|1         default 0
 //   启动时开始检测=0|1       default 0
 //   提示方式=对话框|气泡     default 对话框 (boxes); anything but 气泡 means boxes
@@ -28,6 +29,9 @@ struct ExtendedSettings {
     bool detectOnStart = false;
     bool balloons = false;
     bool keepPicture = false;
+    // Why 截图热键's text was not taken and the default stands in for it, for the log; empty
+    // when it was taken or is not there.
+    std::u16string hotkeyRefusal = {};
     friend bool operator==(const ExtendedSettings&, const ExtendedSettings&) = default;
 };
 

@@ -61,8 +61,15 @@ void TrayHandlers::RegisterHotkey(bool reportTaken) {
     }
     const bool wasTaken = hotkeyTaken_;
     hotkeyTaken_ = !parts_.hotkeys.Register(*extended_.captureHotkey);
+    if (!hotkeyTaken_) return;  // working again is sign enough: no balloon follows the one of the conflict
     // Said once, as a balloon: a start with Windows must never wait on a box.
-    if (hotkeyTaken_ && reportTaken && !wasTaken) parts_.icon.Balloon(u"映匣", HotkeyTakenText(*extended_.captureHotkey));
+    if (reportTaken && !wasTaken) parts_.icon.Balloon(u"映匣", HotkeyTakenText(*extended_.captureHotkey));
+    // The holder may give it back at any time, and nothing tells.
+    parts_.window.RetryHotkeyLater();
+}
+
+void TrayHandlers::OnHotkeyRetry() {
+    if (extended_.captureHotkey && hotkeyTaken_) RegisterHotkey(false);
 }
 
 bool TrayHandlers::Busy() { return parts_.main.Capturing() || !parts_.window.Enabled(); }
@@ -88,7 +95,7 @@ void TrayHandlers::OnIconClicked() { parts_.window.ShowInFront(); }
 
 void TrayHandlers::OnMenuRequested() {
     // A key another program held may be free by now.
-    if (extended_.captureHotkey && hotkeyTaken_) RegisterHotkey(false);
+    OnHotkeyRetry();
     Run(parts_.window.ChooseFromMenu(TrayMenuItems(State())));
 }
 
@@ -158,8 +165,8 @@ void TrayHandlers::ChangeKeySettings() {
     const KeyDialogChoice current{extended_.captureHotkey, extended_.detectOnStart, extended_.balloons};
     const std::optional<KeyDialogChoice> chosen = parts_.window.RunKeyDialog(current);
     if (!chosen) return;
-    // A key without a name here could not be written back: it is refused, the old one stays.
-    if (chosen->hotkey != current.hotkey && (!chosen->hotkey || !HotkeyText(*chosen->hotkey).empty())) {
+    // The dialog keeps a refused key from being chosen; should one come, the old one stays.
+    if (chosen->hotkey != current.hotkey && (!chosen->hotkey || !CaptureKeyRefusal(*chosen->hotkey))) {
         extended_.captureHotkey = chosen->hotkey;
         WriteCaptureHotkey(parts_.settings, extended_.captureHotkey);
         hotkeyTaken_ = false;

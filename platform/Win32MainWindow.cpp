@@ -25,6 +25,8 @@ constexpr const wchar_t* kWindowClass = Win32MainWindow::kClassName;
 constexpr wchar_t kShapeBoxClass[] = L"YxShapeBox";
 constexpr UINT_PTR kPollTimerId = 1;
 constexpr UINT_PTR kIconRetryTimerId = 2;
+constexpr UINT_PTR kHotkeyRetryTimerId = 3;
+constexpr UINT kHotkeyRetryMs = 60000;
 constexpr UINT_PTR kFolderEditSubclassId = 1;
 constexpr UINT kDpiChanged = 0x02E0;  // WM_DPICHANGED, newer than the headers' target system
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
@@ -157,6 +159,10 @@ LRESULT Win32MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
             KillTimer(window_, kIconRetryTimerId);
             tray_->OnIconRetry();
         }
+        if (wParam == kHotkeyRetryTimerId) {
+            KillTimer(window_, kHotkeyRetryTimerId);
+            tray_->OnHotkeyRetry();
+        }
         return 0;
     case WM_CLIPBOARDUPDATE:
         detection_->OnClipboardUpdate();
@@ -189,6 +195,7 @@ LRESULT Win32MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
     case WM_DESTROY:
         KillTimer(window_, kPollTimerId);
         KillTimer(window_, kIconRetryTimerId);
+        KillTimer(window_, kHotkeyRetryTimerId);
         listener_ = ScopedClipboardListener();
         tray_->OnAboutToBeDestroyed();
         handlers_->OnAboutToBeDestroyed();
@@ -379,6 +386,8 @@ void Win32MainWindow::ShowInFront() {
 }
 
 void Win32MainWindow::RetryIconLater() { SetTimer(window_, kIconRetryTimerId, 1000, nullptr); }
+
+void Win32MainWindow::RetryHotkeyLater() { SetTimer(window_, kHotkeyRetryTimerId, kHotkeyRetryMs, nullptr); }
 
 void Win32MainWindow::Close() { PostMessageW(window_, WM_CLOSE, 0, 0); }
 
