@@ -303,10 +303,12 @@ def test_switching_detection_off_stops_saving_and_text_clears_the_preview(h):
     assert not wait_until(lambda: len(os.listdir(folder)) > 1, timeout=1.5), "no save while detection is off"
     assert app.caption() == gbk("映匣 V 1.0 第 [ 1 ] 个."), "the program still answers and counted one save"
     assert clipboard_text(h) is None, "the bitmap stays on the clipboard"
-    # The same bitmap is saved once detection is on again: it was one the program saves.
+    # The same bitmap is saved once detection is on again: it was one the program saves. The
+    # folder is listed before: the save may be done by the time the box's answer returns.
+    known = os.listdir(folder)
     app.click("DetectionButton")
     app.answer(app.message_box(), IDOK)
-    assert len(wait_saved(h, folder, [name for name in os.listdir(folder)])) == 1
+    assert len(wait_saved(h, folder, known)) == 1
     assert app.caption() == gbk("映匣 V 1.0 第 [ 2 ] 个.")
 
 
