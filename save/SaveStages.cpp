@@ -52,8 +52,8 @@ struct SaveStages::Current {
     std::u16string folder;  // the full path the folder text leads to
     PreviewRoom room{};
     std::int64_t startedMs = 0;
-    std::function<void()> ended;
-    std::optional<TakenPicture> taken;  // the last file's picture, which may come back once
+    std::u16string program;  // the file of the program that copied it; empty when unknown
+    std::function<void(SaveStages::Ending)> ended;
     // Copy out
     ClipboardCopy copy;
     bool usedInPlace = false;  // looked at and encoded while the clipboard was open
@@ -79,10 +79,11 @@ SaveStages::~SaveStages() = default;
 
 bool SaveStages::ClipboardChanged() { return ports_.clipboard.SequenceNumber() != lastSeen_; }
 
-bool SaveStages::Start(const SaveOptions& options, std::function<void()> ended) {
+bool SaveStages::Start(const SaveOptions& options, const std::u16string& program, std::function<void(Ending)> ended) {
     if (stage_ != Stage::Idle) return false;
     // Checked before reading: a saved 4K picture left on the clipboard is not read at every poll.
-    if (ports_.clipboard.SequenceNumber() == handled_) return false;
+    const std::uint32_t sequence = ports_.clipboard.SequenceNumber();
+    if (sequence == handled_) return false;
     auto current = std::make_unique<Current>();
     current->options = options;
     // The box may hold an empty or a relative text; the question, the file, the notice and the
@@ -90,12 +91,45 @@ bool SaveStages::Start(const SaveOptions& options, std::function<void()> ended) 
     current->folder = ResolveSaveFolder(options.folderText, folderBases_);
     current->room = ports_.view.RoomForPreview();
     current->startedMs = ports_.clock.SteadyMs();
+    current->program = program;
     current->ended = std::move(ended);
-    current->taken = std::exchange(takenPicture_, std::nullopt);
-    if (current->taken && !ports_.files.Exists(current->taken->path)) current->taken.reset();
+    current->copy.sequence = sequence;
     current_ = std::move(current);
     stage_ = Stage::CopyOut;
+    if (Decided(sequence)) return true;
     ports_.work.Post([this] { CopyOutJob(); }, [this] { Copied(); });
+    return true;
+}
+
+// What needs no read: the content's formats, and the program it came from. A content left alone
+// counts as handled (no second look at the next poll); a content with no bitmap does not, as a
+// text that stays is looked at again.
+bool SaveStages::Decided(std::uint32_t sequence) {
+    Current& c = *current_;
+    const ContentDecision decision = DecideContent(ports_.clipboard.Formats(), c.options.saveDocumentPictures);
+    const std::u16string formats = FormatList(decision.deciding);
+    switch (decision.kind) {
+    case ContentKind::Picture: break;
+    case ContentKind::NoPicture:
+        if (c.options.clearPreview) ports_.view.ClearPreview();
+        End(u"no picture");
+        return true;
+    case ContentKind::Document:
+        handled_ = sequence;
+        End(u"left alone: a document copy (" + formats + u")");
+        return true;
+    case ContentKind::Private:
+        handled_ = sequence;
+        End(u"left alone: private (" + formats + u")");
+        return true;
+    case ContentKind::OwnPut:
+        handled_ = sequence;
+        End(u"left alone: a path put back by a copy of yingxia");
+        return true;
+    }
+    if (!IsExcludedProgram(c.program, c.options.excludedPrograms)) return false;
+    handled_ = sequence;
+    End(u"left alone: copied by an excluded program");
     return true;
 }
 
@@ -112,12 +146,21 @@ void SaveStages::CopyOutJob() {
 void SaveStages::Copied() {
     Current& c = *current_;
     const std::uint32_t sequence = c.copy.sequence;
+    if (c.copy.outcome == ClipboardRead::Refused)
+        return End(u"the clipboard could not be opened (" + Number(c.copy.tries) + u" tries): again once it is quiet",
+                   Ending::TryAgain);
+    // A content that changed while it was read is not what was read: thrown away, and the wait
+    // for a quiet clipboard starts over.
+    if (ports_.clipboard.SequenceNumber() != sequence && !c.usedInPlace) {
+        c.copy.picture.reset();
+        return End(u"changed while it was read: read again once it is quiet", Ending::TryAgain);
+    }
     lastSeen_ = sequence;
     if (c.copy.outcome == ClipboardRead::LeftAlone) {
-        // A private content and the program's own put stay as they are, and count as handled:
-        // no box, no preview, no second look at the next poll.
+        // Marked private in its data (CanIncludeInClipboardHistory = 0): no box, no preview, no
+        // second look at the next poll.
         handled_ = sequence;
-        return End(u"left alone: a private content, or a saved path put back by a copy of yingxia");
+        return End(u"left alone: private (CanIncludeInClipboardHistory = 0)");
     }
     if (c.copy.outcome == ClipboardRead::NoPicture) {
         if (c.options.clearPreview) ports_.view.ClearPreview();
@@ -138,14 +181,14 @@ void SaveStages::LookJob(const Picture& picture) {
 
 void SaveStages::Looked() {
     Current& c = *current_;
-    if (c.taken && c.key == c.taken->key) {
-        // The picture of the last file again under a new counter: the same content, so no box,
-        // no file; the path goes back unless something newer was copied since.
+    if (lastPicture_ && c.key == lastPicture_->key && ports_.files.Exists(lastPicture_->path)) {
+        // The last file's picture again: no box, no file; its path goes back unless something
+        // newer was copied since.
         c.copy.picture.reset();
         handled_ = c.copy.sequence;
-        const std::optional<std::uint32_t> put = Put(c.taken->path, c.copy.sequence);
+        const std::optional<std::uint32_t> put = Put(lastPicture_->path, c.copy.sequence);
         if (put) lastSeen_ = *put;
-        return End(u"the picture of " + c.taken->path + (put ? u" again: its path put back" : u" again"));
+        return End(u"the same picture as " + lastPicture_->path + (put ? u": its path put again" : u""));
     }
     ports_.view.ShowPreview(std::move(c.preview));
     if (c.usedInPlace) return Encoded();
@@ -214,7 +257,7 @@ void SaveStages::Renamed() {
     }
     // Before the notice: the saved content is handled whatever happens while it is open.
     handled_ = c.copy.sequence;
-    takenPicture_ = TakenPicture{c.key, c.fullPath};
+    lastPicture_ = SavedPicture{c.key, c.fullPath};
     ports_.status.Update([&](ProgramStatus& status) {
         ++status.savedCount;
         status.lastSaved = c.fullPath;
@@ -230,11 +273,7 @@ void SaveStages::Renamed() {
 
     // Something copied since the read is newer than the path; a save of its own handles it.
     const std::optional<std::uint32_t> put = Put(c.fullPath, c.copy.sequence);
-    if (put) {
-        lastSeen_ = *put;
-        // Once its path replaced it, the same picture copied again is the user's new copy.
-        takenPicture_.reset();
-    }
+    if (put) lastSeen_ = *put;
     End(u"saved " + c.fullPath + u" in " + Number(ports_.clock.SteadyMs() - c.startedMs) + u" ms" +
         (put ? u"" : u"; the path was not put, something newer was copied"));
 }
@@ -244,12 +283,14 @@ void SaveStages::Refuse(const std::u16string& text, const std::u16string& logLin
     End(logLine);
 }
 
-void SaveStages::End(const std::u16string& logLine) {
-    ports_.log.Write(u"#" + Number(current_->copy.sequence) + u" " + logLine);
+void SaveStages::End(const std::u16string& logLine, Ending how) {
+    const std::u16string& program = current_->program;
+    ports_.log.Write(u"#" + Number(current_->copy.sequence) + u" " + logLine +
+                     (program.empty() ? u"" : u" [" + ProgramFileName(program) + u"]"));
     stage_ = Stage::Idle;
-    const std::function<void()> ended = std::move(current_->ended);
+    const std::function<void(SaveStages::Ending)> ended = std::move(current_->ended);
     current_.reset();
-    if (ended) ended();
+    if (ended) ended(how);
 }
 
 std::optional<std::uint32_t> SaveStages::Put(const std::u16string& path, std::uint32_t expected) {

@@ -276,11 +276,27 @@ TEST(SaveStages, EachSaveWritesOneLineSayingWhatCameOfIt) {
         {"Saved", [](fakes::World& w) { w.work.during = [&w](int) { w.clock.steadyMs += 10; }; },
          u"#1 saved D:\\shots\\2022111123.png in 40 ms"},
         {"SavedButANewerCopyStays",
-         [](fakes::World& w) { w.clipboard.afterRead = [&w] { w.clipboard.CopyText(u"newer"); }; },
+         [](fakes::World& w) {
+             w.work.during = [&w](int job) {
+                 if (job == 3) w.clipboard.CopyText(u"newer");  // while it is encoded
+             };
+         },
          u"#1 saved D:\\shots\\2022111123.png in 0 ms; the path was not put, something newer was copied"},
         {"NoPicture", [](fakes::World& w) { w.clipboard.CopyText(u"text"); }, u"#2 no picture"},
         {"Private", [](fakes::World& w) { w.clipboard.CopyBitmap({'B', 'M', 1, 1}, {true, false}); },
-         u"#2 left alone: a private content, or a saved path put back by a copy of yingxia"},
+         u"#2 left alone: private (ExcludeClipboardContentFromMonitorProcessing)"},
+        {"ChangedWhileItWasRead", [](fakes::World& w) { w.clipboard.afterRead = [&w] { w.clipboard.CopyText(u"newer"); }; },
+         u"#1 changed while it was read: read again once it is quiet"},
+        {"ADocumentCopy", [](fakes::World& w) { w.clipboard.CopyFormats({u"CF_UNICODETEXT", u"Csv", u"CF_BITMAP"}); },
+         u"#2 left alone: a document copy (CF_UNICODETEXT, Csv)"},
+        {"PrivateInItsData", [](fakes::World& w) { w.clipboard.historyOff = true; },
+         u"#1 left alone: private (CanIncludeInClipboardHistory = 0)"},
+        {"FromAnExcludedProgram",
+         [](fakes::World& w) {
+             w.clipboard.owner = u"D:\\tools\\Snap.exe";
+             w.options.excludedPrograms = u"snap.EXE";
+         },
+         u"#1 left alone: copied by an excluded program [Snap.exe]"},
         {"FolderDeclined", [](fakes::World& w) { w.options.folderText = u"D:\\new"; },
          u"#1 not saved: the folder D:\\new is missing and was not to be made"},
         {"TooLarge", [](fakes::World& w) { w.encoder.result = EncodeResult::kTooLarge; },

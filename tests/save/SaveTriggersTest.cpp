@@ -84,10 +84,14 @@ protected:
         }
     }
 
-    // For ChangedDuringTheCycle, a newer copy is made as the picture's save has just read it.
+    // For ChangedDuringTheCycle, a newer copy is made while the picture is encoded (a copy made
+    // while it is read makes the read start over: SaveMachineTest's quiet clipboard).
     void ChangeDuringTheCycle() {
-        if (GetParam().content == Content::ChangedDuringTheCycle)
-            w.clipboard.afterRead = [this] { w.clipboard.CopyText(kNewer); };
+        if (GetParam().content != Content::ChangedDuringTheCycle) return;
+        const int encode = w.work.jobs + 3;
+        w.work.during = [this, encode](int job) {
+            if (job == encode) w.clipboard.CopyText(kNewer);
+        };
     }
 
     void SetUpOutcome() {
