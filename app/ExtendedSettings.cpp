@@ -6,7 +6,11 @@ ExtendedSettings ReadExtendedSettings(const ConfigStore& store) {
     if (const std::optional<std::u16string> text = settings.Stored(Setting::CaptureHotkey)) {
         if (text->find_first_not_of(u" \t") == std::u16string::npos) {
             read.captureHotkey.reset();
-        } else if (const std::optional<Hotkey> hotkey = ParseHotkey(*text)) {
+        } else if (const std::optional<Hotkey> hotkey = ParseHotkey(*text); !hotkey) {
+            read.hotkeyRefusal = u"截图热键=" + *text + u" 不是按键";
+        } else if (const std::optional<std::u16string> refusal = CaptureKeyRefusal(*hotkey)) {
+            read.hotkeyRefusal = *refusal;
+        } else {
             read.captureHotkey = hotkey;
         }
     }

@@ -10,5 +10,6 @@
 #define IDC_KEY_HOTKEY 1101
 #define IDC_KEY_DETECT_ON_START 1102
 #define IDC_KEY_BALLOONS 1103
+#define IDC_KEY_REFUSAL 1104
 // The main window's class, by which a second start of the program finds the first one.
 #define YX_MAIN_WINDOW_CLASS L"YxMainWindow"

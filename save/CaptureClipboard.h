@@ -10,7 +10,7 @@
 
 // What one look at the clipboard found.
 enum class ClipboardRead {
-    Picture,    // a bitmap, copied out
+    Picture,    // a bitmap, copied out; one that cannot be read comes without pixels
     NoPicture,  // no bitmap
     Refused,    // the clipboard could not be opened: another program holds it
     // A content that asks clipboard monitors to leave it alone (a password, a private capture),
@@ -34,6 +34,7 @@ struct ClipboardCopy {
     std::uint32_t sequence = 0;
     std::unique_ptr<CopiedPicture> picture;  // with Picture, unless it was used in place
     int tries = 1;                           // openings tried
+    std::u16string fault;                    // why a picture has no pixels, for the log; empty otherwise
 };
 
 // The clipboard as the save uses it, opened for the main window each time. Its change counter
