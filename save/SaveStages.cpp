@@ -127,6 +127,9 @@ bool SaveStages::Decided(std::uint32_t sequence) {
         End(u"left alone: a path put back by a copy of yingxia");
         return true;
     }
+    // A picture: whose program the tray may offer to exclude (not the program's own captures).
+    if (!c.program.empty() && c.program != kOwnCaptureProgram)
+        ports_.status.Update([&](ProgramStatus& status) { status.lastProgram = c.program; });
     if (!IsExcludedProgram(c.program, c.options.excludedPrograms)) return false;
     handled_ = sequence;
     End(u"left alone: copied by an excluded program");
@@ -234,7 +237,8 @@ void SaveStages::Encoded() {
         // Damaged or compressed data stays so: told once for this content, not at every poll.
         if (!c.readable) handled_ = c.copy.sequence;
         return Refuse(u"截图转换为 " + format + u" 失败!",
-                      c.readable ? u"not saved: the " + format + u" encoder failed" : u"not saved: the bitmap cannot be read");
+                      c.readable ? u"not saved: the " + format + u" encoder failed"
+                                 : u"not saved: the bitmap cannot be read" + (c.copy.fault.empty() ? u"" : u", " + c.copy.fault));
     }
 
     c.fileName = FreeFileName(c.folder, stem, u"." + format);

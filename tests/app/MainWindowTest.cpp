@@ -377,6 +377,7 @@ class TrayHandlersTest : public MainWindowTest {
 protected:
     // As the program wires it, the status reaches the tray.
     TrayHandlersTest() {
+        world.timerMachine = &machine;
         machine.SetCapture([this] { return main.RunCapture(); });
         machine.SetClose([this] { trayWindow.Close(); });
         world.status.Listen([this](const ProgramStatus& now) { tray.OnStatusChanged(now); });
@@ -498,6 +499,8 @@ TEST_F(TrayHandlersTest, TheKeyPressedDuringASaveCapturesAfterIt) {
     events.clear();
     world.clipboard.CopyBitmap({'B', 'M', 1, 2});
     machine.OnClipboardUpdate();
+    world.clock.steadyMs += SaveMachine::kQuietMs;
+    machine.OnQuietTime();
     ASSERT_TRUE(machine.Saving());
     tray.OnHotkey();
     tray.OnHotkey();  // a second press counts once

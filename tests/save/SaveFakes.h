@@ -431,6 +431,8 @@ struct World {
     SaveOptions options{ImageFormat::Png, u"D:\\shots"};
     const SaveFolderBases bases{u"C:\\yx", u"C:\\Users\\me\\Documents\\"};
     SaveMachine machine{{clipboard, files, encoder, work, prompts, window, window, clock, status, programLog}, options, bases};
+    // The machine the window's quiet timer belongs to: this one, unless a test builds its own.
+    SaveMachine* timerMachine = &machine;
     // One save on its own, outside the machine, for the tests of a single save.
     SaveStages stages{{clipboard, files, encoder, work, prompts, window, clock, status, programLog}, bases};
 
@@ -456,7 +458,7 @@ struct World {
             work.Drain();
             if (!window.quietDue || *window.quietDue > ms) return;
             clock.steadyMs = std::max(clock.steadyMs, *std::exchange(window.quietDue, std::nullopt));
-            machine.OnQuietTime();
+            timerMachine->OnQuietTime();
         }
     }
     // One save of what the clipboard holds, to its end: true when a file was written.
