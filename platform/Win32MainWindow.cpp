@@ -172,6 +172,16 @@ LRESULT Win32MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
         // them: it closes once they are done, the file finished and its path put.
         if (!machine_->OnCloseAsked()) return 0;
         break;
+    case WM_QUERYENDSESSION:
+        // Windows shows why the session waits while a save is finished.
+        if (machine_->OnSessionEnding()) ShutdownBlockReasonCreate(window_, L"正在保存截图…");
+        handlers_->OnSessionEnding();
+        return TRUE;
+    case WM_ENDSESSION:
+        // The process goes once this returns: the file is finished before.
+        machine_->OnSessionEnd(wParam != FALSE);
+        ShutdownBlockReasonDestroy(window_);
+        return 0;
     case WM_CTLCOLORSTATIC:
         if (reinterpret_cast<HWND>(lParam) == ControlWindow(Control::FolderLabel)) {
             // The label shows the panel through it; the panel is a plain button-face fill.

@@ -101,6 +101,23 @@ bool SaveMachine::OnCloseAsked() {
     return false;
 }
 
+bool SaveMachine::OnSessionEnding() {
+    if (!sessionEnding_) log_.Write(running_ ? u"the session ends: the save under way is finished first" : u"the session ends");
+    sessionEnding_ = true;
+    return running_.has_value();
+}
+
+void SaveMachine::OnSessionEnd(bool ending) {
+    if (ending) {
+        // A stage that completed under a box goes on now, the rest as its jobs end.
+        if (heldCompletion_) std::exchange(heldCompletion_, nullptr)();
+        return work_.FinishPending();
+    }
+    log_.Write(u"the session goes on");
+    sessionEnding_ = false;
+    TakeUpWaiting();
+}
+
 bool SaveMachine::StartSave(Running running) {
     const std::u16string program = running.program;
     running_ = std::move(running);
@@ -167,7 +184,8 @@ void SaveMachine::BoxClosed() {
 }
 
 void SaveMachine::Completed(std::function<void()> done) {
-    if (boxes_ > 0) {
+    // At the end of the session no box of ours shows, so the save goes on under one still open.
+    if (boxes_ > 0 && !sessionEnding_) {
         heldCompletion_ = std::move(done);
         return;
     }
@@ -178,28 +196,41 @@ void SaveMachine::HeldWork::Post(std::function<void()> job, std::function<void()
     work_.Post(std::move(job), [this, done = std::move(done)]() mutable { machine_.Completed(std::move(done)); });
 }
 
+// At the end of the session a box would hold the save that must finish, and nobody answers it:
+// it is logged instead, and a question is answered no.
+bool SaveMachine::CountingPrompts::Unseen(const std::u16string& text) {
+    if (!machine_.sessionEnding_) return false;
+    machine_.log_.Write(u"not shown, the session ends: " + text);
+    return true;
+}
+
 bool SaveMachine::CountingPrompts::AskYesNo(const std::u16string& text, const std::u16string& title) {
+    if (Unseen(text)) return false;
     const ModalScope open(machine_);
     return boxes_.AskYesNo(text, title);
 }
 
 void SaveMachine::CountingPrompts::ShowError(const std::u16string& text, const std::u16string& title) {
+    if (Unseen(text)) return;
     const ModalScope open(machine_);
     boxes_.ShowError(text, title);
 }
 
 void SaveMachine::CountingPrompts::ShowNotice(const std::u16string& text, const std::u16string& title) {
+    if (Unseen(text)) return;
     const ModalScope open(machine_);
     boxes_.ShowNotice(text, title);
 }
 
 void SaveMachine::CountingPrompts::ShowSaveNotice(const std::u16string& text, const std::u16string& title,
                                                    const std::u16string& file) {
+    if (Unseen(text)) return;
     const ModalScope open(machine_);
     boxes_.ShowSaveNotice(text, title, file);
 }
 
 void SaveMachine::CountingPrompts::ShowOwnerless(const std::u16string& text, const std::u16string& title) {
+    if (Unseen(text)) return;
     const ModalScope open(machine_);
     boxes_.ShowOwnerless(text, title);
 }

@@ -64,6 +64,14 @@ public:
     void OnCaptureAsked();
     // True when the window may close now; otherwise it is closed once the save or the box is over.
     bool OnCloseAsked();
+    // Windows asks whether the session may end: nothing new starts from now on, and boxes are
+    // logged instead of shown (nobody is there to answer them). True while a save runs.
+    bool OnSessionEnding();
+    // At the start: what interrupted saves left in the save folder goes.
+    void TidySaveFolder() { stages_.TidyFolder(options_.folderText); }
+    // The session ends (the process goes once this returns): a save that runs is finished, its
+    // file complete. Or it does not, after all: what waited meanwhile is taken up.
+    void OnSessionEnd(bool ending);
 
     // The program's boxes, each counted while it is open.
     UserPrompts& prompts() { return prompts_; }
@@ -81,7 +89,7 @@ public:
     [[nodiscard]] ModalScope Modal() { return ModalScope(*this); }
 
     // A box of ours or the overlay is open: what would open another waits.
-    bool Held() const { return boxes_ > 0 || overlayOpen_; }
+    bool Held() const { return boxes_ > 0 || overlayOpen_ || sessionEnding_; }
     bool Saving() const { return running_.has_value(); }
     SaveStages::Stage stage() const { return stages_.stage(); }
 
@@ -113,6 +121,7 @@ private:
         void ShowOwnerless(const std::u16string& text, const std::u16string& title) override;
 
     private:
+        bool Unseen(const std::u16string& text);
         SaveMachine& machine_;
         UserPrompts& boxes_;
     };
@@ -121,6 +130,7 @@ private:
     public:
         HeldWork(SaveMachine& machine, LongWork& work) : machine_(machine), work_(work) {}
         void Post(std::function<void()> job, std::function<void()> done) override;
+        void FinishPending() override { work_.FinishPending(); }
 
     private:
         SaveMachine& machine_;
@@ -160,5 +170,6 @@ private:
     bool changeWaiting_ = false;          // a change or a tick came meanwhile
     bool captureWaiting_ = false;         // a capture was asked for during a save
     bool closeWaiting_ = false;           // a close was asked for during a save or under a box
+    bool sessionEnding_ = false;          // Windows is ending the session: nothing new, no box
     std::function<void()> heldCompletion_;  // a stage's completion that came under a box
 };

@@ -1,6 +1,7 @@
 #include "save/SaveStages.h"
 
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "save/FileSink.h"
@@ -65,6 +66,7 @@ struct SaveStages::Current {
     std::unique_ptr<NewFileWriter> file;  // into the folder while encoding, when it is there
     ImageBytes encoded;                   // else in memory, until the folder is asked for
     EncodeResult result = EncodeResult::kFailed;
+    int staleRemoved = 0;  // temporary files of interrupted saves removed from the folder first
     // Rename
     FileStatus folderMade = FileStatus::Done();
     std::u16string fileName;
@@ -101,9 +103,9 @@ bool SaveStages::Start(const SaveOptions& options, const std::u16string& program
     return true;
 }
 
-// What needs no read: the content's formats, and the program it came from. A content left alone
-// counts as handled (no second look at the next poll); a content with no bitmap does not, as a
-// text that stays is looked at again.
+// What needs no read: the content's formats, and the program it came from. Whatever is decided
+// here counts as handled: a text or a document that stays is not looked at, or logged, again at
+// every poll of an office day.
 bool SaveStages::Decided(std::uint32_t sequence) {
     Current& c = *current_;
     const ContentDecision decision = DecideContent(ports_.clipboard.Formats(), c.options.saveDocumentPictures);
@@ -111,6 +113,7 @@ bool SaveStages::Decided(std::uint32_t sequence) {
     switch (decision.kind) {
     case ContentKind::Picture: break;
     case ContentKind::NoPicture:
+        handled_ = sequence;
         if (c.options.clearPreview) ports_.view.ClearPreview();
         End(u"no picture");
         return true;
@@ -204,6 +207,10 @@ void SaveStages::Looked() {
 // after, so then the file waits in memory for the answer.
 void SaveStages::EncodeJob(const Picture& picture) {
     Current& c = *current_;
+    if (c.folder != tidiedFolder_ && ports_.files.Exists(c.folder)) {
+        tidiedFolder_ = c.folder;
+        c.staleRemoved = ports_.files.RemoveStaleTemporaryFiles(c.folder);
+    }
     if (ports_.files.Exists(c.folder)) {
         c.file = ports_.files.StartNewFile(c.folder);
         FileSink sink(*c.file);
@@ -213,8 +220,27 @@ void SaveStages::EncodeJob(const Picture& picture) {
     }
 }
 
+void SaveStages::TidyFolder(const std::u16string& folderText) {
+    const std::u16string folder = ResolveSaveFolder(folderText, folderBases_);
+    auto removed = std::make_shared<int>(0);
+    ports_.work.Post(
+        [this, folder, removed] {
+            if (!ports_.files.Exists(folder)) return;  // a drive that is not there is left alone
+            tidiedFolder_ = folder;
+            *removed = ports_.files.RemoveStaleTemporaryFiles(folder);
+        },
+        [this, folder, removed] { LogStaleRemoved(folder, *removed); });
+}
+
+void SaveStages::LogStaleRemoved(const std::u16string& folder, int removed) {
+    if (removed > 0)
+        ports_.log.Write(u"removed " + Number(removed) + u" temporary file" + (removed > 1 ? u"s" : u"") +
+                         u" of an interrupted save from " + folder);
+}
+
 void SaveStages::Encoded() {
     Current& c = *current_;
+    LogStaleRemoved(c.folder, c.staleRemoved);
     // The picture's copy goes before any box: a box may stay open for long.
     c.copy.picture.reset();
     if (!c.file) {
@@ -230,15 +256,17 @@ void SaveStages::Encoded() {
     // the system's reason. A file started for a picture that could not be encoded goes before
     // its box.
     const bool written = c.result == EncodeResult::kEncoded || (c.result == EncodeResult::kWriteFailed && c.file);
-    if (!written) c.file.reset();
+    if (!written) {
+        c.file.reset();
+        // Too large, damaged or unreadable stays so: told once for this content, not at every poll.
+        handled_ = c.copy.sequence;
+    }
     if (c.result == EncodeResult::kTooLarge) {
         const std::u16string size = Number(c.key.width) + u" x " + Number(c.key.height);
         return Refuse(u"截图过大 [ " + size + u" ],无法保存为 " + format + u"!",
                       u"not saved: " + size + u" is too large for " + format);
     }
     if (!written) {
-        // Damaged or compressed data stays so: told once for this content, not at every poll.
-        if (!c.readable) handled_ = c.copy.sequence;
         return Refuse(u"截图转换为 " + format + u" 失败!",
                       c.readable ? u"not saved: the " + format + u" encoder failed"
                                  : u"not saved: the bitmap cannot be read" + (c.copy.fault.empty() ? u"" : u", " + c.copy.fault));
@@ -286,6 +314,9 @@ void SaveStages::Renamed() {
 }
 
 void SaveStages::Refuse(const std::u16string& text, const std::u16string& logLine) {
+    // A box speaks of its picture: once something newer is copied, it would speak of another.
+    if (ports_.clipboard.SequenceNumber() != current_->copy.sequence)
+        return End(logLine + u"; no box, something newer was copied");
     ports_.prompts.ShowError(text, kPromptTitle);
     End(logLine);
 }

@@ -70,6 +70,10 @@ public:
     // True when the clipboard holds a content that no save has looked at yet (the path a save
     // put there itself does not count).
     bool ClipboardChanged();
+    // Removes what saves interrupted earlier (killed, or the session ended) left in the folder
+    // the text leads to, on the worker, and logs it: at the start. Each save does the same in a
+    // folder it is the first to write into since.
+    void TidyFolder(const std::u16string& folderText);
 
 private:
     struct Current;
@@ -82,6 +86,7 @@ private:
     void Encoded();
     void Renamed();
     bool Decided(std::uint32_t sequence);
+    void LogStaleRemoved(const std::u16string& folder, int removed);
     void End(const std::u16string& logLine, Ending how = Ending::Over);
     void Refuse(const std::u16string& text, const std::u16string& logLine);
     std::optional<std::uint32_t> Put(const std::u16string& path, std::uint32_t expected);
@@ -92,6 +97,8 @@ private:
     Stage stage_ = Stage::Idle;
     std::unique_ptr<Current> current_;  // the picture being saved; null while idle
 
+    // The folder last tidied (on the worker only).
+    std::u16string tidiedFolder_;
     // The content last saved, left alone or told as unreadable: the next poll does not read it.
     std::optional<std::uint32_t> handled_;
     // The change counter as the last save left it (after its own put, the put's counter).

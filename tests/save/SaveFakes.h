@@ -189,6 +189,12 @@ public:
     }
     FileStatus ReplaceAll(const std::u16string&, std::span<const std::uint8_t>) override { return FileStatus::Failed(); }
     FileStatus KeepCopy(const std::u16string&, const std::u16string&) override { return FileStatus::Failed(); }
+    int RemoveStaleTemporaryFiles(const std::u16string& folder) override {
+        tidied.push_back(folder);
+        return static_cast<int>(stale.erase(folder) ? 2 : 0);
+    }
+    std::set<std::u16string> stale;  // folders holding two temporary files of interrupted saves
+    std::vector<std::u16string> tidied;  // folders whose stale temporary files were looked for
     std::vector<std::u16string> started;  // folders of StartNewFile, in order
     std::map<std::u16string, int> pieces;  // of each file finished from StartNewFile
     int droppedUnfinished = 0;
@@ -387,6 +393,12 @@ public:
     void Post(std::function<void()> job, std::function<void()> done) override {
         queue.push_back({std::move(job), std::move(done)});
     }
+    void FinishPending() override {
+        ++finishedPending;
+        CompleteNow();  // the job that has just run, when asked from `afterJob`
+        Drain();
+    }
+    int finishedPending = 0;
     // Until nothing is posted any more.
     void Drain() {
         while (!queue.empty()) {

@@ -488,7 +488,7 @@ namespace {
 // is taken up once after it, a capture or a close runs after it, and a box that opens meanwhile
 // holds the next stage back until it is closed.
 using Stage = SaveStages::Stage;
-enum class Input { Change, Tick, Capture, Close, Box };
+enum class Input { Change, Tick, Capture, Close, Box, SessionEnd };
 
 struct StageCase {
     Stage stage;
@@ -497,7 +497,7 @@ struct StageCase {
 
 std::string StageCaseName(const testing::TestParamInfo<StageCase>& info) {
     const char* stages[] = {"Idle", "CopyOut", "Look", "EncodeAndWrite", "RenameAndPut"};
-    const char* inputs[] = {"Change", "Tick", "Capture", "Close", "Box"};
+    const char* inputs[] = {"Change", "Tick", "Capture", "Close", "Box", "SessionEnd"};
     return std::string(stages[int(info.param.stage)]) + "_" + inputs[int(info.param.input)];
 }
 
@@ -539,6 +539,17 @@ TEST_P(InputDuringAStage, RunsAfterTheSave) {
             w.machine.prompts().ShowNotice(u"another box", u"t");
             w.prompts.onNotice = nullptr;
             break;
+        case Input::SessionEnd:
+            // The save is finished before the session's end returns; a capture, a tick and a
+            // notice asked for meanwhile start nothing and show nothing.
+            EXPECT_TRUE(w.machine.OnSessionEnding());
+            w.machine.OnCaptureAsked();
+            w.machine.OnTimerTick();
+            w.machine.prompts().ShowNotice(u"another box", u"t");
+            w.machine.OnSessionEnd(true);
+            EXPECT_FALSE(w.machine.Saving()) << "the session ended before the save";
+            EXPECT_EQ(w.prompts.mostOpen, 0);
+            break;
         }
     };
     w.clipboard.CopyBitmap({'B', 'M', 1, 1});
@@ -553,7 +564,8 @@ TEST_P(InputDuringAStage, RunsAfterTheSave) {
                                                 {Input::Tick, {write1, write2, put2}},
                                                 {Input::Capture, {write1, put1, u"overlay", write2, put2}},
                                                 {Input::Close, {write1, put1, u"close"}},
-                                                {Input::Box, {write1, put1}}};
+                                                {Input::Box, {write1, put1}},
+                                                {Input::SessionEnd, {write1, put1}}};
     Log expected = afterTheInput.at(c.input);
     // A copy made while the first picture is read makes the read start over: only it is saved.
     if (c.stage == Stage::CopyOut && (c.input == Input::Change || c.input == Input::Tick)) expected = {write1, put1};
@@ -565,17 +577,53 @@ TEST_P(InputDuringAStage, RunsAfterTheSave) {
     });
     EXPECT_EQ(seen, expected);
     EXPECT_LE(w.prompts.mostOpen, 1);
-    EXPECT_FALSE(w.machine.Saving() || w.machine.Held());
+    EXPECT_FALSE(w.machine.Saving());
+    EXPECT_EQ(w.machine.Held(), c.input == Input::SessionEnd) << "held by nothing, or by the session's end";
 }
 
 std::vector<StageCase> StageCases() {
     std::vector<StageCase> cases;
     for (Stage stage : {Stage::CopyOut, Stage::Look, Stage::EncodeAndWrite, Stage::RenameAndPut})
-        for (Input input : {Input::Change, Input::Tick, Input::Capture, Input::Close, Input::Box}) cases.push_back({stage, input});
+        for (Input input : {Input::Change, Input::Tick, Input::Capture, Input::Close, Input::Box, Input::SessionEnd})
+            cases.push_back({stage, input});
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, InputDuringAStage, testing::ValuesIn(StageCases()), StageCaseName);
+
+// The session's end under a box of ours: the save that completed under it is finished all the
+// same, with no box of its own; should the session go on, what waited meanwhile is saved.
+TEST(SaveMachine, TheSessionsEndFinishesTheSaveUnderABoxAndItsGoingOnTakesUpWhatWaited) {
+    fakes::World w;
+    w.options.saveNotice = true;
+    w.status.Update([](ProgramStatus& status) { status.detectionOn = true; });
+    w.clipboard.CopyBitmap({'B', 'M', 1, 1});
+    w.work.afterJob = [&](int job) {
+        if (job != 3) return;  // encoded and written; the rename comes next
+        w.prompts.onNotice = [&] {
+            w.work.CompleteNow();  // under the box: held back, as ever
+            EXPECT_TRUE(w.machine.OnSessionEnding());
+            w.clipboard.CopyBitmap({'B', 'M', 2, 2});
+            w.machine.OnClipboardUpdate();
+            w.machine.OnSessionEnd(true);
+            EXPECT_FALSE(w.machine.Saving()) << "the session ended before the save";
+        };
+        w.machine.prompts().ShowNotice(u"another box", u"t");
+        w.prompts.onNotice = nullptr;
+    };
+    w.machine.OnClipboardUpdate();
+    w.Settle();
+    EXPECT_EQ(w.files.written.size(), 1u);
+    EXPECT_EQ(w.work.finishedPending, 1);
+    EXPECT_EQ(w.prompts.mostOpen, 1) << "the save's notice was shown on top of the box";
+    const auto& lines = w.programLog.lines;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), u"not shown, the session ends:  [ 2022111123.png ] 保存成功!"), lines.end());
+
+    w.work.afterJob = nullptr;
+    w.machine.OnSessionEnd(false);
+    w.Settle();
+    EXPECT_EQ(w.files.written.size(), 2u) << "the change that waited was not taken up";
+}
 
 // A close asked for while no save runs closes at once; under a box, once it is closed.
 TEST(SaveMachine, ACloseUnderABoxFollowsTheBox) {
