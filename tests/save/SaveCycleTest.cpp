@@ -219,7 +219,11 @@ TEST(SaveCycle, ThePictureGoesIntoItsFileWhileItIsEncoded) {
         SCOPED_TRACE(c.name);
         fakes::World w;
         c.setUp(w);
+        int droppedAtTheBox = -1;
+        w.prompts.onBox = [&] { droppedAtTheBox = w.files.droppedUnfinished; };
         EXPECT_EQ(w.SaveOnce(), !c.file.empty());
+        // The box may stay open for long: the unfinished file is gone before it shows.
+        if (c.dropped) EXPECT_EQ(droppedAtTheBox, c.dropped) << "the unfinished file outlived its box";
         EXPECT_EQ(w.files.started, c.started);
         EXPECT_EQ(w.files.droppedUnfinished, c.dropped) << "a started file not finished is dropped";
         EXPECT_EQ(w.files.written.size(), c.file.empty() ? 0u : 1u);

@@ -431,6 +431,8 @@ TEST_P(PictureCopiedAgain, IsOneFileWithItsPathOnTheClipboard) {
               static_cast<long>(GetParam().saves));
     EXPECT_EQ(w.Saved(), GetParam().saves);
     EXPECT_EQ(w.clipboard.text, GetParam().clipboardText);
+    // In 路径和图片 mode the path goes back with the picture, put again or not.
+    EXPECT_EQ(w.clipboard.bitmap.empty(), !w.options.keepPicture);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -452,6 +454,8 @@ INSTANTIATE_TEST_SUITE_P(
                      kFirst},
         ReimportCase{"CopiedAgainAfterThePathWasPut", Nothing, [](fakes::World& w) { CopyAndAnnounce(w, kXPicture); }, 1,
                      kFirst},
+        ReimportCase{"CopiedAgainWithThePathAndPictureKept", [](fakes::World& w) { w.options.keepPicture = true; },
+                     [](fakes::World& w) { CopyAndAnnounce(w, kXPicture); }, 1, kFirst},
         // Changes while the notice is open wait as one: only the last content is read, once.
         ReimportCase{"CopiedAgainAndAgainWhileTheNoticeIsOpen",
                      [](fakes::World& w) {
@@ -623,6 +627,27 @@ TEST(SaveMachine, TheSessionsEndFinishesTheSaveUnderABoxAndItsGoingOnTakesUpWhat
     w.machine.OnSessionEnd(false);
     w.Settle();
     EXPECT_EQ(w.files.written.size(), 2u) << "the change that waited was not taken up";
+}
+
+// Every kind of box is counted while it is open, the one without an owner window too: what
+// would open another waits for it.
+TEST(SaveMachine, EveryKindOfBoxHoldsWhileItIsOpen) {
+    const std::function<void(UserPrompts&)> boxes[] = {
+        [](UserPrompts& p) { p.AskYesNo(u"q", u"t"); },
+        [](UserPrompts& p) { p.ShowError(u"e", u"t"); },
+        [](UserPrompts& p) { p.ShowNotice(u"n", u"t"); },
+        [](UserPrompts& p) { p.ShowSaveNotice(u"s", u"t", u"D:\\a.png"); },
+        [](UserPrompts& p) { p.ShowOwnerless(u"o", u"t"); },
+    };
+    for (std::size_t i = 0; i < std::size(boxes); ++i) {
+        SCOPED_TRACE(i);
+        fakes::World w;
+        bool heldWhileOpen = false;
+        w.prompts.onBox = [&] { heldWhileOpen = w.machine.Held(); };
+        boxes[i](w.machine.prompts());
+        EXPECT_TRUE(heldWhileOpen);
+        EXPECT_FALSE(w.machine.Held()) << "still held once closed";
+    }
 }
 
 // A close asked for while no save runs closes at once; under a box, once it is closed.
