@@ -103,11 +103,13 @@ private:
     std::optional<std::uint32_t> handled_;
     // The change counter as the last save left it (after its own put, the put's counter).
     std::optional<std::uint32_t> lastSeen_;
-    // The picture last written, and its file. The same pixels copied again while that file is
-    // there (a capture tool's second write, whose header alone differs; Wine's re-import of a copy
+    // The picture last written, and its file. The same pixels copied again, into the same folder,
+    // while that file is there (a capture tool's second write, whose header alone differs; Wine's re-import of a copy
     // made in X) are the same picture: no second file, the path put again.
+    // Once the user has chosen another folder, the picture copied again goes there.
     struct SavedPicture {
         PictureKey key;
+        std::u16string folder;
         std::u16string path;
     };
     std::optional<SavedPicture> lastPicture_;

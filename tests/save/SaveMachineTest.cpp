@@ -475,6 +475,13 @@ INSTANTIATE_TEST_SUITE_P(
                      Nothing, 2, kSecond},
         ReimportCase{"ADifferentPictureAfterThePathWasPut", Nothing,
                      [](fakes::World& w) { CopyAndAnnounce(w, {'B', 'M', 2}); }, 2, kSecond},
+        ReimportCase{"CopiedAgainOnceAnotherFolderIsChosen", Nothing,
+                     [](fakes::World& w) {
+                         w.options.folderText = u"D:\\other";
+                         w.files.folders.insert(u"D:\\other");
+                         CopyAndAnnounce(w, kXPicture);
+                     },
+                     2, u"D:\\other\\2022111123.png"},
         ReimportCase{"CopiedAgainAfterItsFileWasDeleted", Nothing,
                      [](fakes::World& w) {
                          w.files.written.clear();
