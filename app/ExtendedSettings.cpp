@@ -18,6 +18,8 @@ ExtendedSettings ReadExtendedSettings(const ConfigStore& store) {
     read.detectOnStart = settings.IsOn(Setting::DetectOnStart);
     read.balloons = settings.IsOn(Setting::NoticeStyle);
     read.keepPicture = settings.IsOn(Setting::ClipboardContent);
+    read.saveDocumentPictures = settings.IsOn(Setting::SaveDocumentPictures);
+    read.excludedPrograms = settings.Stored(Setting::ExcludedPrograms).value_or(u"");
     return read;
 }
 
@@ -32,3 +34,5 @@ void WriteDetectOnStart(ConfigStore& store, bool on) { Settings(store).WriteOn(S
 void WriteBalloons(ConfigStore& store, bool on) { Settings(store).WriteOn(Setting::NoticeStyle, on); }
 
 void WriteKeepPicture(ConfigStore& store, bool on) { Settings(store).WriteOn(Setting::ClipboardContent, on); }
+
+void WriteExcludedPrograms(ConfigStore& store, const std::u16string& list) { Settings(store).Write(Setting::ExcludedPrograms, list); }

@@ -15,6 +15,8 @@ struct ExtendedSettings {
     // Why 截图热键's text was not taken and the default stands in for it, for the log; empty
     // when it was taken or is not there.
     std::u16string hotkeyRefusal = {};
+    bool saveDocumentPictures = false;
+    std::u16string excludedPrograms = {};  // "a.exe;b.exe"
     friend bool operator==(const ExtendedSettings&, const ExtendedSettings&) = default;
 };
 
@@ -25,3 +27,4 @@ void WriteMinimizeToTray(ConfigStore& store, bool on);
 void WriteDetectOnStart(ConfigStore& store, bool on);
 void WriteBalloons(ConfigStore& store, bool on);
 void WriteKeepPicture(ConfigStore& store, bool on);
+void WriteExcludedPrograms(ConfigStore& store, const std::u16string& list);

@@ -42,9 +42,10 @@ void MainWindow::OnCreated() {
         parts_.machine.prompts().ShowNotice(u"检测周期大于10秒", kPromptTitle);
     }
     parts_.machine.SetPollPeriod(period);
+    parts_.machine.TidySaveFolder();
 }
 
-void MainWindow::OnAboutToBeDestroyed() {
+void MainWindow::WriteSettings() {
     settings_.Write(Setting::SaveFolder, parts_.options.folderText);
     if (const FileStatus saved = parts_.settings.Save(); !saved) {
         parts_.machine.prompts().ShowOwnerless(WithReason(kSettingsWriteFailureText, saved.error),

@@ -27,7 +27,9 @@ public:
     MainWindow(const Parts& parts, std::u16string programDirectory);
 
     void OnCreated();
-    void OnAboutToBeDestroyed();
+    void OnAboutToBeDestroyed() { WriteSettings(); }
+    // Windows may end the process at any moment from now on: the settings are written as at a close.
+    void OnSessionEnding() { WriteSettings(); }
 
     void OnJpgClicked();
     void OnPngClicked();
@@ -43,6 +45,7 @@ public:
     bool RunCapture();
 
 private:
+    void WriteSettings();
     Parts parts_;
     Settings settings_;
     std::u16string programDirectory_;

@@ -27,6 +27,10 @@
 //   启动时开始检测=0|1    as 保存提示, default 0
 //   提示方式=对话框|气泡   anything but 气泡 means boxes
 //   剪贴板内容=路径|路径和图片  anything but 路径和图片 means the path alone
+//   保存文档图片=0|1      as 保存提示, default 0: a bitmap beside a document's formats (the cells
+//                       of a spreadsheet) is left alone; 1 saves it as any picture
+//   排除程序=<names>     file names separated by ";" (excel.exe;photoshop.exe), in any case: what
+//                       they copy is left alone
 enum class Setting {
     SaveFormat,
     SaveFolder,
@@ -38,6 +42,8 @@ enum class Setting {
     DetectOnStart,
     NoticeStyle,
     ClipboardContent,
+    SaveDocumentPictures,
+    ExcludedPrograms,
 };
 
 enum class SettingKind {
@@ -59,7 +65,7 @@ struct SettingKey {
 inline constexpr std::u16string_view kMainSection = u"系统配置";
 inline constexpr std::u16string_view kExtendedSection = u"扩展设置";
 
-inline constexpr std::array<SettingKey, 10> kSettingKeys{{
+inline constexpr std::array<SettingKey, 12> kSettingKeys{{
     {Setting::SaveFormat, kMainSection, u"保存位置", SettingKind::Number, u"0", u"0", u"1"},
     {Setting::SaveFolder, kMainSection, u"保存地址", SettingKind::Text, u"", u"", u""},
     {Setting::SaveNotice, kMainSection, u"保存提示", SettingKind::Number, u"0", u"0", u"1"},
@@ -70,6 +76,8 @@ inline constexpr std::array<SettingKey, 10> kSettingKeys{{
     {Setting::DetectOnStart, kExtendedSection, u"启动时开始检测", SettingKind::Number, u"0", u"0", u"1"},
     {Setting::NoticeStyle, kExtendedSection, u"提示方式", SettingKind::Choice, u"对话框", u"对话框", u"气泡"},
     {Setting::ClipboardContent, kExtendedSection, u"剪贴板内容", SettingKind::Choice, u"路径", u"路径", u"路径和图片"},
+    {Setting::SaveDocumentPictures, kExtendedSection, u"保存文档图片", SettingKind::Number, u"0", u"0", u"1"},
+    {Setting::ExcludedPrograms, kExtendedSection, u"排除程序", SettingKind::Text, u"", u"", u""},
 }};
 
 constexpr const SettingKey& KeyOf(Setting setting) { return kSettingKeys[static_cast<int>(setting)]; }

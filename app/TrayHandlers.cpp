@@ -17,6 +17,8 @@ void TrayHandlers::OnCreated() {
     extended_ = ReadExtendedSettings(parts_.settings);
     parts_.notices.UseBalloons(extended_.balloons);
     parts_.options.keepPicture = extended_.keepPicture;
+    parts_.options.saveDocumentPictures = extended_.saveDocumentPictures;
+    parts_.options.excludedPrograms = extended_.excludedPrograms;
     iconRetriesLeft_ = kIconRetries;
     ShowIcon(parts_.status.Now());
     RegisterHotkey(true);
@@ -81,6 +83,8 @@ TrayState TrayHandlers::MenuState() {
     state.autostartHere = run && RunValueStarts(*run, exePath_);
     state.minimizeToTray = extended_.minimizeToTray;
     state.keepPicture = parts_.options.keepPicture;
+    state.lastProgram = ProgramFileName(status.lastProgram);
+    state.lastProgramExcluded = IsExcludedProgram(status.lastProgram, parts_.options.excludedPrograms);
     state.hotkey = extended_.captureHotkey;
     state.hotkeyTaken = hotkeyTaken_;
     state.busy = parts_.machine.Held();
@@ -121,6 +125,11 @@ void TrayHandlers::Run(TrayCommand command) {
     case TrayCommand::KeepPicture:
         parts_.options.keepPicture = extended_.keepPicture = !extended_.keepPicture;
         WriteKeepPicture(parts_.settings, extended_.keepPicture);
+        break;
+    case TrayCommand::ExcludeProgram:
+        parts_.options.excludedPrograms = extended_.excludedPrograms =
+            ToggledExclusion(parts_.status.Now().lastProgram, extended_.excludedPrograms);
+        WriteExcludedPrograms(parts_.settings, extended_.excludedPrograms);
         break;
     case TrayCommand::HotkeySettings:
         if (!held) ChangeKeySettings();

@@ -16,6 +16,7 @@ enum class TrayCommand {
     Autostart,
     MinimizeToTray,
     KeepPicture,
+    ExcludeProgram,
     HotkeySettings,
     Exit,
 };
@@ -35,6 +36,8 @@ struct TrayState {
     bool autostartHere = false;      // the Run value starts this exe
     bool minimizeToTray = false;
     bool keepPicture = false;        // the clipboard keeps the picture and gets the file after a save
+    std::u16string lastProgram;      // the file name of the program the last picture came from
+    bool lastProgramExcluded = false;
     std::optional<Hotkey> hotkey;    // nullopt: none
     bool hotkeyTaken = false;        // registering it failed
     bool busy = false;               // the overlay, a box or the settings dialog is open

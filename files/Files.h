@@ -64,6 +64,9 @@ public:
     virtual FileStatus AppendTo(const std::u16string& path, std::span<const std::uint8_t> bytes);
     // Moves the file at `from` to `to`, replacing what is there.
     virtual FileStatus MoveOver(const std::u16string& from, const std::u16string& to);
+    // Removes the temporary files of saves that were interrupted (killed, or the session ended)
+    // from a folder, those no process has open; how many went.
+    virtual int RemoveStaleTemporaryFiles(const std::u16string& /*folder*/) { return 0; }
 };
 
 // The folders MakeFolders creates, shortest first: each prefix of the path that ends in "\" or

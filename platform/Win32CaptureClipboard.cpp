@@ -3,7 +3,9 @@
 #include <shlobj.h>
 
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <new>
 #include <vector>
 
@@ -11,18 +13,39 @@
 #include "platform/ClipboardGuard.h"
 #include "platform/ClipboardPut.h"
 #include "platform/ScopedHGlobal.h"
+#include "platform/ScopedHandle.h"
+#include "save/ContentFormats.h"
 #include "platform/WideText.h"
 
 namespace {
 
 // Registered by every copy of the program under this name, so copies in other folders know
 // each other's puts; it holds the saved file's full path.
-const wchar_t* const kOwnPutFormat = L"YingxiaSavedFile";
+UINT OwnPutFormat() { return RegisterClipboardFormatW(Wide(std::u16string(kOwnPutFormat))); }
+
+// A read that finds the clipboard held tries again a few times within a few milliseconds; the
+// save tries again once the clipboard is quiet.
+constexpr int kReadTries = 5;
+constexpr DWORD kReadPauseMs = 5;
+
+// Windows' names of its standard formats, by number.
+constexpr const char16_t* kStandardFormats[] = {
+    u"",           u"CF_TEXT",       u"CF_BITMAP",     u"CF_METAFILEPICT", u"CF_SYLK",        u"CF_DIF",
+    u"CF_TIFF",    u"CF_OEMTEXT",    u"CF_DIB",        u"CF_PALETTE",      u"CF_PENDATA",     u"CF_RIFF",
+    u"CF_WAVE",    u"CF_UNICODETEXT", u"CF_ENHMETAFILE", u"CF_HDROP",       u"CF_LOCALE",      u"CF_DIBV5"};
+
+std::u16string FormatName(UINT format) {
+    if (format < std::size(kStandardFormats)) return kStandardFormats[format];
+    wchar_t name[256];
+    const int length = GetClipboardFormatNameW(format, name, int(std::size(name)));
+    if (length > 0) return TextOf(name, std::size_t(length));
+    return u"#" + std::u16string(TextOf(std::to_wstring(format).c_str()));
+}
 
 // Of the open clipboard: a private content (ExcludeClipboardContentFromMonitorProcessing, or
 // CanIncludeInClipboardHistory = 0), or a copy of this program's own put.
 bool LeftAloneContent() {
-    if (IsClipboardFormatAvailable(RegisterClipboardFormatW(kOwnPutFormat))) return true;
+    if (IsClipboardFormatAvailable(OwnPutFormat())) return true;
     if (IsClipboardFormatAvailable(RegisterClipboardFormatW(L"ExcludeClipboardContentFromMonitorProcessing"))) return true;
     const UINT history = RegisterClipboardFormatW(L"CanIncludeInClipboardHistory");
     if (!IsClipboardFormatAvailable(history)) return false;
@@ -76,7 +99,7 @@ std::optional<std::uint32_t> PutSavedPath(HWND owner, const std::u16string& path
         const DWORD copy = DROPEFFECT_COPY;
         blocks.push_back({CF_HDROP, FileListBlock(path)});
         blocks.push_back({RegisterClipboardFormatW(L"Preferred DropEffect"), BlockWith(&copy, sizeof copy)});
-        blocks.push_back({RegisterClipboardFormatW(kOwnPutFormat), BlockWith(path.c_str(), wideSize)});
+        blocks.push_back({OwnPutFormat(), BlockWith(path.c_str(), wideSize)});
     }
     for (const FormatBlock& item : blocks)
         if (!item.block.valid()) return std::nullopt;
@@ -104,6 +127,32 @@ std::optional<std::uint32_t> PutSavedPath(HWND owner, const std::u16string& path
 
 std::uint32_t Win32CaptureClipboard::SequenceNumber() { return GetClipboardSequenceNumber(); }
 
+// GetUpdatedClipboardFormats lists the content's formats without opening the clipboard and
+// without asking its owner to render any of them.
+std::vector<std::u16string> Win32CaptureClipboard::Formats() {
+    std::vector<UINT> formats(64);
+    UINT count = 0;
+    while (!GetUpdatedClipboardFormats(formats.data(), UINT(formats.size()), &count)) {
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || count <= formats.size()) return {};
+        formats.resize(count);
+    }
+    std::vector<std::u16string> names;
+    for (UINT i = 0; i < count; ++i) names.push_back(FormatName(formats[i]));
+    return names;
+}
+
+std::u16string Win32CaptureClipboard::OwnerProgram() {
+    HWND owner = GetClipboardOwner();
+    DWORD process = 0;
+    if (!owner || !GetWindowThreadProcessId(owner, &process) || !process) return {};
+    const ScopedHandle handle(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process));
+    if (!handle.valid()) return {};
+    std::vector<wchar_t> path(32768);
+    DWORD length = DWORD(path.size());
+    if (!QueryFullProcessImageNameW(handle.get(), 0, path.data(), &length)) return {};
+    return TextOf(path.data(), length);
+}
+
 namespace {
 
 // The bitmap's bytes copied out of the clipboard, read as a packed DIB.
@@ -124,10 +173,15 @@ private:
 // The picture is decoded, looked at and encoded after the clipboard is closed.
 ClipboardCopy Win32CaptureClipboard::CopyOut(const std::function<void(const Picture&)>& useInPlace) {
     ClipboardCopy copy;
-    ClipboardGuard clipboard(owner_);
-    if (!clipboard.valid() || LeftAloneContent()) {
-        copy.sequence = GetClipboardSequenceNumber();
-        if (clipboard.valid()) copy.outcome = ClipboardRead::LeftAlone;
+    ClipboardGuard clipboard(owner_, kReadTries, kReadPauseMs);
+    copy.tries = clipboard.tries();
+    copy.sequence = GetClipboardSequenceNumber();
+    if (!clipboard.valid()) {
+        copy.outcome = ClipboardRead::Refused;
+        return copy;
+    }
+    if (LeftAloneContent()) {
+        copy.outcome = ClipboardRead::LeftAlone;
         return copy;
     }
     // The system converts a CF_BITMAP into this format on request.
@@ -148,7 +202,10 @@ ClipboardCopy Win32CaptureClipboard::CopyOut(const std::function<void(const Pict
     // be converted, as for any damaged picture, instead of dropping it without a word.
     const DibReading reading = ReadPackedDib(bytes ? bytes.get() : source, size);
     copy.outcome = ClipboardRead::Picture;
-    copy.fault = std::u16string(DibFaultText(reading.fault).begin(), DibFaultText(reading.fault).end());
+    if (reading.fault != DibFault::kNone) {
+        const std::string_view fault = DibFaultText(reading.fault);
+        copy.fault.assign(fault.begin(), fault.end());
+    }
     if (bytes) copy.picture = std::make_unique<CopiedDib>(std::move(bytes), reading.picture);
     else useInPlace(reading.picture);
     return copy;

@@ -11,6 +11,8 @@ public:
     // The copy out may run on any thread; the clipboard is opened for owner all the same.
     explicit Win32CaptureClipboard(HWND owner) : owner_(owner) {}
     std::uint32_t SequenceNumber() override;
+    std::vector<std::u16string> Formats() override;
+    std::u16string OwnerProgram() override;
     ClipboardCopy CopyOut(const std::function<void(const Picture&)>& useInPlace) override;
     std::optional<std::uint32_t> PutText(const std::u16string& text, std::uint32_t expected) override;
     std::optional<std::uint32_t> PutPathAndPicture(const std::u16string& path, std::uint32_t expected) override;

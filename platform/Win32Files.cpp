@@ -124,7 +124,7 @@ FileStatus Win32Files::WriteNewFile(const std::u16string& path, std::span<const 
 
 std::unique_ptr<NewFileWriter> Win32Files::StartNewFile(const std::u16string& folder) {
     // A save killed half-way leaves its temporary file; the next new file in the folder takes it.
-    RemoveStaleTemporaryFiles(folder);
+    ::RemoveStaleTemporaryFiles(folder);
     return std::make_unique<Win32NewFile>(folder);
 }
 
@@ -163,3 +163,5 @@ FileStatus Win32Files::MoveOver(const std::u16string& from, const std::u16string
     if (!MoveFileExW(Wide(LongPath(from)), Wide(LongPath(to)), MOVEFILE_REPLACE_EXISTING)) return FileStatus::Failed(LastSystemError());
     return FileStatus::Done();
 }
+
+int Win32Files::RemoveStaleTemporaryFiles(const std::u16string& folder) { return ::RemoveStaleTemporaryFiles(folder); }

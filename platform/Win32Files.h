@@ -21,4 +21,5 @@ public:
     std::optional<std::uint64_t> SizeOf(const std::u16string& path) override;
     FileStatus AppendTo(const std::u16string& path, std::span<const std::uint8_t> bytes) override;
     FileStatus MoveOver(const std::u16string& from, const std::u16string& to) override;
+    int RemoveStaleTemporaryFiles(const std::u16string& folder) override;
 };

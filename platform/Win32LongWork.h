@@ -35,7 +35,7 @@ public:
     bool Pending() const { return !posted_.empty(); }
     // Runs completions as their jobs end, answering nothing else, until none is pending: for the
     // end of the session, when a file must be finished before the process is ended.
-    void FinishPending();
+    void FinishPending() override;
 
 private:
     friend class BaseWindow<Win32LongWork>;

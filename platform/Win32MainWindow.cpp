@@ -27,6 +27,7 @@ constexpr UINT_PTR kPollTimerId = 1;
 constexpr UINT_PTR kIconRetryTimerId = 2;
 constexpr UINT_PTR kHotkeyRetryTimerId = 3;
 constexpr UINT kHotkeyRetryMs = 60000;
+constexpr UINT_PTR kQuietTimerId = 4;
 constexpr UINT_PTR kFolderEditSubclassId = 1;
 constexpr UINT kDpiChanged = 0x02E0;  // WM_DPICHANGED, newer than the headers' target system
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
@@ -153,6 +154,7 @@ LRESULT Win32MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
         return 0;
     case WM_TIMER:
         if (wParam == kPollTimerId) machine_->OnTimerTick();
+        if (wParam == kQuietTimerId) machine_->OnQuietTime();
         if (wParam == kIconRetryTimerId) {
             KillTimer(window_, kIconRetryTimerId);
             tray_->OnIconRetry();
@@ -170,6 +172,16 @@ LRESULT Win32MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
         // them: it closes once they are done, the file finished and its path put.
         if (!machine_->OnCloseAsked()) return 0;
         break;
+    case WM_QUERYENDSESSION:
+        // Windows shows why the session waits while a save is finished.
+        if (machine_->OnSessionEnding()) ShutdownBlockReasonCreate(window_, L"正在保存截图…");
+        handlers_->OnSessionEnding();
+        return TRUE;
+    case WM_ENDSESSION:
+        // The process goes once this returns: the file is finished before.
+        machine_->OnSessionEnd(wParam != FALSE);
+        ShutdownBlockReasonDestroy(window_);
+        return 0;
     case WM_CTLCOLORSTATIC:
         if (reinterpret_cast<HWND>(lParam) == ControlWindow(Control::FolderLabel)) {
             // The label shows the panel through it; the panel is a plain button-face fill.
@@ -185,6 +197,7 @@ LRESULT Win32MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
         break;
     case WM_DESTROY:
         KillTimer(window_, kPollTimerId);
+        KillTimer(window_, kQuietTimerId);
         KillTimer(window_, kIconRetryTimerId);
         KillTimer(window_, kHotkeyRetryTimerId);
         listener_ = ScopedClipboardListener();
@@ -385,6 +398,11 @@ void Win32MainWindow::SetPollPeriod(std::int32_t periodMs) {
     // Setting the timer again restarts its countdown.
     if (periodMs > 0) SetTimer(window_, kPollTimerId, static_cast<UINT>(periodMs), nullptr);
     else KillTimer(window_, kPollTimerId);
+}
+
+void Win32MainWindow::SetQuietTimer(std::int32_t delayMs) {
+    if (delayMs > 0) SetTimer(window_, kQuietTimerId, static_cast<UINT>(delayMs), nullptr);
+    else KillTimer(window_, kQuietTimerId);
 }
 
 void Win32MainWindow::ListenToClipboard(bool on) {

@@ -62,6 +62,7 @@ public:
     // ClipboardWatch
     void SetPollPeriod(std::int32_t periodMs) override;
     void ListenToClipboard(bool on) override;
+    void SetQuietTimer(std::int32_t delayMs) override;
 
     // TrayWindow
     TrayCommand ChooseFromMenu(const std::vector<TrayMenuItem>& items) override;

@@ -4,13 +4,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "picture/Picture.h"
 
 // What one look at the clipboard found.
 enum class ClipboardRead {
-    Picture,    // a bitmap, handed to the reader; one that cannot be read comes without pixels
-    NoPicture,  // no bitmap, or the clipboard could not be opened
+    Picture,    // a bitmap, copied out; one that cannot be read comes without pixels
+    NoPicture,  // no bitmap
+    Refused,    // the clipboard could not be opened: another program holds it
     // A content that asks clipboard monitors to leave it alone (a password, a private capture),
     // or a saved picture put back by a copy of this program, from any folder. Its picture is
     // never read.
@@ -31,6 +33,7 @@ struct ClipboardCopy {
     // the two belong together, whatever the outcome.
     std::uint32_t sequence = 0;
     std::unique_ptr<CopiedPicture> picture;  // with Picture, unless it was used in place
+    int tries = 1;                           // openings tried
     std::u16string fault;                    // why a picture has no pixels, for the log; empty otherwise
 };
 
@@ -41,8 +44,17 @@ public:
     virtual ~CaptureClipboard() = default;
     // The change counter now, without opening the clipboard.
     virtual std::uint32_t SequenceNumber() = 0;
-    // Opens the clipboard, looks at the content's marks and copies its bitmap out, then closes
-    // it: other programs never wait on a decode or an encode. May run on any thread. Only when
+    // The formats of the content now, in the order its writer placed them, named as
+    // save/ContentFormats.h names them; read without opening the clipboard and without asking
+    // the writer for any data.
+    virtual std::vector<std::u16string> Formats() = 0;
+    // The file of the program whose window owns the clipboard now (its full path); empty when
+    // there is no owner or its process cannot be asked.
+    virtual std::u16string OwnerProgram() = 0;
+    // Opens the clipboard (always for the main window; a refused opening is tried again a few
+    // times within a few milliseconds), looks at the content's marks and copies its bitmap out,
+    // then closes it: other programs never wait on a decode or an encode. May run on any thread.
+    // Only when
     // there is no memory for the copy is the bitmap given to `useInPlace` with the clipboard
     // still open, as the only way left to save it. Never changes the clipboard.
     virtual ClipboardCopy CopyOut(const std::function<void(const Picture&)>& useInPlace) = 0;

@@ -1,7 +1,8 @@
 #pragma once
 #include <cstdint>
 
-// The window's poll timer and the clipboard's change notifications, wanted while detection is on.
+// The window's poll timer, the clipboard's change notifications (wanted while detection is on) and
+// the timer that waits for the clipboard to be quiet.
 class ClipboardWatch {
 public:
     virtual ~ClipboardWatch() = default;
@@ -9,4 +10,7 @@ public:
     virtual void SetPollPeriod(std::int32_t periodMs) = 0;
     // WM_CLIPBOARDUPDATE to the window, or no longer.
     virtual void ListenToClipboard(bool on) = 0;
+    // Once, after the delay (SaveMachine::OnQuietTime); 0 or less stops it. Setting it again
+    // restarts its countdown.
+    virtual void SetQuietTimer(std::int32_t delayMs) = 0;
 };

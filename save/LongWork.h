@@ -10,4 +10,7 @@ public:
     virtual ~LongWork() = default;
     // Jobs run one after another in the order posted, each `done` after its own job.
     virtual void Post(std::function<void()> job, std::function<void()> done) = 0;
+    // Runs the completions as their jobs end, answering no other message, until none is
+    // pending: at the end of the session, when a file must be finished before the process goes.
+    virtual void FinishPending() = 0;
 };

@@ -10,6 +10,7 @@ struct ProgramStatus {
     int savedCount = 0;                 // files written since start
     std::optional<int> savingPermille;  // a long save under way, and how far it has come
     std::u16string lastSaved;           // the full path of the last file written in this run
+    std::u16string lastProgram;         // the file of the program the last picture came from
     friend bool operator==(const ProgramStatus&, const ProgramStatus&) = default;
 };
 

@@ -9,8 +9,13 @@
 // Every input that may start a save, hold one back or end the program, and the one place that
 // decides what runs next; a save itself runs in stages (save/SaveStages.h).
 //
-// While detection is on, a save starts at every change of the clipboard and, to catch what a
-// notification may miss, at each tick of the poll timer (stopped while the tick's save runs). The
+// While detection is on, a save starts once the clipboard is quiet after a change and, to catch
+// what a notification may miss, at each tick of the poll timer (stopped while the tick's save
+// runs). A change notification reads nothing: it notes the change and the program that copied it
+// and (re)starts the quiet timer, so the clipboard is never opened while another program writes
+// it. The read comes when the clipboard has not changed for kQuietMs, or kMostWaitMs after the
+// first change of a burst of them; pictures replaced faster than that are one burst, whose last
+// is saved. A read that finds the clipboard held, or changed under it, waits for quiet again. The
 // capture button, the tray and the capture key ask for a region capture, whose region is saved
 // whether detection is on or not. While a save runs, a box of ours is open or the capture overlay
 // is, a change or a tick only marks that something newer is waiting: one mark however many came,
@@ -20,6 +25,13 @@
 // open, so the user never meets a second box on top of the first.
 class SaveMachine {
 public:
+    // A capture tool writes a picture twice, 30 to 90 ms apart (some 300 ms); a spreadsheet's
+    // copy is one burst of formats. The quiet time outlasts the first, the cap bounds the wait.
+    static constexpr std::int32_t kQuietMs = 150;
+    static constexpr std::int32_t kMostWaitMs = 600;
+    // Reads that found the clipboard held, or changed under them, tried again before giving up.
+    static constexpr int kMostRetries = 5;
+
     struct Ports {
         CaptureClipboard& clipboard;
         Files& files;
@@ -46,11 +58,20 @@ public:
     void OnDetectionButton();
     void OnTimerTick();
     void OnClipboardUpdate();
+    void OnQuietTime();
     // The capture button, the tray's item or the capture key: nothing while the overlay or a
     // box is open, after the save while one runs.
     void OnCaptureAsked();
     // True when the window may close now; otherwise it is closed once the save or the box is over.
     bool OnCloseAsked();
+    // Windows asks whether the session may end: nothing new starts from now on, and boxes are
+    // logged instead of shown (nobody is there to answer them). True while a save runs.
+    bool OnSessionEnding();
+    // At the start: what interrupted saves left in the save folder goes.
+    void TidySaveFolder() { stages_.TidyFolder(options_.folderText); }
+    // The session ends (the process goes once this returns): a save that runs is finished, its
+    // file complete. Or it does not, after all: what waited meanwhile is taken up.
+    void OnSessionEnd(bool ending);
 
     // The program's boxes, each counted while it is open.
     UserPrompts& prompts() { return prompts_; }
@@ -68,12 +89,26 @@ public:
     [[nodiscard]] ModalScope Modal() { return ModalScope(*this); }
 
     // A box of ours or the overlay is open: what would open another waits.
-    bool Held() const { return boxes_ > 0 || overlayOpen_; }
+    bool Held() const { return boxes_ > 0 || overlayOpen_ || sessionEnding_; }
     bool Saving() const { return running_.has_value(); }
     SaveStages::Stage stage() const { return stages_.stage(); }
 
 private:
     enum class Trigger { Change, Tick, Capture };
+    // A save under way: what started it, the program that copied the content, and how many
+    // reads of this change were tried before.
+    struct Running {
+        Trigger trigger;
+        std::u16string program;
+        int retries = 0;
+    };
+    // Changes the clipboard went through since its last read.
+    struct Burst {
+        std::int64_t firstMs = 0;
+        std::int64_t lastMs = 0;
+        std::u16string program;  // of the last change
+        int retries = 0;
+    };
 
     // The boxes, counted.
     class CountingPrompts : public UserPrompts {
@@ -86,6 +121,7 @@ private:
         void ShowOwnerless(const std::u16string& text, const std::u16string& title) override;
 
     private:
+        bool Unseen(const std::u16string& text);
         SaveMachine& machine_;
         UserPrompts& boxes_;
     };
@@ -94,6 +130,7 @@ private:
     public:
         HeldWork(SaveMachine& machine, LongWork& work) : machine_(machine), work_(work) {}
         void Post(std::function<void()> job, std::function<void()> done) override;
+        void FinishPending() override { work_.FinishPending(); }
 
     private:
         SaveMachine& machine_;
@@ -101,8 +138,11 @@ private:
     };
 
     bool Free() const { return !running_ && !Held(); }
-    bool StartSave(Trigger trigger);
-    void SaveEnded();
+    bool StartSave(Running running);
+    void SaveEnded(SaveStages::Ending ending);
+    std::int64_t QuietAt() const;
+    void ArmQuietTimer();
+    void TakeUpBurst();
     void RunCapture();
     void TakeUpWaiting();
     void BoxOpened() { ++boxes_; }
@@ -111,6 +151,9 @@ private:
 
     StatusBoard& status_;
     ClipboardWatch& watch_;
+    CaptureClipboard& clipboard_;
+    Clock& clock_;
+    ProgramLog& log_;
     const SaveOptions& options_;
     CountingPrompts prompts_;
     HeldWork work_;
@@ -120,11 +163,13 @@ private:
     std::int32_t pollPeriodMs_ = 0;
 
     // What holds the next step back, and what waits for it: the whole of the program's guard state.
-    std::optional<Trigger> running_;      // a save runs, started by this
+    std::optional<Running> running_;      // a save runs
+    std::optional<Burst> burst_;          // changes not yet read, waiting for quiet
     int boxes_ = 0;                       // boxes and dialogs of ours open, one on top of another
     bool overlayOpen_ = false;              // the overlay is open
     bool changeWaiting_ = false;          // a change or a tick came meanwhile
     bool captureWaiting_ = false;         // a capture was asked for during a save
     bool closeWaiting_ = false;           // a close was asked for during a save or under a box
+    bool sessionEnding_ = false;          // Windows is ending the session: nothing new, no box
     std::function<void()> heldCompletion_;  // a stage's completion that came under a box
 };

@@ -1,6 +1,7 @@
 #include "save/SaveStages.h"
 
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "save/FileSink.h"
@@ -52,8 +53,8 @@ struct SaveStages::Current {
     std::u16string folder;  // the full path the folder text leads to
     PreviewRoom room{};
     std::int64_t startedMs = 0;
-    std::function<void()> ended;
-    std::optional<TakenPicture> taken;  // the last file's picture, which may come back once
+    std::u16string program;  // the file of the program that copied it; empty when unknown
+    std::function<void(SaveStages::Ending)> ended;
     // Copy out
     ClipboardCopy copy;
     bool usedInPlace = false;  // looked at and encoded while the clipboard was open
@@ -65,6 +66,7 @@ struct SaveStages::Current {
     std::unique_ptr<NewFileWriter> file;  // into the folder while encoding, when it is there
     ImageBytes encoded;                   // else in memory, until the folder is asked for
     EncodeResult result = EncodeResult::kFailed;
+    int staleRemoved = 0;  // temporary files of interrupted saves removed from the folder first
     // Rename
     FileStatus folderMade = FileStatus::Done();
     std::u16string fileName;
@@ -79,10 +81,11 @@ SaveStages::~SaveStages() = default;
 
 bool SaveStages::ClipboardChanged() { return ports_.clipboard.SequenceNumber() != lastSeen_; }
 
-bool SaveStages::Start(const SaveOptions& options, std::function<void()> ended) {
+bool SaveStages::Start(const SaveOptions& options, const std::u16string& program, std::function<void(Ending)> ended) {
     if (stage_ != Stage::Idle) return false;
     // Checked before reading: a saved 4K picture left on the clipboard is not read at every poll.
-    if (ports_.clipboard.SequenceNumber() == handled_) return false;
+    const std::uint32_t sequence = ports_.clipboard.SequenceNumber();
+    if (sequence == handled_) return false;
     auto current = std::make_unique<Current>();
     current->options = options;
     // The box may hold an empty or a relative text; the question, the file, the notice and the
@@ -90,12 +93,49 @@ bool SaveStages::Start(const SaveOptions& options, std::function<void()> ended) 
     current->folder = ResolveSaveFolder(options.folderText, folderBases_);
     current->room = ports_.view.RoomForPreview();
     current->startedMs = ports_.clock.SteadyMs();
+    current->program = program;
     current->ended = std::move(ended);
-    current->taken = std::exchange(takenPicture_, std::nullopt);
-    if (current->taken && !ports_.files.Exists(current->taken->path)) current->taken.reset();
+    current->copy.sequence = sequence;
     current_ = std::move(current);
     stage_ = Stage::CopyOut;
+    if (Decided(sequence)) return true;
     ports_.work.Post([this] { CopyOutJob(); }, [this] { Copied(); });
+    return true;
+}
+
+// What needs no read: the content's formats, and the program it came from. Whatever is decided
+// here counts as handled: a text or a document that stays is not looked at, or logged, again at
+// every poll of an office day.
+bool SaveStages::Decided(std::uint32_t sequence) {
+    Current& c = *current_;
+    const ContentDecision decision = DecideContent(ports_.clipboard.Formats(), c.options.saveDocumentPictures);
+    const std::u16string formats = FormatList(decision.deciding);
+    switch (decision.kind) {
+    case ContentKind::Picture: break;
+    case ContentKind::NoPicture:
+        handled_ = sequence;
+        if (c.options.clearPreview) ports_.view.ClearPreview();
+        End(u"no picture");
+        return true;
+    case ContentKind::Document:
+        handled_ = sequence;
+        End(u"left alone: a document copy (" + formats + u")");
+        return true;
+    case ContentKind::Private:
+        handled_ = sequence;
+        End(u"left alone: private (" + formats + u")");
+        return true;
+    case ContentKind::OwnPut:
+        handled_ = sequence;
+        End(u"left alone: a path put back by a copy of yingxia");
+        return true;
+    }
+    // A picture: whose program the tray may offer to exclude (not the program's own captures).
+    if (!c.program.empty() && c.program != kOwnCaptureProgram)
+        ports_.status.Update([&](ProgramStatus& status) { status.lastProgram = c.program; });
+    if (!IsExcludedProgram(c.program, c.options.excludedPrograms)) return false;
+    handled_ = sequence;
+    End(u"left alone: copied by an excluded program");
     return true;
 }
 
@@ -112,12 +152,21 @@ void SaveStages::CopyOutJob() {
 void SaveStages::Copied() {
     Current& c = *current_;
     const std::uint32_t sequence = c.copy.sequence;
+    if (c.copy.outcome == ClipboardRead::Refused)
+        return End(u"the clipboard could not be opened (" + Number(c.copy.tries) + u" tries): again once it is quiet",
+                   Ending::TryAgain);
+    // A content that changed while it was read is not what was read: thrown away, and the wait
+    // for a quiet clipboard starts over.
+    if (ports_.clipboard.SequenceNumber() != sequence && !c.usedInPlace) {
+        c.copy.picture.reset();
+        return End(u"changed while it was read: read again once it is quiet", Ending::TryAgain);
+    }
     lastSeen_ = sequence;
     if (c.copy.outcome == ClipboardRead::LeftAlone) {
-        // A private content and the program's own put stay as they are, and count as handled:
-        // no box, no preview, no second look at the next poll.
+        // Marked private in its data (CanIncludeInClipboardHistory = 0): no box, no preview, no
+        // second look at the next poll.
         handled_ = sequence;
-        return End(u"left alone: a private content, or a saved path put back by a copy of yingxia");
+        return End(u"left alone: private (CanIncludeInClipboardHistory = 0)");
     }
     if (c.copy.outcome == ClipboardRead::NoPicture) {
         if (c.options.clearPreview) ports_.view.ClearPreview();
@@ -138,14 +187,15 @@ void SaveStages::LookJob(const Picture& picture) {
 
 void SaveStages::Looked() {
     Current& c = *current_;
-    if (c.taken && c.key == c.taken->key) {
-        // The picture of the last file again under a new counter: the same content, so no box,
-        // no file; the path goes back unless something newer was copied since.
+    if (lastPicture_ && c.key == lastPicture_->key && c.folder == lastPicture_->folder &&
+        ports_.files.Exists(lastPicture_->path)) {
+        // The last file's picture again: no box, no file; its path goes back unless something
+        // newer was copied since.
         c.copy.picture.reset();
         handled_ = c.copy.sequence;
-        const std::optional<std::uint32_t> put = Put(c.taken->path, c.copy.sequence);
+        const std::optional<std::uint32_t> put = Put(lastPicture_->path, c.copy.sequence);
         if (put) lastSeen_ = *put;
-        return End(u"the picture of " + c.taken->path + (put ? u" again: its path put back" : u" again"));
+        return End(u"the same picture as " + lastPicture_->path + (put ? u": its path put again" : u""));
     }
     ports_.view.ShowPreview(std::move(c.preview));
     if (c.usedInPlace) return Encoded();
@@ -158,6 +208,10 @@ void SaveStages::Looked() {
 // after, so then the file waits in memory for the answer.
 void SaveStages::EncodeJob(const Picture& picture) {
     Current& c = *current_;
+    if (c.folder != tidiedFolder_ && ports_.files.Exists(c.folder)) {
+        tidiedFolder_ = c.folder;
+        c.staleRemoved = ports_.files.RemoveStaleTemporaryFiles(c.folder);
+    }
     if (ports_.files.Exists(c.folder)) {
         c.file = ports_.files.StartNewFile(c.folder);
         FileSink sink(*c.file);
@@ -167,8 +221,27 @@ void SaveStages::EncodeJob(const Picture& picture) {
     }
 }
 
+void SaveStages::TidyFolder(const std::u16string& folderText) {
+    const std::u16string folder = ResolveSaveFolder(folderText, folderBases_);
+    auto removed = std::make_shared<int>(0);
+    ports_.work.Post(
+        [this, folder, removed] {
+            if (!ports_.files.Exists(folder)) return;  // a drive that is not there is left alone
+            tidiedFolder_ = folder;
+            *removed = ports_.files.RemoveStaleTemporaryFiles(folder);
+        },
+        [this, folder, removed] { LogStaleRemoved(folder, *removed); });
+}
+
+void SaveStages::LogStaleRemoved(const std::u16string& folder, int removed) {
+    if (removed > 0)
+        ports_.log.Write(u"removed " + Number(removed) + u" temporary file" + (removed > 1 ? u"s" : u"") +
+                         u" of an interrupted save from " + folder);
+}
+
 void SaveStages::Encoded() {
     Current& c = *current_;
+    LogStaleRemoved(c.folder, c.staleRemoved);
     // The picture's copy goes before any box: a box may stay open for long.
     c.copy.picture.reset();
     if (!c.file) {
@@ -184,17 +257,20 @@ void SaveStages::Encoded() {
     // the system's reason. A file started for a picture that could not be encoded goes before
     // its box.
     const bool written = c.result == EncodeResult::kEncoded || (c.result == EncodeResult::kWriteFailed && c.file);
-    if (!written) c.file.reset();
+    if (!written) {
+        c.file.reset();
+        // Too large, damaged or unreadable stays so: told once for this content, not at every poll.
+        handled_ = c.copy.sequence;
+    }
     if (c.result == EncodeResult::kTooLarge) {
         const std::u16string size = Number(c.key.width) + u" x " + Number(c.key.height);
         return Refuse(u"截图过大 [ " + size + u" ],无法保存为 " + format + u"!",
                       u"not saved: " + size + u" is too large for " + format);
     }
     if (!written) {
-        // Damaged or compressed data stays so: told once for this content, not at every poll.
-        if (!c.readable) handled_ = c.copy.sequence;
         return Refuse(u"截图转换为 " + format + u" 失败!",
-                      c.readable ? u"not saved: the " + format + u" encoder failed" : u"not saved: the bitmap cannot be read");
+                      c.readable ? u"not saved: the " + format + u" encoder failed"
+                                 : u"not saved: the bitmap cannot be read" + (c.copy.fault.empty() ? u"" : u", " + c.copy.fault));
     }
 
     c.fileName = FreeFileName(c.folder, stem, u"." + format);
@@ -217,7 +293,7 @@ void SaveStages::Renamed() {
     }
     // Before the notice: the saved content is handled whatever happens while it is open.
     handled_ = c.copy.sequence;
-    takenPicture_ = TakenPicture{c.key, c.fullPath};
+    lastPicture_ = SavedPicture{c.key, c.folder, c.fullPath};
     ports_.status.Update([&](ProgramStatus& status) {
         ++status.savedCount;
         status.lastSaved = c.fullPath;
@@ -233,26 +309,27 @@ void SaveStages::Renamed() {
 
     // Something copied since the read is newer than the path; a save of its own handles it.
     const std::optional<std::uint32_t> put = Put(c.fullPath, c.copy.sequence);
-    if (put) {
-        lastSeen_ = *put;
-        // Once its path replaced it, the same picture copied again is the user's new copy.
-        takenPicture_.reset();
-    }
+    if (put) lastSeen_ = *put;
     End(u"saved " + c.fullPath + u" in " + Number(ports_.clock.SteadyMs() - c.startedMs) + u" ms" +
         (put ? u"" : u"; the path was not put, something newer was copied"));
 }
 
 void SaveStages::Refuse(const std::u16string& text, const std::u16string& logLine) {
+    // A box speaks of its picture: once something newer is copied, it would speak of another.
+    if (ports_.clipboard.SequenceNumber() != current_->copy.sequence)
+        return End(logLine + u"; no box, something newer was copied");
     ports_.prompts.ShowError(text, kPromptTitle);
     End(logLine);
 }
 
-void SaveStages::End(const std::u16string& logLine) {
-    ports_.log.Write(u"#" + Number(current_->copy.sequence) + u" " + logLine);
+void SaveStages::End(const std::u16string& logLine, Ending how) {
+    const std::u16string& program = current_->program;
+    ports_.log.Write(u"#" + Number(current_->copy.sequence) + u" " + logLine +
+                     (program.empty() ? u"" : u" [" + ProgramFileName(program) + u"]"));
     stage_ = Stage::Idle;
-    const std::function<void()> ended = std::move(current_->ended);
+    const std::function<void(SaveStages::Ending)> ended = std::move(current_->ended);
     current_.reset();
-    if (ended) ended();
+    if (ended) ended(how);
 }
 
 std::optional<std::uint32_t> SaveStages::Put(const std::u16string& path, std::uint32_t expected) {

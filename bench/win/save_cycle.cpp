@@ -349,8 +349,8 @@ int Idle(int seconds) {
                 // The next tick counts from the end of this one's save, as the program's does.
                 KillTimer(window.get(), timer);
                 ++cycles;
-                const auto again = [&] { SetTimer(window.get(), timer, 2000, nullptr); };
-                if (!stages.Start(options, again)) again();
+                const auto again = [&](SaveStages::Ending = {}) { SetTimer(window.get(), timer, 2000, nullptr); };
+                if (!stages.Start(options, u"", again)) again();
             } else {
                 DispatchMessageA(&message);
             }

@@ -377,6 +377,7 @@ class TrayHandlersTest : public MainWindowTest {
 protected:
     // As the program wires it, the status reaches the tray.
     TrayHandlersTest() {
+        world.timerMachine = &machine;
         machine.SetCapture([this] { return main.RunCapture(); });
         machine.SetClose([this] { trayWindow.Close(); });
         world.status.Listen([this](const ProgramStatus& now) { tray.OnStatusChanged(now); });
@@ -459,6 +460,11 @@ TEST_F(TrayHandlersTest, AKeyThatTypesIsRefusedFromSystemIniAndFromTheDialog) {
     Choose(TrayCommand::HotkeySettings);
     EXPECT_EQ(hotkeys.registered, kDefaultCaptureHotkey);
     EXPECT_EQ(FromGbk(settings.ReadValue(Gbk(u"扩展设置"), Gbk(u"截图热键"))), u"X") << "kept as written";
+    // A key without a name could not be written: refused too, System.ini untouched.
+    trayWindow.dialogChoice = KeyDialogChoice{Hotkey{kModControl, 0xBA}, false, false};
+    Choose(TrayCommand::HotkeySettings);
+    EXPECT_EQ(hotkeys.registered, kDefaultCaptureHotkey);
+    EXPECT_EQ(FromGbk(settings.ReadValue(Gbk(u"扩展设置"), Gbk(u"截图热键"))), u"X") << "kept as written";
 }
 
 TEST_F(TrayHandlersTest, TheShellNotReadyYetIsTriedAgainForAWhile) {
@@ -498,6 +504,8 @@ TEST_F(TrayHandlersTest, TheKeyPressedDuringASaveCapturesAfterIt) {
     events.clear();
     world.clipboard.CopyBitmap({'B', 'M', 1, 2});
     machine.OnClipboardUpdate();
+    world.clock.steadyMs += SaveMachine::kQuietMs;
+    machine.OnQuietTime();
     ASSERT_TRUE(machine.Saving());
     tray.OnHotkey();
     tray.OnHotkey();  // a second press counts once
@@ -597,6 +605,36 @@ TEST_F(TrayHandlersTest, APreviewClickOpensTheLastSavedPictureOnceThereIsOne) {
     tray.OnPreviewClicked();
     EXPECT_EQ(trayWindow.events, std::vector<std::u16string>{u"open " + saved});
     EXPECT_EQ(saved.rfind(u"C:\\shots\\", 0), 0u);
+}
+
+// A click on a save's balloon opens that save's file while it is there; a click on another
+// balloon opens nothing.
+TEST_F(TrayHandlersTest, ABalloonClickOpensOnlyItsOwnSavesFileWhileItIsThere) {
+    Start(u"[系统配置]\r\n保存提示=1\r\n保存地址=C:\\shots\r\n[扩展设置]\r\n提示方式=气泡");
+    world.files.folders.insert(u"C:\\shots");
+    const auto capture = [&](const ImageBytes& picture) {
+        world.clipboard.CopyBitmap(picture);
+        regionCapture.taken = true;
+        main.OnCaptureClicked();
+        world.Settle();
+        return world.status.Now().lastSaved;
+    };
+    const std::u16string first = capture({'B', 'M', 1, 2});
+    ASSERT_EQ(world.files.written.count(first), 1u);
+    tray.OnBalloonClicked();
+    EXPECT_EQ(trayWindow.events, std::vector<std::u16string>{u"open " + first});
+
+    trayWindow.events.clear();
+    machine.OnDetectionButton();  // its notice is a balloon too
+    ASSERT_EQ(icon.balloons.size(), 2u);
+    tray.OnBalloonClicked();
+    EXPECT_EQ(trayWindow.events, std::vector<std::u16string>{}) << "the detection's balloon opened a picture";
+
+    const std::u16string second = capture({'B', 'M', 3, 4});
+    ASSERT_NE(second, first);
+    world.files.written.erase(second);  // deleted since
+    tray.OnBalloonClicked();
+    EXPECT_EQ(trayWindow.events, std::vector<std::u16string>{}) << "a deleted file was opened";
 }
 
 TEST_F(TrayHandlersTest, NoticesAsBalloonsWhenChosenAndAtATrayStart) {

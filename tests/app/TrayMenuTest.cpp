@@ -21,7 +21,8 @@ TEST(TrayMenu, ItemsInOrderWithTheirAccessKeys) {
     state.hotkey = kDefaultCaptureHotkey;
     EXPECT_EQ(Texts(TrayMenuItems(state)),
               (std::vector<std::u16string>{u"开始检测(&D)", u"截图(&C)", u"打开保存目录(&F)", u"打开最近的截图(&L)", u"-",
-                                           u"开机启动(&A)", u"最小化到托盘(&M)", u"剪贴板保留图片(&K)", u"截图热键: Ctrl+Alt+X (&H)…", u"-",
+                                           u"开机启动(&A)", u"最小化到托盘(&M)", u"剪贴板保留图片(&K)", u"不保存来自此程序的图片(&E)",
+                                           u"截图热键: Ctrl+Alt+X (&H)…", u"-",
                                            u"退出(&X)"}));
     for (const TrayMenuItem& item : TrayMenuItems(state)) EXPECT_FALSE(item.checked);
 }
@@ -75,6 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"BusyKeyDialog", With([](TrayState& s) { s.busy = true; }), TrayCommand::HotkeySettings, u"截图热键: Ctrl+Alt+X (&H)…", false, false},
         StateCase{"BusyExit", With([](TrayState& s) { s.busy = true; }), TrayCommand::Exit, u"退出(&X)", false, false},
         StateCase{"BusyAutostartStays", With([](TrayState& s) { s.busy = true; s.autostartHere = true; }), TrayCommand::Autostart, u"开机启动(&A)", true, true},
+        // The last picture's program, excluded or not; none known yet leaves the item grey.
+        StateCase{"NoProgramYet", With([](TrayState&) {}), TrayCommand::ExcludeProgram, u"不保存来自此程序的图片(&E)", false, false},
+        StateCase{"ProgramNamed", With([](TrayState& s) { s.lastProgram = u"EXCEL.EXE"; }), TrayCommand::ExcludeProgram,
+                  u"不保存来自此程序的图片 (EXCEL.EXE)(&E)", true, false},
+        StateCase{"ProgramExcluded", With([](TrayState& s) { s.lastProgram = u"SnippingTool.exe"; s.lastProgramExcluded = true; }),
+                  TrayCommand::ExcludeProgram, u"不保存来自此程序的图片 (SnippingTool.exe)(&E)", true, true},
         StateCase{"BusyKeepPictureStays", With([](TrayState& s) { s.busy = true; s.keepPicture = true; }), TrayCommand::KeepPicture, u"剪贴板保留图片(&K)", true, true}),
     [](const testing::TestParamInfo<StateCase>& info) { return info.param.name; });
 

@@ -26,6 +26,12 @@ def _info_header(width, height, bpp, compression, top_down, size_image, colours_
                        size_image, 2835, 2835, colours_used, 0)
 
 
+def packed_dib(pixels):
+    """The pixels as a packed 24-bit DIB, bottom-up, as most programs put a CF_DIB."""
+    data = _rows(pixels, False, lambda row: b"".join(bytes((b, g, r)) for r, g, b in row))
+    return _info_header(len(pixels[0]), len(pixels), 24, 0, False, len(data)) + data
+
+
 def dib(layout, width=13, height=7):
     """Returns (packed DIB bytes, expected pixels) for a named layout."""
     pixels = pattern(width, height)

@@ -219,7 +219,11 @@ TEST(SaveCycle, ThePictureGoesIntoItsFileWhileItIsEncoded) {
         SCOPED_TRACE(c.name);
         fakes::World w;
         c.setUp(w);
+        int droppedAtTheBox = -1;
+        w.prompts.onBox = [&] { droppedAtTheBox = w.files.droppedUnfinished; };
         EXPECT_EQ(w.SaveOnce(), !c.file.empty());
+        // The box may stay open for long: the unfinished file is gone before it shows.
+        if (c.dropped) EXPECT_EQ(droppedAtTheBox, c.dropped) << "the unfinished file outlived its box";
         EXPECT_EQ(w.files.started, c.started);
         EXPECT_EQ(w.files.droppedUnfinished, c.dropped) << "a started file not finished is dropped";
         EXPECT_EQ(w.files.written.size(), c.file.empty() ? 0u : 1u);
@@ -283,15 +287,39 @@ TEST(SaveStages, EachSaveWritesOneLineSayingWhatCameOfIt) {
         {"Saved", [](fakes::World& w) { w.work.during = [&w](int) { w.clock.steadyMs += 10; }; },
          u"#1 saved D:\\shots\\2022111123.png in 40 ms"},
         {"SavedButANewerCopyStays",
-         [](fakes::World& w) { w.clipboard.afterRead = [&w] { w.clipboard.CopyText(u"newer"); }; },
+         [](fakes::World& w) {
+             w.work.during = [&w](int job) {
+                 if (job == 3) w.clipboard.CopyText(u"newer");  // while it is encoded
+             };
+         },
          u"#1 saved D:\\shots\\2022111123.png in 0 ms; the path was not put, something newer was copied"},
         {"NoPicture", [](fakes::World& w) { w.clipboard.CopyText(u"text"); }, u"#2 no picture"},
         {"Private", [](fakes::World& w) { w.clipboard.CopyBitmap({'B', 'M', 1, 1}, {true, false}); },
-         u"#2 left alone: a private content, or a saved path put back by a copy of yingxia"},
+         u"#2 left alone: private (ExcludeClipboardContentFromMonitorProcessing)"},
+        {"ChangedWhileItWasRead", [](fakes::World& w) { w.clipboard.afterRead = [&w] { w.clipboard.CopyText(u"newer"); }; },
+         u"#1 changed while it was read: read again once it is quiet"},
+        {"ADocumentCopy", [](fakes::World& w) { w.clipboard.CopyFormats({u"CF_UNICODETEXT", u"Csv", u"CF_BITMAP"}); },
+         u"#2 left alone: a document copy (CF_UNICODETEXT, Csv)"},
+        {"PrivateInItsData", [](fakes::World& w) { w.clipboard.historyOff = true; },
+         u"#1 left alone: private (CanIncludeInClipboardHistory = 0)"},
+        {"FromAnExcludedProgram",
+         [](fakes::World& w) {
+             w.clipboard.owner = u"D:\\tools\\Snap.exe";
+             w.options.excludedPrograms = u"snap.EXE";
+         },
+         u"#1 left alone: copied by an excluded program [Snap.exe]"},
         {"FolderDeclined", [](fakes::World& w) { w.options.folderText = u"D:\\new"; },
          u"#1 not saved: the folder D:\\new is missing and was not to be made"},
         {"TooLarge", [](fakes::World& w) { w.encoder.result = EncodeResult::kTooLarge; },
          u"#1 not saved: 2 x 1 is too large for png"},
+        {"TooLargeButANewerCopyCame",
+         [](fakes::World& w) {
+             w.encoder.result = EncodeResult::kTooLarge;
+             w.work.during = [&w](int job) {
+                 if (job == 3) w.clipboard.CopyText(u"newer");  // while it is encoded
+             };
+         },
+         u"#1 not saved: 2 x 1 is too large for png; no box, something newer was copied"},
         {"EncoderFailed", [](fakes::World& w) { w.encoder.result = EncodeResult::kFailed; },
          u"#1 not saved: the png encoder failed"},
         {"Unreadable", [](fakes::World& w) { w.clipboard.readable = false; }, u"#1 not saved: the bitmap cannot be read"},
@@ -309,6 +337,52 @@ TEST(SaveStages, EachSaveWritesOneLineSayingWhatCameOfIt) {
         w.SaveOnce();
         EXPECT_EQ(w.programLog.lines, std::vector<std::u16string>{c.line});
     }
+}
+
+// What the formats decide needs no read and no job, and a content that stays is decided once: a
+// text left on the clipboard all day is not looked at, nor logged, at every poll.
+TEST(SaveStages, WhatTheFormatsDecideIsDecidedOnceWithoutARead) {
+    const struct {
+        const char* name;
+        std::function<void(fakes::World&)> copy;
+    } cases[] = {
+        {"Text", [](fakes::World& w) { w.clipboard.CopyText(u"text"); }},
+        {"ADocumentCopy", [](fakes::World& w) { w.clipboard.CopyFormats({u"CF_UNICODETEXT", u"Csv", u"CF_BITMAP"}); }},
+        {"Private", [](fakes::World& w) { w.clipboard.CopyBitmap({'B', 'M', 1, 1}, {true, false}); }},
+        {"FromAnExcludedProgram",
+         [](fakes::World& w) {
+             w.clipboard.owner = u"D:\\tools\\Snap.exe";
+             w.options.excludedPrograms = u"snap.exe";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes::World w;
+        c.copy(w);
+        for (int poll = 0; poll < 3; ++poll) EXPECT_FALSE(w.SaveOnce());
+        EXPECT_EQ(w.programLog.lines.size(), 1u);
+        EXPECT_EQ(w.work.jobs, 0) << "the clipboard was read";
+    }
+}
+
+// What interrupted saves left in the save folder goes at the start, and from a folder a save is
+// the first to write into since; the log says so. A folder that is not there is left alone.
+TEST(SaveStages, TemporaryFilesOfInterruptedSavesGoAtTheStartAndWithTheFirstSaveIntoAFolder) {
+    fakes::World w;
+    w.files.stale = {u"D:\\shots", u"D:\\other"};
+    w.stages.TidyFolder(u"D:\\shots\\");
+    w.stages.TidyFolder(u"Q:\\gone\\");
+    w.Settle();
+    EXPECT_EQ(w.programLog.lines, std::vector<std::u16string>{u"removed 2 temporary files of an interrupted save from D:\\shots"});
+
+    EXPECT_TRUE(w.SaveOnce());
+    EXPECT_EQ(w.files.tidied, std::vector<std::u16string>{u"D:\\shots"}) << "tidied at the start already";
+    w.files.folders.insert(u"D:\\other");
+    w.options.folderText = u"D:\\other";
+    w.clipboard.CopyBitmap({'B', 'M', 5, 5});
+    EXPECT_TRUE(w.SaveOnce());
+    EXPECT_EQ(w.programLog.lines.at(2), u"removed 2 temporary files of an interrupted save from D:\\other");
+    EXPECT_EQ(w.files.stale, std::set<std::u16string>{});
 }
 
 // With no memory for a copy the bitmap is used in place: looked at and encoded while the

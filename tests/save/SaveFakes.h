@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -43,14 +44,31 @@ class Clipboard : public CaptureClipboard {
 public:
     explicit Clipboard(Log& log) : log_(log) {}
     std::uint32_t SequenceNumber() override { return sequence; }
+    // The formats of what the fields hold, or of another program's copy as it placed them.
+    std::vector<std::u16string> Formats() override {
+        if (copiedFormats) return *copiedFormats;
+        std::vector<std::u16string> formats;
+        if (marks.keepOut) formats.push_back(u"ExcludeClipboardContentFromMonitorProcessing");
+        if (!text.empty()) formats.insert(formats.end(), {u"CF_UNICODETEXT", u"CF_TEXT"});
+        if (!bitmap.empty()) formats.push_back(u"CF_DIB");
+        if (!file.empty()) formats.push_back(u"CF_HDROP");
+        if (marks.ownPut) formats.push_back(kOwnPutFormat);
+        return formats;
+    }
+    std::u16string OwnerProgram() override { return owner; }
     // The bitmap's bytes are one row of 32-bit pixels. "Opened" and "closed" bracket the life of
     // the copy out of the clipboard (or, read in place, the opening): boxes come after it.
     ClipboardCopy CopyOut(const std::function<void(const Picture&)>& useInPlace) override {
+        if (beforeRead) beforeRead();
         ClipboardCopy copy;
         copy.sequence = sequence;
-        if (marks.keepOut || marks.ownPut) {
+        if (refusals > 0) {
+            --refusals;
+            copy.outcome = ClipboardRead::Refused;
+            copy.tries = 5;
+        } else if (marks.keepOut || marks.ownPut || historyOff) {
             copy.outcome = ClipboardRead::LeftAlone;
-        } else if (!bitmap.empty() && (text.empty() || !file.empty())) {
+        } else if (!bitmap.empty()) {
             copy.outcome = ClipboardRead::Picture;
             auto copied = std::make_unique<Copy>(*this, bitmap);
             if (noRoom) useInPlace(copied->picture());  // the copy ends here, as the opening does
@@ -81,6 +99,8 @@ public:
         text.clear();
         file.clear();
         marks = withMarks;
+        copiedFormats.reset();
+        historyOff = false;
         ++sequence;
     }
     void CopyText(const std::u16string& value) {
@@ -88,7 +108,14 @@ public:
         text = value;
         file.clear();
         marks = {};
+        copiedFormats.reset();
+        historyOff = false;
         ++sequence;
+    }
+    // Another program's copy with these formats and, when one is a bitmap, this picture.
+    void CopyFormats(std::vector<std::u16string> formats, const ImageBytes& picture = {'B', 'M', 8, 8}) {
+        CopyBitmap(picture);
+        copiedFormats = std::move(formats);
     }
     ImageBytes bitmap;
     std::u16string text;
@@ -98,6 +125,11 @@ public:
     bool putSucceeds = true;
     bool readable = true;              // false: a bitmap whose pixels cannot be read (cut short, compressed)
     bool noRoom = false;               // no memory for a copy: used in place
+    int refusals = 0;                  // openings refused (another program holds it) before one works
+    bool historyOff = false;           // CanIncludeInClipboardHistory = 0, seen only when read
+    std::optional<std::vector<std::u16string>> copiedFormats;
+    std::u16string owner;              // the program that copied it
+    std::function<void()> beforeRead;  // as each read opens the clipboard
     bool held = false;                 // the save's copy of the picture is in use
     std::function<void()> afterRead;  // once, as the save has just read: a copy while it works
 
@@ -157,6 +189,12 @@ public:
     }
     FileStatus ReplaceAll(const std::u16string&, std::span<const std::uint8_t>) override { return FileStatus::Failed(); }
     FileStatus KeepCopy(const std::u16string&, const std::u16string&) override { return FileStatus::Failed(); }
+    int RemoveStaleTemporaryFiles(const std::u16string& folder) override {
+        tidied.push_back(folder);
+        return static_cast<int>(stale.erase(folder) ? 2 : 0);
+    }
+    std::set<std::u16string> stale;  // folders holding two temporary files of interrupted saves
+    std::vector<std::u16string> tidied;  // folders whose stale temporary files were looked for
     std::vector<std::u16string> started;  // folders of StartNewFile, in order
     std::map<std::u16string, int> pieces;  // of each file finished from StartNewFile
     int droppedUnfinished = 0;
@@ -329,12 +367,18 @@ public:
     }
     void SetPollPeriod(std::int32_t periodMs) override { log_.push_back(u"timer " + TextFromAscii(std::to_string(periodMs))); }
     void ListenToClipboard(bool on) override { log_.push_back(on ? u"listen on" : u"listen off"); }
+    // Not logged: World::Settle lets it run out.
+    void SetQuietTimer(std::int32_t delayMs) override {
+        quietDue = delayMs > 0 ? std::optional(*now + delayMs) : std::nullopt;
+    }
 
     std::u16string caption;
     std::map<Control, std::u16string> texts;
     std::map<Control, bool> checks;
     bool visible = true;
     ImageBytes preview;
+    const std::int64_t* now = nullptr;      // the steady clock's milliseconds
+    std::optional<std::int64_t> quietDue;  // when the quiet timer runs out, while it runs
 
 private:
     Log& log_;
@@ -349,6 +393,12 @@ public:
     void Post(std::function<void()> job, std::function<void()> done) override {
         queue.push_back({std::move(job), std::move(done)});
     }
+    void FinishPending() override {
+        ++finishedPending;
+        CompleteNow();  // the job that has just run, when asked from `afterJob`
+        Drain();
+    }
+    int finishedPending = 0;
     // Until nothing is posted any more.
     void Drain() {
         while (!queue.empty()) {
@@ -409,6 +459,8 @@ struct World {
     SaveOptions options{ImageFormat::Png, u"D:\\shots"};
     const SaveFolderBases bases{u"C:\\yx", u"C:\\Users\\me\\Documents\\"};
     SaveMachine machine{{clipboard, files, encoder, work, prompts, window, window, clock, status, programLog}, options, bases};
+    // The machine the window's quiet timer belongs to: this one, unless a test builds its own.
+    SaveMachine* timerMachine = &machine;
     // One save on its own, outside the machine, for the tests of a single save.
     SaveStages stages{{clipboard, files, encoder, work, prompts, window, clock, status, programLog}, bases};
 
@@ -416,6 +468,7 @@ struct World {
         clipboard.bitmap = {'B', 'M', 1, 2, 3, 4, 5, 6};
         files.folders.insert(u"D:\\shots");
         machine.SetPollPeriod(2000);
+        window.now = &clock.steadyMs;
         status.Listen([this](const ProgramStatus& now) {
             if (window.caption != CaptionOf(now)) window.SetCaption(CaptionOf(now));
             if (window.texts[Control::DetectionButton] != DetectionButtonTextOf(now))
@@ -424,12 +477,22 @@ struct World {
         window.caption = CaptionOf(status.Now());
         window.texts[Control::DetectionButton] = DetectionButtonTextOf(status.Now());
     }
-    // Runs what is posted until nothing is, as the worker and the message loop would.
-    void Settle() { work.Drain(); }
+    // Runs what is posted until nothing is, as the worker and the message loop would, the quiet
+    // timer running out whenever nothing else is left.
+    void Settle() { SettleUntil(std::numeric_limits<std::int64_t>::max()); }
+    // The same, but time stops at `ms`: a quiet timer due later is left running.
+    void SettleUntil(std::int64_t ms) {
+        for (;;) {
+            work.Drain();
+            if (!window.quietDue || *window.quietDue > ms) return;
+            clock.steadyMs = std::max(clock.steadyMs, *std::exchange(window.quietDue, std::nullopt));
+            timerMachine->OnQuietTime();
+        }
+    }
     // One save of what the clipboard holds, to its end: true when a file was written.
     bool SaveOnce() {
         const std::size_t before = files.written.size();
-        if (!stages.Start(options, nullptr)) return false;
+        if (!stages.Start(options, clipboard.owner, nullptr)) return false;
         Settle();
         return files.written.size() > before;
     }

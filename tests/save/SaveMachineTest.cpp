@@ -384,13 +384,14 @@ TEST(Detection, BurstIsSavedInOrderUnderNamesOfItsOwn) {
 
 namespace {
 
-// Wine re-imports a picture copied in X under a new counter, during or after the cycle that
-// saves it, before its path is put. The same bytes then are the same content: one file, no
-// second box, and the path ends on the clipboard. A different picture is a new content.
+// The same pixels copied again, while the file of the last picture saved is there, are that
+// picture: no second file, no second notice, and its path goes on the clipboard again (a capture
+// tool's second write, whose header alone differs; Wine's re-import of a copy made in X under a
+// new counter). A different picture, or the same once its file is gone, is saved.
 struct ReimportCase {
     const char* name;
     std::function<void(fakes::World&)> during;  // set up before the picture {'B', 'M', 1} is copied
-    std::function<void(fakes::World&)> after;   // once its first cycle has ended
+    std::function<void(fakes::World&)> after;   // once its save has ended
     std::size_t files;                          // on the disk at the end
     std::u16string clipboardText;
     int saves = int(files);                     // files written, each with its notice
@@ -399,6 +400,8 @@ struct ReimportCase {
 void PrintTo(const ReimportCase& c, std::ostream* os) { *os << c.name; }
 
 const ImageBytes kXPicture = {'B', 'M', 1, 1};
+const std::u16string kFirst = u"D:\\shots\\2022111123.png";
+const std::u16string kSecond = u"D:\\shots\\2022111123_2.png";
 
 void Nothing(fakes::World&) {}
 
@@ -416,46 +419,43 @@ void Poll(fakes::World& w) {
 
 class PictureCopiedAgain : public testing::TestWithParam<ReimportCase> {};
 
-TEST_P(PictureCopiedAgain, IsSavedOnceWithItsPathOnTheClipboard) {
+TEST_P(PictureCopiedAgain, IsOneFileWithItsPathOnTheClipboard) {
     fakes::World w;
     DetectingWithNotice(w);
     GetParam().during(w);
     CopyAndAnnounce(w, kXPicture);
-    w.Settle();
     GetParam().after(w);
-    w.machine.OnTimerTick();
-    w.Settle();
+    Poll(w);
     EXPECT_EQ(w.files.written.size(), GetParam().files);
     EXPECT_EQ(std::count_if(w.log.begin(), w.log.end(), [](const std::u16string& e) { return e.rfind(u"notice", 0) == 0; }),
               static_cast<long>(GetParam().saves));
     EXPECT_EQ(w.Saved(), GetParam().saves);
     EXPECT_EQ(w.clipboard.text, GetParam().clipboardText);
+    // In 路径和图片 mode the path goes back with the picture, put again or not.
+    EXPECT_EQ(w.clipboard.bitmap.empty(), !w.options.keepPicture);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Reimports, PictureCopiedAgain,
     testing::Values(
-        ReimportCase{"AfterTheRead", [](fakes::World& w) { w.clipboard.afterRead = [&w] { w.clipboard.CopyBitmap(kXPicture); }; },
-                     Nothing, 1, u"D:\\shots\\2022111123.png"},
-        ReimportCase{"WhileTheNoticeIsOpen",
-                     [](fakes::World& w) { w.prompts.onBox = [&w] { CopyAndAnnounce(w, kXPicture); w.machine.OnTimerTick(); }; },
-                     Nothing, 1, u"D:\\shots\\2022111123.png"},
-        // Once the path replaced it, the same picture copied again is the user's new copy.
-        ReimportCase{"CopiedAgainAfterThePathWasPut", Nothing, [](fakes::World& w) { CopyAndAnnounce(w, kXPicture); }, 2,
-                     u"D:\\shots\\2022111123_2.png"},
-        ReimportCase{"ADifferentPictureAfterTheRead",
-                     [](fakes::World& w) { w.clipboard.afterRead = [&w] { w.clipboard.CopyBitmap({'B', 'M', 2, 2}); }; },
-                     Nothing, 2, u"D:\\shots\\2022111123_2.png"},
-        ReimportCase{"ADifferentPictureAfterThePathWasPut", Nothing,
-                     [](fakes::World& w) { CopyAndAnnounce(w, {'B', 'M', 2}); }, 2, u"D:\\shots\\2022111123_2.png"},
-        // The re-import merged and its path put back: the same picture copied after that is new.
-        ReimportCase{"CopiedAgainAfterTheReimportsPathWasPut",
-                     [](fakes::World& w) { w.clipboard.afterRead = [&w] { w.clipboard.CopyBitmap(kXPicture); }; },
+        // Written again while it was read: the read starts over, and reads it once.
+        ReimportCase{"WrittenAgainWhileItWasRead",
+                     [](fakes::World& w) { w.clipboard.afterRead = [&w] { CopyAndAnnounce(w, kXPicture); }; }, Nothing, 1,
+                     kFirst},
+        ReimportCase{"WrittenAgainWhileItWasEncoded",
                      [](fakes::World& w) {
-                         Poll(w);
-                         CopyAndAnnounce(w, kXPicture);
+                         w.work.during = [&w](int job) {
+                             if (job == 3) w.clipboard.CopyBitmap(kXPicture);
+                         };
                      },
-                     2, u"D:\\shots\\2022111123_2.png"},
+                     Nothing, 1, kFirst},
+        ReimportCase{"WrittenAgainWhileTheNoticeIsOpen",
+                     [](fakes::World& w) { w.prompts.onBox = [&w] { CopyAndAnnounce(w, kXPicture); }; }, Nothing, 1,
+                     kFirst},
+        ReimportCase{"CopiedAgainAfterThePathWasPut", Nothing, [](fakes::World& w) { CopyAndAnnounce(w, kXPicture); }, 1,
+                     kFirst},
+        ReimportCase{"CopiedAgainWithThePathAndPictureKept", [](fakes::World& w) { w.options.keepPicture = true; },
+                     [](fakes::World& w) { CopyAndAnnounce(w, kXPicture); }, 1, kFirst},
         // Changes while the notice is open wait as one: only the last content is read, once.
         ReimportCase{"CopiedAgainAndAgainWhileTheNoticeIsOpen",
                      [](fakes::World& w) {
@@ -465,24 +465,29 @@ INSTANTIATE_TEST_SUITE_P(
                              CopyAndAnnounce(w, kXPicture);
                          };
                      },
-                     Nothing, 1, u"D:\\shots\\2022111123.png"},
-        // Text copied during the save kept its place, so the path was never put: the picture
-        // copied again later is still the user's new copy.
-        ReimportCase{"CopiedAgainAfterANewerCopyKeptThePathOff",
+                     Nothing, 1, kFirst},
+        ReimportCase{"ADifferentPictureWhileItWasEncoded",
                      [](fakes::World& w) {
-                         w.clipboard.afterRead = [&w] {
-                             w.clipboard.CopyText(u"newer");
-                             w.machine.OnClipboardUpdate();
+                         w.work.during = [&w](int job) {
+                             if (job == 3) CopyAndAnnounce(w, {'B', 'M', 2, 2});
                          };
                      },
-                     [](fakes::World& w) { CopyAndAnnounce(w, kXPicture); }, 2, u"D:\\shots\\2022111123_2.png"},
-        ReimportCase{"CopiedAgainAfterItsFileWasDeleted",
-                     [](fakes::World& w) { w.clipboard.afterRead = [&w] { w.clipboard.CopyText(u"newer"); }; },
+                     Nothing, 2, kSecond},
+        ReimportCase{"ADifferentPictureAfterThePathWasPut", Nothing,
+                     [](fakes::World& w) { CopyAndAnnounce(w, {'B', 'M', 2}); }, 2, kSecond},
+        ReimportCase{"CopiedAgainOnceAnotherFolderIsChosen", Nothing,
+                     [](fakes::World& w) {
+                         w.options.folderText = u"D:\\other";
+                         w.files.folders.insert(u"D:\\other");
+                         CopyAndAnnounce(w, kXPicture);
+                     },
+                     2, u"D:\\other\\2022111123.png"},
+        ReimportCase{"CopiedAgainAfterItsFileWasDeleted", Nothing,
                      [](fakes::World& w) {
                          w.files.written.clear();
                          CopyAndAnnounce(w, kXPicture);
                      },
-                     1, u"D:\\shots\\2022111123.png", 2}),
+                     1, kFirst, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
@@ -494,7 +499,7 @@ namespace {
 // is taken up once after it, a capture or a close runs after it, and a box that opens meanwhile
 // holds the next stage back until it is closed.
 using Stage = SaveStages::Stage;
-enum class Input { Change, Tick, Capture, Close, Box };
+enum class Input { Change, Tick, Capture, Close, Box, SessionEnd };
 
 struct StageCase {
     Stage stage;
@@ -503,7 +508,7 @@ struct StageCase {
 
 std::string StageCaseName(const testing::TestParamInfo<StageCase>& info) {
     const char* stages[] = {"Idle", "CopyOut", "Look", "EncodeAndWrite", "RenameAndPut"};
-    const char* inputs[] = {"Change", "Tick", "Capture", "Close", "Box"};
+    const char* inputs[] = {"Change", "Tick", "Capture", "Close", "Box", "SessionEnd"};
     return std::string(stages[int(info.param.stage)]) + "_" + inputs[int(info.param.input)];
 }
 
@@ -545,6 +550,17 @@ TEST_P(InputDuringAStage, RunsAfterTheSave) {
             w.machine.prompts().ShowNotice(u"another box", u"t");
             w.prompts.onNotice = nullptr;
             break;
+        case Input::SessionEnd:
+            // The save is finished before the session's end returns; a capture, a tick and a
+            // notice asked for meanwhile start nothing and show nothing.
+            EXPECT_TRUE(w.machine.OnSessionEnding());
+            w.machine.OnCaptureAsked();
+            w.machine.OnTimerTick();
+            w.machine.prompts().ShowNotice(u"another box", u"t");
+            w.machine.OnSessionEnd(true);
+            EXPECT_FALSE(w.machine.Saving()) << "the session ended before the save";
+            EXPECT_EQ(w.prompts.mostOpen, 0);
+            break;
         }
     };
     w.clipboard.CopyBitmap({'B', 'M', 1, 1});
@@ -559,8 +575,11 @@ TEST_P(InputDuringAStage, RunsAfterTheSave) {
                                                 {Input::Tick, {write1, write2, put2}},
                                                 {Input::Capture, {write1, put1, u"overlay", write2, put2}},
                                                 {Input::Close, {write1, put1, u"close"}},
-                                                {Input::Box, {write1, put1}}};
+                                                {Input::Box, {write1, put1}},
+                                                {Input::SessionEnd, {write1, put1}}};
     Log expected = afterTheInput.at(c.input);
+    // A copy made while the first picture is read makes the read start over: only it is saved.
+    if (c.stage == Stage::CopyOut && (c.input == Input::Change || c.input == Input::Tick)) expected = {write1, put1};
     // The file has its name once its rename ran: before an input that came after that job.
     expected.insert(expected.begin() + (c.stage == Stage::RenameAndPut ? 1 : 0), u"input");
     Log seen = w.log;
@@ -569,17 +588,74 @@ TEST_P(InputDuringAStage, RunsAfterTheSave) {
     });
     EXPECT_EQ(seen, expected);
     EXPECT_LE(w.prompts.mostOpen, 1);
-    EXPECT_FALSE(w.machine.Saving() || w.machine.Held());
+    EXPECT_FALSE(w.machine.Saving());
+    EXPECT_EQ(w.machine.Held(), c.input == Input::SessionEnd) << "held by nothing, or by the session's end";
 }
 
 std::vector<StageCase> StageCases() {
     std::vector<StageCase> cases;
     for (Stage stage : {Stage::CopyOut, Stage::Look, Stage::EncodeAndWrite, Stage::RenameAndPut})
-        for (Input input : {Input::Change, Input::Tick, Input::Capture, Input::Close, Input::Box}) cases.push_back({stage, input});
+        for (Input input : {Input::Change, Input::Tick, Input::Capture, Input::Close, Input::Box, Input::SessionEnd})
+            cases.push_back({stage, input});
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, InputDuringAStage, testing::ValuesIn(StageCases()), StageCaseName);
+
+// The session's end under a box of ours: the save that completed under it is finished all the
+// same, with no box of its own; should the session go on, what waited meanwhile is saved.
+TEST(SaveMachine, TheSessionsEndFinishesTheSaveUnderABoxAndItsGoingOnTakesUpWhatWaited) {
+    fakes::World w;
+    w.options.saveNotice = true;
+    w.status.Update([](ProgramStatus& status) { status.detectionOn = true; });
+    w.clipboard.CopyBitmap({'B', 'M', 1, 1});
+    w.work.afterJob = [&](int job) {
+        if (job != 3) return;  // encoded and written; the rename comes next
+        w.prompts.onNotice = [&] {
+            w.work.CompleteNow();  // under the box: held back, as ever
+            EXPECT_TRUE(w.machine.OnSessionEnding());
+            w.clipboard.CopyBitmap({'B', 'M', 2, 2});
+            w.machine.OnClipboardUpdate();
+            w.machine.OnSessionEnd(true);
+            EXPECT_FALSE(w.machine.Saving()) << "the session ended before the save";
+        };
+        w.machine.prompts().ShowNotice(u"another box", u"t");
+        w.prompts.onNotice = nullptr;
+    };
+    w.machine.OnClipboardUpdate();
+    w.Settle();
+    EXPECT_EQ(w.files.written.size(), 1u);
+    EXPECT_EQ(w.work.finishedPending, 1);
+    EXPECT_EQ(w.prompts.mostOpen, 1) << "the save's notice was shown on top of the box";
+    const auto& lines = w.programLog.lines;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), u"not shown, the session ends:  [ 2022111123.png ] 保存成功!"), lines.end());
+
+    w.work.afterJob = nullptr;
+    w.machine.OnSessionEnd(false);
+    w.Settle();
+    EXPECT_EQ(w.files.written.size(), 2u) << "the change that waited was not taken up";
+}
+
+// Every kind of box is counted while it is open, the one without an owner window too: what
+// would open another waits for it.
+TEST(SaveMachine, EveryKindOfBoxHoldsWhileItIsOpen) {
+    const std::function<void(UserPrompts&)> boxes[] = {
+        [](UserPrompts& p) { p.AskYesNo(u"q", u"t"); },
+        [](UserPrompts& p) { p.ShowError(u"e", u"t"); },
+        [](UserPrompts& p) { p.ShowNotice(u"n", u"t"); },
+        [](UserPrompts& p) { p.ShowSaveNotice(u"s", u"t", u"D:\\a.png"); },
+        [](UserPrompts& p) { p.ShowOwnerless(u"o", u"t"); },
+    };
+    for (std::size_t i = 0; i < std::size(boxes); ++i) {
+        SCOPED_TRACE(i);
+        fakes::World w;
+        bool heldWhileOpen = false;
+        w.prompts.onBox = [&] { heldWhileOpen = w.machine.Held(); };
+        boxes[i](w.machine.prompts());
+        EXPECT_TRUE(heldWhileOpen);
+        EXPECT_FALSE(w.machine.Held()) << "still held once closed";
+    }
+}
 
 // A close asked for while no save runs closes at once; under a box, once it is closed.
 TEST(SaveMachine, ACloseUnderABoxFollowsTheBox) {
@@ -590,6 +666,152 @@ TEST(SaveMachine, ACloseUnderABoxFollowsTheBox) {
     w.prompts.onNotice = [&] { EXPECT_FALSE(w.machine.OnCloseAsked()); };
     w.machine.OnDetectionButton();  // its notice is the box
     EXPECT_EQ(closes, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The quiet timer, over time: a notification reads nothing, the read comes once the clipboard
+// has been quiet for SaveMachine::kQuietMs (at most kMostWaitMs after a burst's first change),
+// a read that the clipboard changes under is thrown away and waited for again, a tick inside a
+// burst leaves it to the timer, and a capture replaces the burst.
+struct Moment {
+    std::int64_t ms;
+    std::function<void(fakes::World&)> input;
+};
+
+struct QuietCase {
+    const char* name;
+    std::vector<Moment> moments;
+    std::vector<std::int64_t> readsAt;       // when the clipboard was opened for a read
+    std::vector<std::u16string> files;       // written, by content: "1" for {'B','M',1,1}
+    std::vector<std::u16string> logLines;    // the program's log, each line's number left out
+};
+
+void PrintTo(const QuietCase& c, std::ostream* os) { *os << c.name; }
+
+void Copy(fakes::World& w, std::uint8_t picture, fakes::ContentMarks marks = {}) {
+    w.clipboard.CopyBitmap({'B', 'M', picture, picture}, marks);
+    w.machine.OnClipboardUpdate();
+}
+
+// The same pixels in another write, as a capture tool's second write (only its header differs).
+void CopyAgain(fakes::World& w, std::uint8_t picture) { Copy(w, picture); }
+
+std::function<void(fakes::World&)> Copying(std::uint8_t picture) {
+    return [picture](fakes::World& w) { Copy(w, picture); };
+}
+
+class QuietClipboard : public testing::TestWithParam<QuietCase> {};
+
+TEST_P(QuietClipboard, IsReadOnceItIsQuiet) {
+    const QuietCase& c = GetParam();
+    fakes::World w;
+    w.status.Update([](ProgramStatus& status) { status.detectionOn = true; });
+    std::vector<std::int64_t> readsAt;
+    w.clipboard.beforeRead = [&] { readsAt.push_back(w.clock.steadyMs); };
+    for (const Moment& moment : c.moments) {
+        w.SettleUntil(moment.ms);
+        w.clock.steadyMs = moment.ms;
+        moment.input(w);
+    }
+    w.Settle();
+    EXPECT_EQ(readsAt, c.readsAt);
+    std::vector<std::u16string> files;
+    for (const auto& [path, bytes] : w.files.written) files.push_back(TextFromAscii(std::to_string(bytes.back())));
+    EXPECT_EQ(files, c.files);
+    std::vector<std::u16string> lines;
+    for (const std::u16string& line : w.programLog.lines) lines.push_back(line.substr(line.find(u' ') + 1));
+    EXPECT_EQ(lines, c.logLines);
+}
+
+const std::u16string kSaved1 = u"saved D:\\shots\\2022111123.png in 0 ms";
+
+INSTANTIATE_TEST_SUITE_P(
+    Times, QuietClipboard,
+    testing::Values(
+        QuietCase{"OneWrite", {{0, Copying(1)}}, {150}, {u"1"}, {kSaved1}},
+        // A capture tool's two writes 60 ms apart are one burst: one read, after the second.
+        QuietCase{"TwoWrites60msApart", {{0, Copying(1)}, {60, [](fakes::World& w) { CopyAgain(w, 1); }}}, {210}, {u"1"},
+                  {kSaved1}},
+        // 300 ms apart they are two reads; the second finds the same picture and puts its path again.
+        QuietCase{"TwoWrites300msApart",
+                  {{0, Copying(1)}, {300, [](fakes::World& w) { CopyAgain(w, 1); }}},
+                  {150, 450},
+                  {u"1"},
+                  {kSaved1, u"the same picture as D:\\shots\\2022111123.png: its path put again"}},
+        // A write while the clipboard is read: the read is thrown away, and the newer picture read
+        // once the clipboard is quiet again.
+        QuietCase{"AWriteDuringTheRead",
+                  {{0,
+                    [](fakes::World& w) {
+                        w.clipboard.afterRead = [&w] { Copy(w, 2); };
+                        Copy(w, 1);
+                    }}},
+                  {150, 300},
+                  {u"2"},
+                  {u"changed while it was read: read again once it is quiet", kSaved1}},
+        // Writes every 100 ms: read at the cap, the first burst's last; then the next burst's last.
+        QuietCase{"ABurstLongerThanTheCap",
+                  {{0, Copying(1)}, {100, Copying(2)}, {200, Copying(3)}, {300, Copying(4)}, {400, Copying(5)},
+                   {500, Copying(6)}, {650, Copying(7)}, {750, Copying(8)}, {850, Copying(9)}},
+                  {600, 1000},
+                  {u"6", u"9"},
+                  {kSaved1, u"saved D:\\shots\\2022111123_2.png in 0 ms"}},
+        // The poll inside a burst reads nothing: the quiet timer does.
+        QuietCase{"ATickInsideABurst",
+                  {{0, Copying(1)}, {50, [](fakes::World& w) { w.machine.OnTimerTick(); }}},
+                  {150},
+                  {u"1"},
+                  {kSaved1}},
+        // The overlay's region replaces what the burst left: it alone is read, at once.
+        QuietCase{"ACaptureInsideABurst",
+                  {{0, Copying(1)},
+                   {50,
+                    [](fakes::World& w) {
+                        w.machine.SetCapture([&w] {
+                            Copy(w, 3);  // the overlay's own copy, announced while it is open
+                            return true;
+                        });
+                        w.machine.OnCaptureAsked();
+                    }}},
+                  {50},
+                  {u"3"},
+                  {u"saved D:\\shots\\2022111123.png in 0 ms [映匣]"}},
+        // Held by another program: tried again once the clipboard is quiet, never given up silently.
+        QuietCase{"AnOpeningRefusedTwice",
+                  {{0,
+                    [](fakes::World& w) {
+                        w.clipboard.refusals = 2;
+                        Copy(w, 1);
+                    }}},
+                  {150, 300, 450},
+                  {u"1"},
+                  {u"the clipboard could not be opened (5 tries): again once it is quiet",
+                   u"the clipboard could not be opened (5 tries): again once it is quiet", kSaved1}}),
+    [](const testing::TestParamInfo<QuietCase>& info) { return std::string(info.param.name); });
+
+// The program that copied a content is asked at its notification; a copy from an excluded
+// program is left alone unread, and the next copy from another is saved.
+TEST(SaveMachine, AnExcludedProgramsCopyIsLeftAloneAndTheNextIsSaved) {
+    fakes::World w;
+    w.status.Update([](ProgramStatus& status) { status.detectionOn = true; });
+    w.options.excludedPrograms = u"photoshop.exe; EXCEL.EXE";
+    int reads = 0;
+    w.clipboard.beforeRead = [&] { ++reads; };
+    w.clipboard.owner = u"C:\\Program Files\\Office\\excel.exe";
+    Copy(w, 1);
+    w.clipboard.owner = u"C:\\Windows\\mspaint.exe";  // by the time of the read another owns it
+    w.Settle();
+    EXPECT_EQ(reads, 0);
+    EXPECT_TRUE(w.files.written.empty());
+    Copy(w, 2);
+    w.Settle();
+    EXPECT_EQ(w.files.written.size(), 1u);
+    ASSERT_EQ(w.programLog.lines.size(), 2u);
+    EXPECT_EQ(w.programLog.lines[0], u"#2 left alone: copied by an excluded program [excel.exe]");
+    EXPECT_EQ(w.programLog.lines[1], u"#3 saved D:\\shots\\2022111123.png in 0 ms [mspaint.exe]");
 }
 
 }  // namespace

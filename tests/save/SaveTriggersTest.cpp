@@ -47,16 +47,17 @@ Log Concat(Log a, const Log& b) {
 
 // What one cycle on the picture shows, up to (not including) the path. The picture is previewed
 // and encoded while its copy out of the clipboard lives; every box comes after it.
-Log CycleOnThePicture(Outcome outcome) {
+// A refusal's box speaks of its picture: none once something newer was copied.
+Log CycleOnThePicture(Outcome outcome, bool newerCopied = false) {
     const std::u16string title = u" | 系统提示!!";
     const Log read = {u"clipboard opened", u"preview 1x1", u"encode png", u"clipboard closed"};
+    const auto box = [&](const std::u16string& text) { return newerCopied ? Log{} : Log{u"error " + text + title}; };
     switch (outcome) {
     case Outcome::Saved: return Concat(read, {u"write " + kPath, u"caption 映匣 V 1.0 第 [ 1 ] 个."});
     case Outcome::FolderDeclined: return Concat(read, {u"ask [ D:\\new\\ ] 不存在,是否创建？" + title});
     case Outcome::EncodeFailed:
-    case Outcome::Unreadable: return Concat(read, {u"error 截图转换为 png 失败!" + title});
-    case Outcome::WriteFailed:
-        return Concat(read, {u"write " + kPath, u"error 截图保存为 [ 2022111123.png ] 失败!" + title});
+    case Outcome::Unreadable: return Concat(read, box(u"截图转换为 png 失败!"));
+    case Outcome::WriteFailed: return Concat(Concat(read, {u"write " + kPath}), box(u"截图保存为 [ 2022111123.png ] 失败!"));
     }
     return {};
 }
@@ -84,10 +85,14 @@ protected:
         }
     }
 
-    // For ChangedDuringTheCycle, a newer copy is made as the picture's save has just read it.
+    // For ChangedDuringTheCycle, a newer copy is made while the picture is encoded (a copy made
+    // while it is read makes the read start over: SaveMachineTest's quiet clipboard).
     void ChangeDuringTheCycle() {
-        if (GetParam().content == Content::ChangedDuringTheCycle)
-            w.clipboard.afterRead = [this] { w.clipboard.CopyText(kNewer); };
+        if (GetParam().content != Content::ChangedDuringTheCycle) return;
+        const int encode = w.work.jobs + 3;
+        w.work.during = [this, encode](int job) {
+            if (job == encode) w.clipboard.CopyText(kNewer);
+        };
     }
 
     void SetUpOutcome() {
@@ -131,7 +136,7 @@ protected:
         const TriggerCase& c = GetParam();
         Log cycle;
         const bool read = c.content != Content::AlreadyTaken && !LeftAlone(c.content);
-        if (read) cycle = CycleOnThePicture(c.outcome);
+        if (read) cycle = CycleOnThePicture(c.outcome, c.content == Content::ChangedDuringTheCycle);
         if (c.content == Content::New && c.outcome == Outcome::Saved)
             cycle.push_back(u"put " + kPath + (c.keepPicture ? u" with picture and file" : u""));
         switch (c.trigger) {
@@ -183,12 +188,13 @@ TEST_P(SaveTriggers, SavesOnceAndLeavesNewerCopiesAlone) {
         EXPECT_EQ(w.clipboard.bitmap, kPicture) << "the picture stays on the clipboard";
     }
 
-    // The next poll: a failure on a picture still there is asked or reported again; a saved
-    // picture, one taken before, one that cannot be read, or what replaced it is not.
+    // The next poll: a folder or a write that failed on a picture still there is asked or
+    // reported again (the user may have mended it); a saved picture, one taken before, one that
+    // cannot be read or encoded (one box per picture), or what replaced it is not.
     w.log.clear();
     w.machine.OnTimerTick();
     w.Settle();
-    const bool again = c.content == Content::New && c.outcome != Outcome::Saved && c.outcome != Outcome::Unreadable;
+    const bool again = c.content == Content::New && (c.outcome == Outcome::FolderDeclined || c.outcome == Outcome::WriteFailed);
     EXPECT_EQ(w.files.written.size(), filesBefore + (saves ? 1 : 0)) << "no second file";
     EXPECT_EQ(w.Saved(), saves ? 1 : int(filesBefore)) << "the caption counts each picture once";
     EXPECT_EQ(w.log, again ? Concat(Concat({u"timer 0"}, CycleOnThePicture(c.outcome)), {u"timer 2000"})

@@ -159,11 +159,13 @@ TEST(CaptureClipboard, PathReplacesTheBitmapAndTheWindowOwnsIt) {
     EXPECT_FALSE(HasBitmap(clipboard));
 }
 
-// Another program holding the clipboard for a moment must not make a cycle miss the picture
-// or fail to put its path (which would save the picture again).
+// Another program holding the clipboard for a moment must not make a put fail (which would
+// save the picture again); a read gives way to it, as the writer may not be done.
 struct Holder {
     ScopedHandle opened{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
     ScopedHandle proved{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+    ScopedHandle release{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+    DWORD holdMs = 40;  // after the test has seen it held, unless released before
     bool held = false;
 
     // Holds the clipboard until the test has seen it held, then a little longer than one of the
@@ -174,19 +176,20 @@ struct Holder {
         holder.held = OpenClipboard(other.get());
         SetEvent(holder.opened.get());
         WaitForSingleObject(holder.proved.get(), 5000);
-        Sleep(40);
+        WaitForSingleObject(holder.release.get(), holder.holdMs);
         if (holder.held) CloseClipboard();
         return 0;
     }
 };
 
-TEST(CaptureClipboard, WaitsForAClipboardHeldForAMoment) {
+TEST(CaptureClipboard, AReadGivesWayToAClipboardHeldForAMomentAndAPutWaitsForIt) {
     MessageOnlyWindow window;
     ASSERT_TRUE(PutDibOnClipboard(window.get(), dib::Pack(dib::SmallPicture(), dib::Bits(24))));
     Win32CaptureClipboard clipboard(window.get());
 
     for (const std::string step : {"read", "put"}) {
         Holder holder;
+        if (step == "read") holder.holdMs = 5000;  // held until the read has given way
         ScopedHandle thread(CreateThread(nullptr, 0, Holder::Hold, &holder, 0, nullptr));
         ASSERT_TRUE(thread.valid());
         WaitForSingleObject(holder.opened.get(), INFINITE);
@@ -197,7 +200,11 @@ TEST(CaptureClipboard, WaitsForAClipboardHeldForAMoment) {
         SetEvent(holder.proved.get());
         if (!openedWhileHeld) {
             if (step == "read") {
-                EXPECT_TRUE(HasBitmap(clipboard)) << step;
+                // A read is tried a few times at once, then given back to the machine, which
+                // reads again once the clipboard is quiet: it never waits out a writer here.
+                std::uint32_t sequence = 0;
+                EXPECT_EQ(ReadBitmap(clipboard, sequence, [](const Picture&) {}), ClipboardRead::Refused) << step;
+                SetEvent(holder.release.get());
             } else {
                 EXPECT_TRUE(clipboard.PutText(u"C:\\a.png", clipboard.SequenceNumber())) << step;
             }

@@ -207,7 +207,7 @@ TEST(Win32Files, MakesEveryMissingFolderOfAPath) {
 bool SaveAndWait(SaveStages& stages, const SaveOptions& options, const StatusBoard& status) {
     const int before = status.Now().savedCount;
     bool ended = false;
-    if (!stages.Start(options, [&] { ended = true; })) return false;
+    if (!stages.Start(options, u"", [&](SaveStages::Ending) { ended = true; })) return false;
     const ULONGLONG until = GetTickCount64() + 30000;
     while (!ended && GetTickCount64() < until) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
@@ -235,8 +235,9 @@ TEST(SaveStages, SavesTheClipboardPictureAndPutsItsPath) {
     SaveStages stages({clipboard, files, encoder, work, boxes, window, clock, status, programLog}, {scratch.path(), u""});
     const SaveOptions options{ImageFormat::Png, scratch.path() + u"\\新建\\"};
 
-    const dib::Picture picture = dib::WiderPicture();
     for (int save = 1; save <= 2; ++save) {
+        // Two pictures: the same picture again would have its path put again, not a new file.
+        const dib::Picture picture = save == 1 ? dib::WiderPicture() : dib::SmallPicture();
         ASSERT_TRUE(PutDibOnClipboard(mainWindow.get(), dib::Pack(picture, dib::Bits(24))));
         ASSERT_TRUE(SaveAndWait(stages, options, status));
         const std::u16string path = ClipboardUnicodeText(mainWindow.get());

@@ -22,9 +22,25 @@ namespace {
 
 constexpr UINT kRunOnOwnerThread = WM_APP + 1;
 
+// A format put late, as a spreadsheet puts its picture of the copied cells: its data is made only
+// when a program asks for it, and each request is counted.
+struct LateFormat {
+    UINT format = 0;
+    std::string bytes;
+    LONG renders = 0;
+};
+LateFormat g_late;
+
+bool PutGlobal(UINT format, const std::string& bytes);
+
 LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kRunOnOwnerThread) {
         (*reinterpret_cast<std::function<void()>*>(lParam))();
+        return 0;
+    }
+    if (message == WM_RENDERFORMAT && UINT(wParam) == g_late.format) {
+        InterlockedIncrement(&g_late.renders);
+        PutGlobal(g_late.format, g_late.bytes);  // the clipboard is open for the program asking
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
@@ -178,7 +194,68 @@ std::string Empty(const std::vector<std::string>&) {
     return WithClipboard([] { return EmptyClipboard() ? "ok" : "err empty failed"; });
 }
 
+// putcells <pathhex>: a spreadsheet's copy of cells: text, Csv and rich text, then the file's packed
+// DIB as a CF_DIB rendered only when asked for (renders counts the requests).
+std::string PutCells(const std::vector<std::string>& args) {
+    std::string dib;
+    if (args.size() != 1 || !ReadFile(FromHex(args[0]), dib)) return "err cannot read";
+    const std::wstring wide = L"1\t2\r\n3\t4\r\n";
+    const std::string unicode(reinterpret_cast<const char*>(wide.c_str()), (wide.size() + 1) * sizeof(wchar_t));
+    const std::string rtf = "{\\rtf1 1\\tab 2\\par 3\\tab 4}";
+    g_late = {CF_DIB, dib, 0};
+    return WithClipboard([&] {
+        const bool put = EmptyClipboard() && PutGlobal(CF_UNICODETEXT, unicode) &&
+                         PutGlobal(RegisterClipboardFormatA("Csv"), "1,2\r\n3,4\r\n" + std::string(1, '\0')) &&
+                         PutGlobal(RegisterClipboardFormatA("Rich Text Format"), rtf + std::string(1, '\0'));
+        SetClipboardData(CF_DIB, nullptr);  // no data: rendered when asked for
+        return put && IsClipboardFormatAvailable(CF_DIB) ? "ok" : "err set failed";
+    });
+}
+
+// renders: how often the format put late was asked for.
+std::string Renders(const std::vector<std::string>&) { return "ok " + std::to_string(g_late.renders); }
+
+// Opens and closes the clipboard at once, as a program checking it can: false when refused.
+bool ProbeOpen(HWND probe) {
+    if (!OpenClipboard(probe)) return false;
+    CloseClipboard();
+    return true;
+}
+
+// doublewrite <pathhex> <gapms>: a capture tool's two writes of one picture, the second `gap`
+// milliseconds after the first with only the resolution fields changed, the clipboard probed
+// every millisecond from the first write until 100 ms after the second, as the tool's own save
+// does. Answers how many probes were refused.
+std::string DoubleWrite(const std::vector<std::string>& args) {
+    std::string dib;
+    if (args.size() != 2 || !ReadFile(FromHex(args[0]), dib) || dib.size() < 40) return "err cannot read";
+    const ULONGLONG gap = std::stoull(args[1]);
+    static HWND probe = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    std::string first = dib, second = dib;
+    const LONG dpm[2] = {3780, 0};
+    std::memcpy(&first[24], &dpm[0], 4);  // biXPelsPerMeter, biYPelsPerMeter
+    std::memcpy(&first[28], &dpm[0], 4);
+    std::memcpy(&second[24], &dpm[1], 4);
+    std::memcpy(&second[28], &dpm[1], 4);
+    int refused = 0;
+    const auto probeUntil = [&](ULONGLONG until) {
+        while (GetTickCount64() < until) {
+            refused += !ProbeOpen(probe);
+            Sleep(1);
+        }
+    };
+    const ULONGLONG start = GetTickCount64();
+    std::string answer = WithClipboard([&] { return EmptyClipboard() && PutGlobal(CF_DIB, first) ? "ok" : "err set failed"; });
+    if (answer != "ok") return answer;
+    probeUntil(start + gap);
+    answer = WithClipboard([&] { return EmptyClipboard() && PutGlobal(CF_DIB, second) ? "ok" : "err set failed"; });
+    if (answer != "ok") return answer;
+    probeUntil(GetTickCount64() + 100);
+    return "ok " + std::to_string(refused);
+}
+
 const CommandRegistration registrations[] = {
+    {"putcells", PutCells}, {"renders", Renders}, {"doublewrite", DoubleWrite},
     {"putdib", PutDib}, {"putbitmap", PutBitmap}, {"puttext", PutText}, {"gettext", GetText},
     {"getunicode", GetUnicode}, {"formats", Formats}, {"getdib", GetDib},     {"empty", Empty},
 };

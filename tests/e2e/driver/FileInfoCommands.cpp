@@ -139,7 +139,25 @@ std::string SysError(const std::vector<std::string>& args) {
     return length ? "ok " + ToHex(std::string(text, length)) : "ok";
 }
 
+// holdfile <pathhex>: keeps the file open in this process, as another program writing it would,
+// until releasefiles.
+std::vector<ScopedHandle> heldFiles;
+std::string HoldFile(const std::vector<std::string>& args) {
+    if (args.size() != 1) return "err usage";
+    ScopedHandle file(CreateFileA(FromHex(args[0]).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return "err cannot open " + std::to_string(GetLastError());
+    heldFiles.push_back(std::move(file));
+    return "ok";
+}
+
+std::string ReleaseFiles(const std::vector<std::string>&) {
+    heldFiles.clear();
+    return "ok";
+}
+
 const CommandRegistration registrations[] = {
-    {"version", Version}, {"icons", Icons}, {"regvalue", RegValue}, {"waitexit", WaitExit}, {"syserror", SysError}};
+    {"version", Version}, {"icons", Icons}, {"regvalue", RegValue}, {"waitexit", WaitExit}, {"syserror", SysError},
+    {"holdfile", HoldFile}, {"releasefiles", ReleaseFiles}};
 
 }  // namespace

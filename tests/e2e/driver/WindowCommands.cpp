@@ -275,6 +275,22 @@ std::string Close(const std::vector<std::string>& args) {
     return PostMessageA(ParseWindow(args[0]), WM_CLOSE, 0, 0) ? "ok" : "err post failed";
 }
 
+// endsession <window> <timeout-ms>: the session's end as Windows tells it to a program, sent:
+// WM_QUERYENDSESSION, then WM_ENDSESSION. "ok <answer> <query ms> <end ms>": how long each took
+// to return; the process may be ended once the second has.
+std::string EndSession(const std::vector<std::string>& args) {
+    if (args.size() != 2) return "err usage";
+    HWND window = ParseWindow(args[0]);
+    const UINT timeout = std::stoul(args[1]);
+    DWORD_PTR answer = 0, ignored = 0;
+    const DWORD start = GetTickCount();
+    if (!SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, timeout, &answer)) return "err no answer to the query";
+    const DWORD queried = GetTickCount();
+    if (!SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, 0, SMTO_NORMAL, timeout, &ignored)) return "err no answer to the end";
+    const DWORD ended = GetTickCount();
+    return "ok " + std::to_string(answer) + " " + std::to_string(queried - start) + " " + std::to_string(ended - queried);
+}
+
 // boxclick <box> <button-id>: presses a message box's button.
 std::string BoxClick(const std::vector<std::string>& args) {
     if (args.size() != 2) return "err usage";
@@ -389,7 +405,7 @@ std::string Dpi(const std::vector<std::string>&) {
 const CommandRegistration registrations[] = {
     {"acp", AnsiCodePage}, {"wtext", WideText}, {"wsettext", WideSetText},
     {"find", Find},   {"findbox", FindBox}, {"boxcount", BoxCount}, {"control", ControlById}, {"text", Text},       {"settext", SetText},
-    {"check", Check}, {"rect", Rect}, {"crect", ChildRect},       {"state", State}, {"answerbusy", AnswerBusy},         {"click", Click},     {"close", Close},
+    {"check", Check}, {"rect", Rect}, {"crect", ChildRect},       {"state", State}, {"answerbusy", AnswerBusy},         {"click", Click},     {"close", Close}, {"endsession", EndSession},
     {"boxclick", BoxClick}, {"resize", Resize}, {"key", Key},         {"screen", Screen},
     {"focus", Focus},
     {"child", Child}, {"monitors", Monitors}, {"painted", Painted}, {"toplevels", TopLevels}, {"dpi", Dpi},
