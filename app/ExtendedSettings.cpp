@@ -1,5 +1,6 @@
 #include "app/ExtendedSettings.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/NumberText.h"
@@ -23,6 +24,23 @@ bool Flag(const ConfigStore& store, std::u16string_view key) {
     return value && TextToNumber(*value) > 1e-7;
 }
 
+// The file's words for the language, the same whichever language the program speaks.
+constexpr std::u16string_view kLanguageAutomatic = u"自动";
+constexpr std::u16string_view kLanguageChinese = u"中文";
+constexpr std::u16string_view kLanguageEnglish = u"English";
+
+// Spaces around it, and the case of "English", do not count: a hand-edited file reads as meant.
+LanguageChoice LanguageChoiceOf(std::u16string_view text) {
+    const std::size_t first = text.find_first_not_of(u" \t");
+    if (first == std::u16string_view::npos) return LanguageChoice::Automatic;
+    text = text.substr(first, text.find_last_not_of(u" \t") - first + 1);
+    if (text == kLanguageChinese) return LanguageChoice::Chinese;
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
+    const bool english = std::equal(text.begin(), text.end(), kLanguageEnglish.begin(), kLanguageEnglish.end(),
+                                    [&](char16_t a, char16_t b) { return lower(a) == lower(b); });
+    return english ? LanguageChoice::English : LanguageChoice::Automatic;
+}
+
 void Write(ConfigStore& store, std::u16string_view key, std::u16string_view value) {
     SettingsText(store, kExtendedSection).Write(key, value);
 }
@@ -42,6 +60,8 @@ ExtendedSettings ReadExtendedSettings(const ConfigStore& store) {
     settings.detectOnStart = Flag(store, kKeyDetectOnStart);
     settings.balloons = StoredValue(store, kKeyNoticeStyle) == u"气泡";
     settings.keepPicture = StoredValue(store, kKeyClipboardContent) == u"路径和图片";
+    if (const std::optional<std::u16string> text = StoredValue(store, kKeyLanguage))
+        settings.language = LanguageChoiceOf(*text);
     return settings;
 }
 
@@ -56,3 +76,10 @@ void WriteDetectOnStart(ConfigStore& store, bool on) { Write(store, kKeyDetectOn
 void WriteBalloons(ConfigStore& store, bool on) { Write(store, kKeyNoticeStyle, on ? u"气泡" : u"对话框"); }
 
 void WriteKeepPicture(ConfigStore& store, bool on) { Write(store, kKeyClipboardContent, on ? u"路径和图片" : u"路径"); }
+
+void WriteLanguage(ConfigStore& store, LanguageChoice choice) {
+    Write(store, kKeyLanguage,
+          choice == LanguageChoice::Chinese   ? kLanguageChinese
+          : choice == LanguageChoice::English ? kLanguageEnglish
+                                              : kLanguageAutomatic);
+}

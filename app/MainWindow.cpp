@@ -2,18 +2,17 @@
 
 #include <cmath>
 
+#include "app/ExtendedSettings.h"
+#include "app/LanguageSwitch.h"
 #include "app/MainLayout.h"
 #include "app/NumberText.h"
 #include "app/SettingKeys.h"
 #include "text/ProgramTitle.h"
+#include "text/UiText.h"
 
 namespace {
 
 bool EndsWithBackslash(const std::u16string& text) { return !text.empty() && text.back() == u'\\'; }
-
-// No path is said, only the system's reason when it gave one.
-constexpr const char16_t* kSettingsWriteFailureText = u"写到配置文件出时错: ";
-constexpr const char16_t* kSettingsWriteFailureTitle = u"信息：";
 
 }  // namespace
 
@@ -24,10 +23,13 @@ void MainWindow::OnCreated() {
     MainWindowView& view = parts_.view;
     SettingsText& settings = settingsText_;
 
-    view.SetCaption(std::u16string(kProgramTitle));
+    view.SetCaption(ProgramTitle());
     parts_.state.saveCount = 0;
     parts_.state.detectionOn = false;
     parts_.settings.Load(programDirectory_ + u"\\System.ini");
+    // The language the user chose, before the window shows anything of its own.
+    SwitchLanguage(LanguageFor(ReadExtendedSettings(parts_.settings).language, parts_.shell.UserInterfaceLanguage()),
+                   view, parts_.state);
 
     const double format = TextToNumber(settings.Read(kKeySaveFormat, u""));
     view.SetChecked(std::fabs(format) <= 1e-7 ? Control::JpgOption : Control::PngOption, true);
@@ -48,7 +50,7 @@ void MainWindow::OnCreated() {
         period = 2000;
         settings.Write(kKeyPollSeconds, u"2");
     } else if (period >= 10000) {
-        parts_.prompts.ShowNotice(u"检测周期大于10秒", kPromptTitle);
+        parts_.prompts.ShowNotice(std::u16string(UiText(TextId::PollPeriodOver10s)), PromptTitle());
     }
 }
 
@@ -57,7 +59,9 @@ void MainWindow::OnSized(int clientWidth, int clientHeight, int dpi) {
     for (const ControlDesign& design : kMainWindowDesign) {
         current[static_cast<int>(design.control)] = parts_.view.Geometry(design.control);
     }
-    const ControlRects laidOut = LayOutMainWindow(clientWidth, clientHeight, current, dpi);
+    const TextWidths needed = NeededTextWidths(
+        [this](Control control, std::u16string_view text) { return parts_.view.WidthForText(control, text); });
+    const ControlRects laidOut = LayOutMainWindow(clientWidth, clientHeight, FitToTexts(current, needed, dpi), dpi);
     for (const ControlDesign& design : kMainWindowDesign) {
         const Area& rect = laidOut[static_cast<int>(design.control)];
         if (!(rect == current[static_cast<int>(design.control)])) parts_.view.SetGeometry(design.control, rect);
@@ -67,7 +71,9 @@ void MainWindow::OnSized(int clientWidth, int clientHeight, int dpi) {
 void MainWindow::OnAboutToBeDestroyed() {
     settingsText_.Write(kKeySaveFolder, parts_.view.Text(Control::FolderBox));
     if (const FileStatus saved = parts_.settings.Save(); !saved) {
-        parts_.prompts.ShowOwnerless(WithReason(kSettingsWriteFailureText, saved.error), kSettingsWriteFailureTitle);
+        // No path is said, only the system's reason when it gave one.
+        parts_.prompts.ShowOwnerless(WithReason(std::u16string(UiText(TextId::SettingsNotWritten)), saved.error),
+                                     std::u16string(UiText(TextId::SettingsNotWrittenTitle)));
     }
 }
 

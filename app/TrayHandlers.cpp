@@ -1,6 +1,8 @@
 #include "app/TrayHandlers.h"
 
+#include "app/LanguageSwitch.h"
 #include "app/StartupIdentity.h"
+#include "text/UiText.h"
 
 namespace {
 
@@ -62,7 +64,8 @@ void TrayHandlers::RegisterHotkey(bool reportTaken) {
     const bool wasTaken = hotkeyTaken_;
     hotkeyTaken_ = !parts_.hotkeys.Register(*extended_.captureHotkey);
     // Said once, as a balloon: a start with Windows must never wait on a box.
-    if (hotkeyTaken_ && reportTaken && !wasTaken) parts_.icon.Balloon(u"映匣", HotkeyTakenText(*extended_.captureHotkey));
+    if (hotkeyTaken_ && reportTaken && !wasTaken)
+        parts_.icon.Balloon(std::u16string(UiText(TextId::ProgramName)), HotkeyTakenText(*extended_.captureHotkey));
 }
 
 bool TrayHandlers::Busy() { return parts_.main.Capturing() || !parts_.window.Enabled(); }
@@ -81,6 +84,7 @@ TrayState TrayHandlers::State() {
     state.hotkeyTaken = hotkeyTaken_;
     state.busy = Busy();
     state.savingPermille = savingPermille_;
+    state.language = extended_.language;
     return state;
 }
 
@@ -125,9 +129,19 @@ void TrayHandlers::Run(TrayCommand command) {
     case TrayCommand::HotkeySettings:
         if (!busy) ChangeKeySettings();
         break;
+    case TrayCommand::LanguageAutomatic:
+        ChooseLanguage(LanguageChoice::Automatic);
+        break;
+    case TrayCommand::LanguageChinese:
+        ChooseLanguage(LanguageChoice::Chinese);
+        break;
+    case TrayCommand::LanguageEnglish:
+        ChooseLanguage(LanguageChoice::English);
+        break;
     case TrayCommand::Exit:
         if (!busy) parts_.window.Close();
         break;
+    case TrayCommand::Language:
     case TrayCommand::None:
         break;
     }
@@ -138,7 +152,7 @@ void TrayHandlers::OpenSaveFolder() {
     const std::u16string folder = ResolveSaveFolder(parts_.controls.Text(Control::FolderBox), folderBases_);
     if (folder.empty()) return;
     if (!parts_.files.Exists(folder)) {
-        if (!parts_.prompts.AskYesNo(MissingFolderQuestion(folder), kPromptTitle)) return;
+        if (!parts_.prompts.AskYesNo(MissingFolderQuestion(folder), PromptTitle())) return;
         parts_.files.MakeFolders(folder);
     }
     parts_.shell.OpenFolder(folder + u"\\");
@@ -155,7 +169,7 @@ void TrayHandlers::ToggleAutostart() {
 }
 
 void TrayHandlers::ChangeKeySettings() {
-    const KeyDialogChoice current{extended_.captureHotkey, extended_.detectOnStart, extended_.balloons};
+    const KeyDialogChoice current{extended_.captureHotkey, extended_.detectOnStart, extended_.balloons, extended_.language};
     const std::optional<KeyDialogChoice> chosen = parts_.window.RunKeyDialog(current);
     if (!chosen) return;
     // A key without a name here could not be written back: it is refused, the old one stays.
@@ -174,6 +188,19 @@ void TrayHandlers::ChangeKeySettings() {
         WriteBalloons(parts_.settings, extended_.balloons);
         parts_.notices.UseBalloons(extended_.balloons);
     }
+    ChooseLanguage(chosen->language);
+}
+
+// A new choice is written also when the language stays (中文 where 自动 gave Chinese already): it
+// holds should Windows' language change. The window, its caption and the tooltip change at once;
+// a box or menu already open stays as it is, and whatever opens next speaks the new language.
+void TrayHandlers::ChooseLanguage(LanguageChoice choice) {
+    if (choice == extended_.language) return;
+    extended_.language = choice;
+    WriteLanguage(parts_.settings, choice);
+    if (SwitchLanguage(LanguageFor(choice, parts_.shell.UserInterfaceLanguage()), parts_.controls, parts_.state))
+        parts_.window.LayOutAgain();
+    OnStatusChanged();
 }
 
 void TrayHandlers::OnBalloonClicked() {

@@ -15,7 +15,8 @@
 #include "config/ConfigStore.h"
 
 // The program in the background: the tray icon with its tooltip, clicks and menu, the capture
-// key, minimising to the tray, start with Windows and the settings of section [扩展设置].
+// key, minimising to the tray, start with Windows, the language and the settings of section
+// [扩展设置].
 // Every menu item does what its button or the close button does, through the main window's
 // own handlers.
 class TrayHandlers {
@@ -51,7 +52,7 @@ public:
     void OnIconClicked();       // also a second start of the program from this folder
     void OnMenuRequested();
     void OnBalloonClicked();
-    void OnPreviewClicked();  // opens the last saved file, as 打开最近的截图 does
+    void OnPreviewClicked();  // opens the last saved file, as the menu's item does
     void OnHotkey();
     void OnMinimized();
     // Detection or the save count changed: the icon's look and tooltip follow.
@@ -71,6 +72,7 @@ private:
     void OpenSaveFolder();
     void ToggleAutostart();
     void ChangeKeySettings();
+    void ChooseLanguage(LanguageChoice choice);
 
     Parts parts_;
     SaveFolderBases folderBases_;

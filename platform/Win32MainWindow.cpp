@@ -12,10 +12,12 @@
 #include "platform/ContainerWindow.h"
 #include "platform/Win32DisplayScale.h"
 #include "platform/PreviewPictureBox.h"
+#include "platform/TextFit.h"
 #include "platform/TrayPopups.h"
 #include "platform/WideText.h"
 #include "platform/Win32Background.h"
 #include "platform/Win32TrayIcon.h"
+#include "text/UiText.h"
 
 #include <shellapi.h>
 
@@ -99,7 +101,8 @@ bool Win32MainWindow::Create(const std::u16string& showRequestName) {
     const SIZE size = MainWindowSize(dpi_);
     const int x = (GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2;
     const int y = (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2;
-    const std::u16string designCaption(kMainWindowDesignCaption);
+    // The program's name while the window is being made; the title with its version follows.
+    const std::u16string designCaption(UiText(TextId::ProgramName));
     CreateWindowExW(0, kWindowClass, Wide(designCaption), kWindowStyle, x, y, size.cx, size.cy, nullptr, nullptr,
                     GetModuleHandleW(nullptr), this);
     return window_ != nullptr;
@@ -229,7 +232,7 @@ void Win32MainWindow::CreateControls() {
     for (const ControlDesign& design : kMainWindowDesign) {
         HWND parent = design.parentIsWindow ? window_ : ControlWindow(design.parent);
         const Area& r = rects_[static_cast<int>(design.control)];
-        const std::u16string text(design.text);
+        const std::u16string text(design.text ? UiText(*design.text) : std::u16string_view());
         auto menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(design.id));
         HWND control = nullptr;
         auto make = [&](DWORD exStyle, const wchar_t* cls, DWORD style) {
@@ -346,6 +349,16 @@ Area Win32MainWindow::Geometry(Control control) { return rects_[static_cast<int>
 void Win32MainWindow::SetGeometry(Control control, const Area& rect) {
     rects_[static_cast<int>(control)] = rect;
     ApplyGeometry(ControlWindow(control), rect);
+}
+
+int Win32MainWindow::WidthForText(Control control, std::u16string_view text) {
+    return ::WidthForText(ControlWindow(control), text, dpi_);
+}
+
+void Win32MainWindow::LayOutAgain() {
+    RECT client{};
+    GetClientRect(window_, &client);
+    if (handlers_) handlers_->OnSized(client.right, client.bottom, dpi_);
 }
 
 void Win32MainWindow::Hide() { ShowWindow(window_, SW_HIDE); }

@@ -43,6 +43,7 @@ public:
     void SetChecked(Control control, bool checked) override;
     Area Geometry(Control control) override;
     void SetGeometry(Control control, const Area& rect) override;
+    int WidthForText(Control control, std::u16string_view text) override;
     void Hide() override;
     void Show() override;
     bool IsVisible() override;
@@ -66,6 +67,7 @@ public:
     void RetryIconLater() override;
     void Close() override;
     void OpenFile(const std::u16string& path) override;
+    void LayOutAgain() override;
 
 private:
     friend class BaseWindow<Win32MainWindow>;

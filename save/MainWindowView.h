@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "geometry/Geometry.h"
 #include "picture/Picture.h"
@@ -10,15 +11,15 @@
 // geometry, text and id.
 enum class Control {
     Preview,           // the black picture box with the last picture
-    CaptureButton,     // 截图, on the preview
-    ClearPreviewCheck, // 清空预览, on the preview
-    SaveNoticeCheck,   // 保存提示, on the preview
+    CaptureButton,     // on the preview
+    ClearPreviewCheck, // on the preview
+    SaveNoticeCheck,   // on the preview
     FolderPanel,       // the frame along the bottom
-    FolderLabel,       // 保存目录:
+    FolderLabel,       // the folder box's label
     FolderBox,         // the save folder, as typed
-    JpgOption,         // jpg
-    PngOption,         // png
-    DetectionButton,   // 检测 / 停止
+    JpgOption,         // save as jpg
+    PngOption,         // save as png
+    DetectionButton,   // starts and stops detection
 };
 inline constexpr int kControlCount = 10;
 
@@ -42,6 +43,9 @@ public:
     virtual void SetChecked(Control control, bool checked) = 0;
     virtual Area Geometry(Control control) = 0;
     virtual void SetGeometry(Control control, const Area& rect) = 0;
+    // The width the control needs to show this text whole, measured in its font at its DPI, its
+    // check box or border included: the layout widens a control for a longer text.
+    virtual int WidthForText(Control control, std::u16string_view text) = 0;
     virtual void Hide() = 0;
     virtual void Show() = 0;
     virtual bool IsVisible() = 0;

@@ -1,6 +1,7 @@
 #include "save/SaveCycle.h"
 #include "text/ProgramText.h"
 #include "text/ProgramTitle.h"
+#include "text/UiText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -171,26 +172,26 @@ bool SaveCycle::Run() {
     // A folder that could not be made explains a failed write better than the missing path.
     FileStatus folderMade = FileStatus::Done();
     if (!file && !files_.Exists(folder)) {
-        if (!prompts_.AskYesNo(MissingFolderQuestion(folder), kPromptTitle)) return false;
+        if (!prompts_.AskYesNo(MissingFolderQuestion(folder), PromptTitle())) return false;
         folderMade = files_.MakeFolders(folder);
     }
 
     const std::u16string stem = MakeTimestampName(clock_.Now());
     const std::u16string extension = jpg ? u".jpg" : u".png";
+    const std::u16string_view formatName = UiText(jpg ? TextId::JpgOption : TextId::PngOption);
 
     // A file started for a picture that could not be encoded goes before its box.
     if (result != EncodeResult::kEncoded) file.reset();
     if (result == EncodeResult::kTooLarge) {
-        prompts_.ShowError(u"截图过大 [ " + TextFromAscii(std::to_string(key->width)) + u" x " +
-                               TextFromAscii(std::to_string(key->height)) + u" ],无法保存为 " +
-                               (jpg ? u"jpg!" : u"png!"),
-                           kPromptTitle);
+        prompts_.ShowError(UiText(TextId::PictureTooLarge, {TextFromAscii(std::to_string(key->width)),
+                                                             TextFromAscii(std::to_string(key->height)), formatName}),
+                           PromptTitle());
         return false;
     }
     if (result != EncodeResult::kEncoded) {
         // Damaged or compressed data stays so: said once for this content, not at every poll.
         if (!readable) settled_ = sequence;
-        prompts_.ShowError(jpg ? u"截图转换为 jpg 失败!" : u"截图转换为 png 失败!", kPromptTitle);
+        prompts_.ShowError(UiText(TextId::ConversionFailed, {formatName}), PromptTitle());
         return false;
     }
 
@@ -199,8 +200,8 @@ bool SaveCycle::Run() {
     FileStatus written = FileStatus::Done();
     work_.Run([&] { written = file ? file->Finish(fullPath) : files_.WriteNewFile(fullPath, encoded); });
     if (!written) {
-        prompts_.ShowError(WithReason(u"截图保存为 [ " + fileName + u" ] 失败!", folderMade ? written.error : folderMade.error),
-                           kPromptTitle);
+        prompts_.ShowError(WithReason(UiText(TextId::SaveFailed, {fileName}), folderMade ? written.error : folderMade.error),
+                           PromptTitle());
         return false;
     }
     // Before the notice: a cycle nested in it must not save this content again.
@@ -209,11 +210,11 @@ bool SaveCycle::Run() {
     lastSaved_ = fullPath;
 
     ++state_.saveCount;
-    window_.SetCaption(std::u16string(kProgramTitle) + u" 第 [ " + TextFromAscii(std::to_string(state_.saveCount)) + u" ] 个.");
+    window_.SetCaption(MainWindowCaption(state_.saveCount));
 
     if (window_.IsChecked(Control::SaveNoticeCheck)) {
         const bool typedBackslash = !typedFolder.empty() && (typedFolder.back() == u'\\' || typedFolder.back() == u'/');
-        prompts_.ShowNotice(u" [ " + fileName + u" ] 保存成功!", typedBackslash ? folder + u"\\" : folder);
+        prompts_.ShowNotice(UiText(TextId::Saved, {fileName}), typedBackslash ? folder + u"\\" : folder);
     }
 
     // A large file is many megabytes: give it back before the clipboard work.

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "text/UiText.h"
+
 // The folders that a save folder text which names no full path leads to.
 struct SaveFolderBases {
     std::u16string programFolder;  // the program file's folder, a full path
@@ -26,5 +28,5 @@ std::u16string ResolveSaveFolder(const std::u16string& text, const SaveFolderBas
 
 // The question before a missing save folder is created (a full path, without a trailing "\").
 inline std::u16string MissingFolderQuestion(const std::u16string& folder) {
-    return u"[ " + folder + u"\\ ] 不存在,是否创建？";
+    return UiText(TextId::MissingFolder, {folder});
 }

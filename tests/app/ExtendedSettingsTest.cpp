@@ -82,8 +82,26 @@ INSTANTIATE_TEST_SUITE_P(
         StoredCase{"UnknownStyleIsBoxes", u"提示方式=balloon", {kDefault, false, false, false}},
         StoredCase{"PathAndPicture", u"剪贴板内容=路径和图片", {kDefault, false, false, false, true}},
         StoredCase{"PathAlone", u"剪贴板内容=路径", {kDefault, false, false, false, false}},
-        StoredCase{"UnknownContentIsThePath", u"剪贴板内容=图片", {kDefault, false, false, false, false}}),
+        StoredCase{"UnknownContentIsThePath", u"剪贴板内容=图片", {kDefault, false, false, false, false}},
+        StoredCase{"LanguageAutomatic", u"语言=自动", {kDefault, false, false, false, false, LanguageChoice::Automatic}},
+        StoredCase{"LanguageChinese", u"语言=中文", {kDefault, false, false, false, false, LanguageChoice::Chinese}},
+        StoredCase{"LanguageEnglish", u"语言=English", {kDefault, false, false, false, false, LanguageChoice::English}},
+        StoredCase{"LanguageEnglishByHand", u"语言= english ", {kDefault, false, false, false, false, LanguageChoice::English}},
+        StoredCase{"LanguageEmptyIsAutomatic", u"语言=", {kDefault, false, false, false, false, LanguageChoice::Automatic}},
+        StoredCase{"LanguageUnknownIsAutomatic", u"语言=Deutsch", {kDefault, false, false, false, false, LanguageChoice::Automatic}},
+        StoredCase{"LanguageNotQuiteEnglish", u"语言=Englishman", {kDefault, false, false, false, false, LanguageChoice::Automatic}}),
     [](const testing::TestParamInfo<StoredCase>& info) { return info.param.name; });
+
+TEST_F(ExtendedSettingsTest, TheLanguageIsWrittenInTheFilesOwnWords) {
+    Load(kFirstSection);
+    for (const auto& [choice, line] : {std::pair{LanguageChoice::English, u"语言=English"}, std::pair{LanguageChoice::Chinese, u"语言=中文"},
+                                       std::pair{LanguageChoice::Automatic, u"语言=自动"}}) {
+        WriteLanguage(store, choice);
+        EXPECT_EQ(Saved(), kFirstSection + u"\r\n[扩展设置]\r\n" + line);
+        store.Load(kIni);
+        EXPECT_EQ(ReadExtendedSettings(store).language, choice);
+    }
+}
 
 TEST_F(ExtendedSettingsTest, KeysUnderAnotherSectionDoNotCount) {
     Load(u"[系统配置]\r\n最小化到托盘=1\r\n截图热键=");

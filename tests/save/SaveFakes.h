@@ -276,6 +276,11 @@ public:
     }
     Area Geometry(Control c) override { return rects[c]; }
     void SetGeometry(Control c, const Area& r) override { rects[c] = r; }
+    // Set per text; a text not set needs no more than the design gives.
+    int WidthForText(Control, std::u16string_view text) override {
+        const auto found = textWidths.find(std::u16string(text));
+        return found == textWidths.end() ? 0 : found->second;
+    }
     void Hide() override {
         log_.push_back(u"hide");
         visible = false;
@@ -305,6 +310,7 @@ public:
     std::map<Control, std::u16string> texts{{Control::FolderBox, u"D:\\shots"}};
     std::map<Control, bool> checks;
     std::map<Control, Area> rects;
+    std::map<std::u16string, int> textWidths;
     bool visible = true;
     ImageBytes preview;
     std::function<void()> statusChanged;
