@@ -228,6 +228,9 @@ def test_a_picture_too_wide_for_jpeg_is_refused_with_its_size(h):
     for width in (70000, 65501):
         folder = os.path.join(h.work, f"wide-{width}")
         os.makedirs(folder)
+        # The first picture, refused, stays on the clipboard: the next program's first poll
+        # could find it before the next picture is put.
+        h.driver("empty")
         app = detecting(h, windows_path(folder).encode(), png=False)
         put_dib(h, pictures._info_header(width, 1, 32, 0, False, width * 4) + b"\x80" * (width * 4))
         box = app.message_box()
