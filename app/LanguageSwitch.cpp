@@ -1,18 +1,16 @@
 #include "app/LanguageSwitch.h"
 
 #include "app/MainWindowDesign.h"
-#include "text/ProgramTitle.h"
 #include "text/UiText.h"
 
-bool SwitchLanguage(Language language, MainWindowView& view, const WindowState& state) {
+bool SwitchLanguage(Language language, MainWindowView& view, const ProgramStatus& status) {
     if (language == CurrentLanguage()) return false;
     UseLanguage(language);
     for (const ControlDesign& design : kMainWindowDesign) {
         if (!design.text) continue;
-        const bool stop = design.control == Control::DetectionButton && state.detectionOn;
-        const TextId text = stop ? TextId::StopButton : *design.text;
-        view.SetText(design.control, std::u16string(UiText(text)));
+        view.SetText(design.control, design.control == Control::DetectionButton ? DetectionButtonTextOf(status)
+                                                                                 : std::u16string(UiText(*design.text)));
     }
-    view.SetCaption(MainWindowCaption(state.saveCount));
+    view.SetCaption(CaptionOf(status));
     return true;
 }

@@ -12,8 +12,8 @@ using ControlRects = std::array<Area, kControlCount>;
 ControlRects DesignRects(int dpi = 96);
 
 // The width each control needs for its text in the language in use, as the window measures it
-// (MainWindowView::WidthForText); 0 for a control without a text. The detection button holds
-// either of its texts.
+// in the control's font; 0 for a control without a text. The detection button holds either of
+// its texts.
 using TextWidths = std::array<int, kControlCount>;
 TextWidths NeededTextWidths(const std::function<int(Control, std::u16string_view)>& widthFor);
 

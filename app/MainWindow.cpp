@@ -4,10 +4,7 @@
 
 #include "app/ExtendedSettings.h"
 #include "app/LanguageSwitch.h"
-#include "app/MainLayout.h"
 #include "app/NumberText.h"
-#include "app/SettingKeys.h"
-#include "text/ProgramTitle.h"
 #include "text/UiText.h"
 
 namespace {
@@ -17,91 +14,79 @@ bool EndsWithBackslash(const std::u16string& text) { return !text.empty() && tex
 }  // namespace
 
 MainWindow::MainWindow(const Parts& parts, std::u16string programDirectory)
-    : parts_(parts), settingsText_(parts.settings, kSettingsSection), programDirectory_(std::move(programDirectory)) {}
+    : parts_(parts), settings_(parts.settings), programDirectory_(std::move(programDirectory)) {}
 
 void MainWindow::OnCreated() {
     MainWindowView& view = parts_.view;
-    SettingsText& settings = settingsText_;
-
-    view.SetCaption(ProgramTitle());
-    parts_.state.saveCount = 0;
-    parts_.state.detectionOn = false;
+    SaveOptions& options = parts_.options;
     parts_.settings.Load(programDirectory_ + u"\\System.ini");
-    // The language the user chose, before the window shows anything of its own.
+    // The language the user chose, before the window shows anything of its own; nothing was
+    // detected or saved yet.
     SwitchLanguage(LanguageFor(ReadExtendedSettings(parts_.settings).language, parts_.shell.UserInterfaceLanguage()),
-                   view, parts_.state);
+                   view, ProgramStatus{});
 
-    const double format = TextToNumber(settings.Read(kKeySaveFormat, u""));
-    view.SetChecked(std::fabs(format) <= 1e-7 ? Control::JpgOption : Control::PngOption, true);
+    options.format = std::fabs(settings_.Number(Setting::SaveFormat)) <= 1e-7 ? ImageFormat::Jpeg : ImageFormat::Png;
+    view.SetChecked(options.format == ImageFormat::Jpeg ? Control::JpgOption : Control::PngOption, true);
 
-    view.SetText(Control::FolderBox,
-                 settings.Read(kKeySaveFolder, parts_.shell.DocumentsFolder()));
-    const std::u16string shown = view.Text(Control::FolderBox);
-    if (!EndsWithBackslash(shown)) view.SetText(Control::FolderBox, shown + u"\\");
+    options.folderText = settings_.Text(Setting::SaveFolder, parts_.shell.DocumentsFolder());
+    if (!EndsWithBackslash(options.folderText)) options.folderText += u"\\";
+    view.SetText(Control::FolderBox, options.folderText);
 
-    view.SetChecked(Control::SaveNoticeCheck,
-                    TextToNumber(settings.Read(kKeySaveNotice, u"0")) > 1e-7);
-    view.SetChecked(Control::ClearPreviewCheck,
-                    TextToNumber(settings.Read(kKeyClearPreview, u"0")) > 1e-7);
+    options.saveNotice = settings_.IsOn(Setting::SaveNotice);
+    options.clearPreview = settings_.IsOn(Setting::ClearPreview);
+    view.SetChecked(Control::SaveNoticeCheck, options.saveNotice);
+    view.SetChecked(Control::ClearPreviewCheck, options.clearPreview);
 
-    std::int32_t& period = parts_.state.pollPeriodMs;
-    period = PollPeriodFromSeconds(TextToNumber(settings.Read(kKeyPollSeconds, u"")));
+    std::int32_t period = PollPeriodFromSeconds(settings_.Number(Setting::PollSeconds));
     if (period == 0) {
         period = 2000;
-        settings.Write(kKeyPollSeconds, u"2");
+        settings_.Write(Setting::PollSeconds, KeyOf(Setting::PollSeconds).defaultValue);
     } else if (period >= 10000) {
-        parts_.prompts.ShowNotice(std::u16string(UiText(TextId::PollPeriodOver10s)), PromptTitle());
+        parts_.machine.prompts().ShowNotice(std::u16string(UiText(TextId::PollPeriodOver10s)), PromptTitle());
     }
-}
-
-void MainWindow::OnSized(int clientWidth, int clientHeight, int dpi) {
-    ControlRects current{};
-    for (const ControlDesign& design : kMainWindowDesign) {
-        current[static_cast<int>(design.control)] = parts_.view.Geometry(design.control);
-    }
-    const TextWidths needed = NeededTextWidths(
-        [this](Control control, std::u16string_view text) { return parts_.view.WidthForText(control, text); });
-    const ControlRects laidOut = LayOutMainWindow(clientWidth, clientHeight, FitToTexts(current, needed, dpi), dpi);
-    for (const ControlDesign& design : kMainWindowDesign) {
-        const Area& rect = laidOut[static_cast<int>(design.control)];
-        if (!(rect == current[static_cast<int>(design.control)])) parts_.view.SetGeometry(design.control, rect);
-    }
+    parts_.machine.SetPollPeriod(period);
 }
 
 void MainWindow::OnAboutToBeDestroyed() {
-    settingsText_.Write(kKeySaveFolder, parts_.view.Text(Control::FolderBox));
+    settings_.Write(Setting::SaveFolder, parts_.options.folderText);
     if (const FileStatus saved = parts_.settings.Save(); !saved) {
         // No path is said, only the system's reason when it gave one.
-        parts_.prompts.ShowOwnerless(WithReason(std::u16string(UiText(TextId::SettingsNotWritten)), saved.error),
-                                     std::u16string(UiText(TextId::SettingsNotWrittenTitle)));
+        parts_.machine.prompts().ShowOwnerless(WithReason(std::u16string(UiText(TextId::SettingsNotWritten)), saved.error),
+                                               std::u16string(UiText(TextId::SettingsNotWrittenTitle)));
     }
 }
 
-void MainWindow::OnJpgClicked() { settingsText_.Write(kKeySaveFormat, u"0"); }
+void MainWindow::OnJpgClicked() {
+    parts_.options.format = ImageFormat::Jpeg;
+    settings_.WriteOn(Setting::SaveFormat, false);
+}
 
-void MainWindow::OnPngClicked() { settingsText_.Write(kKeySaveFormat, u"1"); }
+void MainWindow::OnPngClicked() {
+    parts_.options.format = ImageFormat::Png;
+    settings_.WriteOn(Setting::SaveFormat, true);
+}
 
 void MainWindow::OnSaveNoticeClicked() {
-    const bool checked = parts_.view.IsChecked(Control::SaveNoticeCheck);
-    settingsText_.Write(kKeySaveNotice, checked ? u"1" : u"0");
+    parts_.options.saveNotice = parts_.view.IsChecked(Control::SaveNoticeCheck);
+    settings_.WriteOn(Setting::SaveNotice, parts_.options.saveNotice);
 }
 
 void MainWindow::OnClearPreviewClicked() {
-    const bool checked = parts_.view.IsChecked(Control::ClearPreviewCheck);
-    settingsText_.Write(kKeyClearPreview, checked ? u"1" : u"0");
+    parts_.options.clearPreview = parts_.view.IsChecked(Control::ClearPreviewCheck);
+    settings_.WriteOn(Setting::ClearPreview, parts_.options.clearPreview);
 }
 
-void MainWindow::OnFolderDoubleClicked() { parts_.shell.OpenFolder(parts_.view.Text(Control::FolderBox)); }
+// Stored when the window closes, as it always was.
+void MainWindow::OnFolderEdited() { parts_.options.folderText = parts_.view.Text(Control::FolderBox); }
 
-void MainWindow::OnCaptureClicked() {
-    if (capturing_) return;
-    capturing_ = true;
-    const bool wasVisible = parts_.view.IsVisible();
-    if (wasVisible) parts_.view.Hide();
-    parts_.detection.OnCaptureStarted();
+void MainWindow::OnFolderDoubleClicked() { parts_.shell.OpenFolder(parts_.options.folderText); }
+
+bool MainWindow::RunCapture() {
+    MainWindowView& view = parts_.view;
+    const bool wasVisible = view.IsVisible();
+    if (wasVisible) view.Hide();
     parts_.regionCapture.WaitBeforeSnapshot(500);
     const bool taken = parts_.regionCapture.Run();
-    if (wasVisible) parts_.view.Show();
-    capturing_ = false;
-    parts_.detection.OnCaptureFinished(taken);  // the save cycle, if a region was taken
+    if (wasVisible) view.Show();
+    return taken;
 }

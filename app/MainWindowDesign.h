@@ -4,7 +4,8 @@
 
 #include "text/UiText.h"
 
-#include "save/MainWindowView.h"
+#include "app/MainWindowView.h"
+#include "geometry/Geometry.h"
 
 // The main window's design: each control's kind, parent, geometry at 96 DPI, text and id. A control
 // with a text may grow to hold it in the language in use (app/MainLayout.h).

@@ -1,11 +1,11 @@
 #include "app/NoticePrompts.h"
 
-void NoticePrompts::ShowNotice(const std::u16string& text, const std::u16string& title) {
+void NoticePrompts::Notice(const std::u16string& text, const std::u16string& title, const std::u16string& file) {
     if (!balloons_ && !forced_) {
-        boxes_.ShowNotice(text, title);
+        if (file.empty()) boxes_.ShowNotice(text, title);
+        else boxes_.ShowSaveNotice(text, title, file);
         return;
     }
-    // A save notice comes from inside the cycle, after the file was written.
-    balloonFile_ = cycle_ && cycle_->Running() ? cycle_->LastSavedPath() : u"";
+    balloonFile_ = file;
     icon_.Balloon(title, text);
 }

@@ -2,6 +2,7 @@
 
 #include "app/LanguageSwitch.h"
 #include "app/StartupIdentity.h"
+#include "app/TrayMenu.h"
 #include "text/UiText.h"
 
 namespace {
@@ -17,73 +18,67 @@ TrayHandlers::TrayHandlers(const Parts& parts, SaveFolderBases folderBases, std:
 void TrayHandlers::OnCreated() {
     extended_ = ReadExtendedSettings(parts_.settings);
     parts_.notices.UseBalloons(extended_.balloons);
-    parts_.cycle.KeepPicture(extended_.keepPicture);
+    parts_.options.keepPicture = extended_.keepPicture;
     iconRetriesLeft_ = kIconRetries;
-    ShowIcon();
+    ShowIcon(parts_.status.Now());
     RegisterHotkey(true);
 }
 
 void TrayHandlers::OnStarted(bool inTray) {
-    if (!extended_.detectOnStart || parts_.state.detectionOn) return;
+    if (!extended_.detectOnStart || parts_.status.Now().detectionOn) return;
     parts_.notices.ForceBalloons(inTray);
-    parts_.detection.OnDetectionButton();
+    parts_.machine.OnDetectionButton();
     parts_.notices.ForceBalloons(false);
 }
 
 void TrayHandlers::OnIconRetry() {
-    if (!iconShown_) ShowIcon();
+    if (!iconShown_) ShowIcon(parts_.status.Now());
 }
 
 void TrayHandlers::OnShellRestarted() {
     iconShown_ = false;
     iconRetriesLeft_ = kIconRetries;
-    ShowIcon();
+    ShowIcon(parts_.status.Now());
 }
 
-void TrayHandlers::ShowIcon() {
-    const TrayState state = State();
-    iconShown_ = parts_.icon.Show(state.detectionOn, TrayTooltip(state));
+void TrayHandlers::ShowIcon(const ProgramStatus& status) {
+    iconShown_ = parts_.icon.Show(status.detectionOn, TrayTooltip(status));
     if (!iconShown_ && iconRetriesLeft_-- > 0) parts_.window.RetryIconLater();
 }
 
-void TrayHandlers::OnStatusChanged() {
-    if (iconShown_) ShowIcon();
+void TrayHandlers::OnStatusChanged(const ProgramStatus& status) {
+    if (iconShown_) ShowIcon(status);
 }
 
-void TrayHandlers::OnSaveProgress(std::optional<int> permille) {
-    savingPermille_ = permille;
-    OnStatusChanged();
-}
-
-void TrayHandlers::RegisterHotkey(bool reportTaken) {
+void TrayHandlers::RegisterHotkey(bool report) {
     if (!extended_.captureHotkey) {
         parts_.hotkeys.Unregister();
         hotkeyTaken_ = false;
         return;
     }
     const bool wasTaken = hotkeyTaken_;
-    hotkeyTaken_ = !parts_.hotkeys.Register(*extended_.captureHotkey);
+    const HotkeyRegistered registered = parts_.hotkeys.Register(*extended_.captureHotkey);
+    hotkeyTaken_ = registered.taken;
+    if (registered.done || !report || (registered.taken && wasTaken)) return;
     // Said once, as a balloon: a start with Windows must never wait on a box.
-    if (hotkeyTaken_ && reportTaken && !wasTaken)
-        parts_.icon.Balloon(std::u16string(UiText(TextId::ProgramName)), HotkeyTakenText(*extended_.captureHotkey));
+    parts_.icon.Balloon(std::u16string(UiText(TextId::ProgramName)),
+                        registered.taken ? HotkeyTakenText(*extended_.captureHotkey)
+                                         : HotkeyRefusedText(*extended_.captureHotkey, registered.reason));
 }
 
-bool TrayHandlers::Busy() { return parts_.main.Capturing() || !parts_.window.Enabled(); }
-
-TrayState TrayHandlers::State() {
+// Read when the menu opens: the registry and the last file may have changed since.
+TrayState TrayHandlers::MenuState() {
+    const ProgramStatus& status = parts_.status.Now();
     TrayState state;
-    state.detectionOn = parts_.state.detectionOn;
-    state.saveCount = parts_.state.saveCount;
-    const std::u16string& last = parts_.cycle.LastSavedPath();
-    state.lastPictureExists = !last.empty() && parts_.files.Exists(last);
+    state.detectionOn = status.detectionOn;
+    state.lastPictureExists = !status.lastSaved.empty() && parts_.files.Exists(status.lastSaved);
     const std::optional<std::u16string> run = parts_.autostart.RunValue();
     state.autostartHere = run && RunValueStarts(*run, exePath_);
     state.minimizeToTray = extended_.minimizeToTray;
-    state.keepPicture = extended_.keepPicture;
+    state.keepPicture = parts_.options.keepPicture;
     state.hotkey = extended_.captureHotkey;
     state.hotkeyTaken = hotkeyTaken_;
-    state.busy = Busy();
-    state.savingPermille = savingPermille_;
+    state.busy = parts_.machine.Held();
     state.language = extended_.language;
     return state;
 }
@@ -93,27 +88,25 @@ void TrayHandlers::OnIconClicked() { parts_.window.ShowInFront(); }
 void TrayHandlers::OnMenuRequested() {
     // A key another program held may be free by now.
     if (extended_.captureHotkey && hotkeyTaken_) RegisterHotkey(false);
-    Run(parts_.window.ChooseFromMenu(TrayMenuItems(State())));
+    Run(parts_.window.ChooseFromMenu(TrayMenuItems(MenuState())));
 }
 
 void TrayHandlers::Run(TrayCommand command) {
     // The menu was built before: what opens a box waits while one is open.
-    const bool busy = Busy();
+    const bool held = parts_.machine.Held();
     switch (command) {
     case TrayCommand::Detection:
-        if (!busy) parts_.detection.OnDetectionButton();
+        if (!held) parts_.machine.OnDetectionButton();
         break;
     case TrayCommand::Capture:
-        if (!busy) parts_.main.OnCaptureClicked();
+        parts_.machine.OnCaptureAsked();
         break;
     case TrayCommand::OpenFolder:
-        if (!busy) OpenSaveFolder();
+        if (!held) OpenSaveFolder();
         break;
-    case TrayCommand::OpenLastPicture: {
-        const std::u16string& last = parts_.cycle.LastSavedPath();
-        if (!last.empty() && parts_.files.Exists(last)) parts_.window.OpenFile(last);
+    case TrayCommand::OpenLastPicture:
+        OpenLastPicture();
         break;
-    }
     case TrayCommand::Autostart:
         ToggleAutostart();
         break;
@@ -122,12 +115,11 @@ void TrayHandlers::Run(TrayCommand command) {
         WriteMinimizeToTray(parts_.settings, extended_.minimizeToTray);
         break;
     case TrayCommand::KeepPicture:
-        extended_.keepPicture = !extended_.keepPicture;
+        parts_.options.keepPicture = extended_.keepPicture = !extended_.keepPicture;
         WriteKeepPicture(parts_.settings, extended_.keepPicture);
-        parts_.cycle.KeepPicture(extended_.keepPicture);
         break;
     case TrayCommand::HotkeySettings:
-        if (!busy) ChangeKeySettings();
+        if (!held) ChangeKeySettings();
         break;
     case TrayCommand::LanguageAutomatic:
         ChooseLanguage(LanguageChoice::Automatic);
@@ -139,7 +131,7 @@ void TrayHandlers::Run(TrayCommand command) {
         ChooseLanguage(LanguageChoice::English);
         break;
     case TrayCommand::Exit:
-        if (!busy) parts_.window.Close();
+        if (!held) parts_.window.Close();
         break;
     case TrayCommand::Language:
     case TrayCommand::None:
@@ -149,13 +141,21 @@ void TrayHandlers::Run(TrayCommand command) {
 
 // The folder the next save would use, asked about and created as a save does.
 void TrayHandlers::OpenSaveFolder() {
-    const std::u16string folder = ResolveSaveFolder(parts_.controls.Text(Control::FolderBox), folderBases_);
+    const std::u16string folder = ResolveSaveFolder(parts_.options.folderText, folderBases_);
     if (folder.empty()) return;
-    if (!parts_.files.Exists(folder)) {
-        if (!parts_.prompts.AskYesNo(MissingFolderQuestion(folder), PromptTitle())) return;
-        parts_.files.MakeFolders(folder);
+    UserPrompts& prompts = parts_.machine.prompts();
+    const std::optional<FileStatus> ready = AskForFolder(parts_.files, prompts, folder);
+    if (!ready) return;
+    if (!*ready) {
+        prompts.ShowError(WithReason(UiText(TextId::FolderNotMade, {folder}), ready->error), PromptTitle());
+        return;
     }
     parts_.shell.OpenFolder(folder + u"\\");
+}
+
+void TrayHandlers::OpenLastPicture() {
+    const std::u16string& last = parts_.status.Now().lastSaved;
+    if (!last.empty() && parts_.files.Exists(last)) parts_.window.OpenFile(last);
 }
 
 // Checked means the value starts this exe; checking a value that starts another copy points it here.
@@ -170,7 +170,11 @@ void TrayHandlers::ToggleAutostart() {
 
 void TrayHandlers::ChangeKeySettings() {
     const KeyDialogChoice current{extended_.captureHotkey, extended_.detectOnStart, extended_.balloons, extended_.language};
-    const std::optional<KeyDialogChoice> chosen = parts_.window.RunKeyDialog(current);
+    std::optional<KeyDialogChoice> chosen;
+    {
+        const SaveMachine::ModalScope dialog = parts_.machine.Modal();
+        chosen = parts_.window.RunKeyDialog(current);
+    }
     if (!chosen) return;
     // A key without a name here could not be written back: it is refused, the old one stays.
     if (chosen->hotkey != current.hotkey && (!chosen->hotkey || !HotkeyText(*chosen->hotkey).empty())) {
@@ -198,23 +202,21 @@ void TrayHandlers::ChooseLanguage(LanguageChoice choice) {
     if (choice == extended_.language) return;
     extended_.language = choice;
     WriteLanguage(parts_.settings, choice);
-    if (SwitchLanguage(LanguageFor(choice, parts_.shell.UserInterfaceLanguage()), parts_.controls, parts_.state))
+    if (SwitchLanguage(LanguageFor(choice, parts_.shell.UserInterfaceLanguage()), parts_.view, parts_.status.Now()))
         parts_.window.LayOutAgain();
-    OnStatusChanged();
+    OnStatusChanged(parts_.status.Now());
 }
 
+// A click on a save's balloon opens its file, while it is there; other balloons open nothing.
 void TrayHandlers::OnBalloonClicked() {
     const std::u16string& file = parts_.notices.BalloonFile();
     if (!file.empty() && parts_.files.Exists(file)) parts_.window.OpenFile(file);
 }
 
-void TrayHandlers::OnPreviewClicked() { Run(TrayCommand::OpenLastPicture); }
+void TrayHandlers::OnPreviewClicked() { OpenLastPicture(); }
 
-void TrayHandlers::OnHotkey() {
-    // Nothing while the overlay, a box or the dialog is open: one capture at a time.
-    if (Busy()) return;
-    parts_.main.OnCaptureClicked();
-}
+// A press during a save opens the capture after it; nothing while the overlay or a box is open.
+void TrayHandlers::OnHotkey() { parts_.machine.OnCaptureAsked(); }
 
 void TrayHandlers::OnMinimized() {
     if (extended_.minimizeToTray) parts_.window.HideToTray();

@@ -3,22 +3,21 @@
 #include <string>
 
 #include "app/ExtendedSettings.h"
-#include "app/MainWindow.h"
+#include "app/MainWindowView.h"
 #include "app/NoticePrompts.h"
 #include "app/Shell.h"
 #include "app/TrayPorts.h"
-#include "files/Files.h"
-#include "save/SaveCycle.h"
-#include "save/SaveFolder.h"
-#include "save/Detection.h"
-#include "save/MainWindowView.h"
 #include "config/ConfigStore.h"
+#include "files/Files.h"
+#include "save/ProgramStatus.h"
+#include "save/SaveFolder.h"
+#include "save/SaveMachine.h"
+#include "save/SaveOptions.h"
 
 // The program in the background: the tray icon with its tooltip, clicks and menu, the capture
 // key, minimising to the tray, start with Windows, the language and the settings of section
-// [扩展设置].
-// Every menu item does what its button or the close button does, through the main window's
-// own handlers.
+// [扩展设置]. Every menu item does what its button or the close button does, through the save
+// machine.
 class TrayHandlers {
 public:
     struct Parts {
@@ -27,15 +26,13 @@ public:
         HotkeyRegistration& hotkeys;
         Autostart& autostart;
         TrayWindow& window;
-        MainWindow& main;
-        Detection& detection;
-        MainWindowView& controls;
-        Shell& shell;
-        WindowState& state;
-        SaveCycle& cycle;
-        Files& files;
+        MainWindowView& view;    // its texts, in the language chosen here
+        SaveMachine& machine;    // detection, the capture, and the boxes, counted with the save's
         NoticePrompts& notices;  // how notices are shown
-        UserPrompts& prompts;    // the boxes, counted with the save cycle's
+        SaveOptions& options;    // the folder the menu opens; the clipboard's content after a save
+        const StatusBoard& status;
+        Shell& shell;
+        Files& files;
     };
     // exePath: the full path of this program file, for the Run value.
     TrayHandlers(const Parts& parts, SaveFolderBases folderBases, std::u16string exePath);
@@ -55,21 +52,19 @@ public:
     void OnPreviewClicked();  // opens the last saved file, as the menu's item does
     void OnHotkey();
     void OnMinimized();
-    // Detection or the save count changed: the icon's look and tooltip follow.
-    void OnStatusChanged();
-    // A long save's progress in thousandths, shown in the tooltip; nothing once it is done.
-    void OnSaveProgress(std::optional<int> permille);
+    // The icon's look and tooltip follow the program's status.
+    void OnStatusChanged(const ProgramStatus& status);
     void OnAboutToBeDestroyed();
 
     const ExtendedSettings& settings() const { return extended_; }
 
 private:
-    bool Busy();
-    TrayState State();
-    void ShowIcon();
-    void RegisterHotkey(bool reportTaken);
+    TrayState MenuState();
+    void ShowIcon(const ProgramStatus& status);
+    void RegisterHotkey(bool report);
     void Run(TrayCommand command);
     void OpenSaveFolder();
+    void OpenLastPicture();
     void ToggleAutostart();
     void ChangeKeySettings();
     void ChooseLanguage(LanguageChoice choice);
@@ -80,6 +75,5 @@ private:
     ExtendedSettings extended_;
     bool iconShown_ = false;
     int iconRetriesLeft_ = 0;
-    bool hotkeyTaken_ = false;
-    std::optional<int> savingPermille_;  // a long save under way
+    bool hotkeyTaken_ = false;  // another program holds the key
 };

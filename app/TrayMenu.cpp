@@ -18,6 +18,10 @@ std::u16string HotkeyLabel(const std::optional<Hotkey>& hotkey) {
 
 std::u16string HotkeyTakenText(const Hotkey& hotkey) { return UiText(TextId::HotkeyTaken, {HotkeyText(hotkey)}); }
 
+std::u16string HotkeyRefusedText(const Hotkey& hotkey, const std::u16string& reason) {
+    return UiText(TextId::HotkeyRefused, {HotkeyText(hotkey)}) + (reason.empty() ? u"" : u"\n" + reason);
+}
+
 std::vector<TrayMenuItem> TrayMenuItems(const TrayState& state) {
     // While a box or the overlay is open, what would open another waits for it to close.
     const bool free = !state.busy;
@@ -57,9 +61,9 @@ std::vector<TrayMenuItem> TrayMenuItems(const TrayState& state) {
     };
 }
 
-std::u16string TrayTooltip(const TrayState& state) {
-    if (state.savingPermille)
-        return UiText(TextId::TooltipSaving, {TextFromAscii(std::to_string(*state.savingPermille / 10))});
-    if (!state.detectionOn) return Said(TextId::TooltipNotDetecting);
-    return UiText(TextId::TooltipDetecting, {TextFromAscii(std::to_string(state.saveCount))});
+std::u16string TrayTooltip(const ProgramStatus& status) {
+    if (status.savingPermille)
+        return UiText(TextId::TooltipSaving, {TextFromAscii(std::to_string(*status.savingPermille / 10))});
+    if (!status.detectionOn) return Said(TextId::TooltipNotDetecting);
+    return UiText(TextId::TooltipDetecting, {TextFromAscii(std::to_string(status.savedCount))});
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/HotkeyText.h"
+#include "save/ProgramStatus.h"
 #include "text/Language.h"
 
 // What the tray icon's menu and tooltip show, from the program's state.
@@ -34,9 +35,9 @@ struct TrayMenuItem {
     friend bool operator==(const TrayMenuItem&, const TrayMenuItem&) = default;
 };
 
+// What the menu shows, read when it opens.
 struct TrayState {
     bool detectionOn = false;
-    int saveCount = 0;
     bool lastPictureExists = false;  // a file saved in this run that is still there
     bool autostartHere = false;      // the Run value starts this exe
     bool minimizeToTray = false;
@@ -44,17 +45,18 @@ struct TrayState {
     std::optional<Hotkey> hotkey;    // nullopt: none
     bool hotkeyTaken = false;        // registering it failed
     bool busy = false;               // the overlay, a box or the settings dialog is open
-    std::optional<int> savingPermille;  // a long save under way, and how far it has come
     LanguageChoice language = LanguageChoice::Automatic;
 };
 
 std::vector<TrayMenuItem> TrayMenuItems(const TrayState& state);
 
 // Detecting and the count, or not detecting; while a long save runs, how far it has come.
-std::u16string TrayTooltip(const TrayState& state);
+std::u16string TrayTooltip(const ProgramStatus& status);
 
 // "Ctrl+Alt+X", or the word for none.
 std::u16string HotkeyLabel(const std::optional<Hotkey>& hotkey);
 
 // The balloon of a capture key another program holds.
 std::u16string HotkeyTakenText(const Hotkey& hotkey);
+// The balloon of a capture key the system refused for another reason, with its words for it.
+std::u16string HotkeyRefusedText(const Hotkey& hotkey, const std::u16string& reason);

@@ -20,11 +20,19 @@ public:
     virtual void Remove() = 0;
 };
 
+// How registering a key went: taken by another program, or refused for another reason (a key
+// the system does not take), with the system's words for it.
+struct HotkeyRegistered {
+    bool done = false;
+    bool taken = false;
+    std::u16string reason;
+};
+
 class HotkeyRegistration {
 public:
     virtual ~HotkeyRegistration() = default;
-    // Replaces the registered key by this one (MOD_NOREPEAT); false when another program holds it.
-    virtual bool Register(const Hotkey& hotkey) = 0;
+    // Replaces the registered key by this one (MOD_NOREPEAT).
+    virtual HotkeyRegistered Register(const Hotkey& hotkey) = 0;
     virtual void Unregister() = 0;
 };
 
@@ -53,9 +61,6 @@ public:
     virtual TrayCommand ChooseFromMenu(const std::vector<TrayMenuItem>& items) = 0;
     // Runs the dialog modally; nullopt when it was cancelled.
     virtual std::optional<KeyDialogChoice> RunKeyDialog(const KeyDialogChoice& current) = 0;
-    virtual bool Visible() = 0;
-    // False while a modal box or dialog of ours disables the window.
-    virtual bool Enabled() = 0;
     // Shows the window, restored if it was minimised or hidden, and brings it to the front.
     virtual void ShowInFront() = 0;
     virtual void HideToTray() = 0;

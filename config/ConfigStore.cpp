@@ -15,12 +15,10 @@ constexpr int kMaxBackupNumber = 9999;
 // the first name nothing is at, so the copy of an earlier damaged file is never replaced.
 // Empty when every name is taken.
 std::u16string FreeBackupPath(Files& files, const std::u16string& path) {
-    std::u16string candidate = path + kBackupSuffix;
-    for (int number = 1; files.Exists(candidate); ++number) {
-        if (number > kMaxBackupNumber) return {};
-        candidate = path + u"." + TextFromAscii(std::to_string(number)) + kBackupSuffix;
-    }
-    return candidate;
+    return FirstFreePath(files, 0, kMaxBackupNumber, [&](int number) {
+               return number == 0 ? path + kBackupSuffix
+                                  : path + u"." + TextFromAscii(std::to_string(number)) + kBackupSuffix;
+           }).value_or(u"");
 }
 
 }  // namespace
@@ -62,13 +60,17 @@ FileStatus ConfigStore::Save(const std::u16string& path) {
     return files_->ReplaceAll(path, BytesOf(FormatConfigText(entries_)));
 }
 
+std::optional<std::string> ConfigStore::Find(const std::string& section, const std::string& key) const {
+    for (const ConfigEntry& e : entries_)
+        if (e.section == section && e.key == key) return e.value;
+    return std::nullopt;
+}
+
 std::string ConfigStore::ReadValue(const std::string& section, const std::string& key,
                                    const std::string& defaultValue) const {
     if (section.empty() || key.empty()) return defaultValue;
-    for (const ConfigEntry& e : entries_) {
-        if (e.section == section && e.key == key) return e.value.empty() ? defaultValue : e.value;
-    }
-    return defaultValue;
+    const std::optional<std::string> value = Find(section, key);
+    return value && !value->empty() ? *value : defaultValue;
 }
 
 bool ConfigStore::WriteValue(const std::string& section, const std::string& key, const std::string& value) {

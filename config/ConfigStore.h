@@ -1,6 +1,7 @@
 #pragma once
 #include "config/ConfigEntry.h"
 #include "files/Files.h"
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ public:
     // is kept); without that copy nothing is written and the save fails.
     FileStatus Save();
     FileStatus Save(const std::u16string& path);
+
+    // The value of the first entry with exactly this section and key, empty ones too; nothing
+    // when there is no such entry.
+    std::optional<std::string> Find(const std::string& section, const std::string& key) const;
 
     // The value of the first entry with exactly this section and key; defaultValue when the
     // section or key is empty, when there is no such entry, or when its value is empty.

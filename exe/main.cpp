@@ -4,21 +4,24 @@
 #include "app/TrayHandlers.h"
 #include "config/ConfigStore.h"
 #include "overlay/SelectionState.h"
-#include "save/CountedPrompts.h"
 #include "picture/PictureEncoder.h"
 #include "platform/LocalClock.h"
 #include "platform/ProcessSetup.h"
 #include "platform/ScopedMutex.h"
 #include "platform/StaleTemporaryFiles.h"
-#include "platform/Win32CaptureClipboard.h"
+#include "platform/SystemError.h"
 #include "platform/Win32Background.h"
+#include "platform/Win32CaptureClipboard.h"
 #include "platform/Win32Files.h"
 #include "platform/Win32LongWork.h"
 #include "platform/Win32MainWindow.h"
+#include "platform/Win32ProgramLog.h"
 #include "platform/Win32Prompts.h"
 #include "platform/Win32RegionCapture.h"
 #include "platform/Win32Shell.h"
 #include "platform/Win32TrayIcon.h"
+#include "save/SaveMachine.h"
+#include "text/ProgramTitle.h"
 
 int main() {
     const std::u16string programDirectory = ProgramDirectory();
@@ -26,10 +29,15 @@ int main() {
     // first one's window and ends, before it reads or writes anything.
     const std::u16string instanceFolder = LongFolderPath(programDirectory);
     ScopedMutex instance(InstanceMutexName(instanceFolder));
-    if (!instance.first()) {
+    if (instance.second()) {
         AskRunningCopyToShow(ShowRequestMessageName(instanceFolder));
         return 0;
     }
+    Win32Files files;
+    Win32ProgramLog log(files, programDirectory);
+    log.Write(u"start: " + ProgramTitle() + u" in " + programDirectory);
+    if (const DWORD failure = instance.failure())
+        log.Write(u"no instance mutex (" + SystemError(failure).reason + u"): started without knowing of another copy");
     const bool inTray = StartsInTray(CommandLineArguments());
     SetCurrentDirectoryTo(programDirectory);  // relative save folders resolve beside the program
     // A run killed while it saved System.ini left its temporary file beside it.
@@ -38,42 +46,50 @@ int main() {
 
     // What the windows share, made before every window and gone after them. Destroying the store
     // saves nothing: the settings were written when the main window was destroyed.
-    Win32Files files;
     ConfigStore settings(files);
     SelectionState selection;  // the overlay's rectangle, handles and drag points, kept between runs
+    SaveOptions options;       // as the user chose them, kept by the handlers
+    StatusBoard status;
 
     // The window first, hidden: the clipboard is opened for it.
     Win32MainWindow window;
     if (!window.Create(ShowRequestMessageName(instanceFolder))) return 0;
     Win32Shell shell;
-    Win32Prompts boxes(window);
-    Win32TrayIcon icon(window);
+    Win32Prompts boxes(window.handle());
+    Win32TrayIcon icon(window.handle());
     NoticePrompts notices(boxes, icon);  // save and detection notices may be balloons
-    CountedPrompts prompts(notices);     // one box of ours at a time
-    WindowState state;
     PictureEncoder encoder;
     LocalClock clock;
     const SaveFolderBases folderBases{programDirectory, shell.DocumentsFolder()};
-    // The copy out of the clipboard, the encode and the write: the window answers meanwhile and
-    // shows how far a long one is (a read or a write has no figure of its own: the bar stands
-    // at the start or the end).
-    const auto showProgress = [&](std::optional<int> permille) { window.ShowSaveProgress(permille); };
-    Win32LongWork readWork([] { return 0; }, showProgress);
-    Win32LongWork saveWork([&] { return encoder.Permille(); }, showProgress);
-    Win32CaptureClipboard clipboard(window.handle(), &readWork);
-    SaveCycle saveCycle(clipboard, files, encoder, saveWork, prompts, window, clock, state, folderBases);
-    notices.Watch(saveCycle);
-    Detection detection(saveCycle, window, prompts, state);
+    // The copy out of the clipboard, the look, the encode and the write run on the work's thread;
+    // a long one shows how far it has come (a copy or a write has no figure of its own).
+    Win32LongWork work([&] { return encoder.Permille(); },
+                       [&](std::optional<int> permille) { status.Update([&](ProgramStatus& s) { s.savingPermille = permille; }); });
+    Win32CaptureClipboard clipboard(window.handle());
+    SaveMachine machine({clipboard, files, encoder, work, notices, window, window, clock, status, log}, options, folderBases);
     Win32RegionCapture regionCapture(selection);
-    MainWindow handlers({settings, window, shell, prompts, state, detection, regionCapture},
-                        programDirectory);
-    Win32Hotkey hotkey(window);
+    MainWindow handlers({settings, window, shell, machine, options, regionCapture}, programDirectory);
+    Win32Hotkey hotkey(window.handle());
     Win32Autostart autostart;
-    TrayHandlers trayHandlers({settings, icon, hotkey, autostart, window, handlers, detection, window,
-                               shell, state, saveCycle, files, notices, prompts},
+    TrayHandlers trayHandlers({settings, icon, hotkey, autostart, window, window, machine, notices, options, status, shell,
+                               files},
                               folderBases, ProgramPath());
-    window.Start(handlers, detection, trayHandlers, !inTray);
+    machine.SetCapture([&] { return handlers.RunCapture(); });
+    machine.SetClose([&] { window.Close(); });
+
+    // The program's status reaches the caption, the detection button, the progress bar and the tray.
+    const auto show = [&](const ProgramStatus& now) {
+        window.SetCaption(CaptionOf(now));
+        window.SetText(Control::DetectionButton, DetectionButtonTextOf(now));
+        window.ShowSaveProgress(now.savingPermille);
+        trayHandlers.OnStatusChanged(now);
+    };
+    status.Listen(show);
+    show(status.Now());
+
+    window.Start(handlers, machine, trayHandlers, !inTray);
     trayHandlers.OnStarted(inTray);
     RunMessageLoop(window.handle());
+    log.Write(u"exit");
     return 0;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -54,11 +56,23 @@ public:
     // Copies the file at path to copyPath, unless something is already at copyPath (an older
     // copy stays as it is). Done when copyPath holds a file afterwards.
     virtual FileStatus KeepCopy(const std::u16string& path, const std::u16string& copyPath) = 0;
+
+    // For a log. The size of the file at path; nothing when there is none.
+    virtual std::optional<std::uint64_t> SizeOf(const std::u16string& path);
+    // Adds the bytes at the end of the file at path, creating it when it is missing.
+    virtual FileStatus AppendTo(const std::u16string& path, std::span<const std::uint8_t> bytes);
+    // Moves the file at `from` to `to`, replacing what is there.
+    virtual FileStatus MoveOver(const std::u16string& from, const std::u16string& to);
 };
 
 // The folders MakeFolders creates, shortest first: each prefix of the path that ends in "\" or
 // "/", with a "\" appended to the path if it ends in neither.
 std::vector<std::u16string> FoldersAlong(const std::u16string& path);
+
+// The first of the names name(first), name(first + 1), ..., name(last) that nothing is at; nullopt
+// when every one is taken. Numbered copies and clashing names are found this way.
+std::optional<std::u16string> FirstFreePath(Files& files, int first, int last,
+                                            const std::function<std::u16string(int number)>& name);
 
 // Text bytes as the writers take them.
 inline std::span<const std::uint8_t> BytesOf(std::string_view text) {

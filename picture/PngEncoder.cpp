@@ -68,58 +68,108 @@ private:
     ImageBytes chunk_;
 };
 
-// Filter None or Sub for one row, by a rough count of the bits each would cost (in tenths).
-// Unfiltered, screens compress best: flat colour and text repeat byte for byte, which the
-// compressor finds, and only pixels that repeat neither the one to the left nor the one above
-// are paid for, at about 7 bits a byte as literals. Sub pays for every byte by its magnitude,
-// which wins on photos and gradients, where no pixel repeats but neighbours are close. (GDI+
-// never filters; Up and Paeth were measured to lose on screens to Sub.)
-// bgra and above: the row and the one above as 4 bytes a pixel (above null for the top row);
-// alphaMask keeps the bytes that are saved. row: the row as saved, bpp bytes a pixel.
-bool SubIsCheaper(const std::uint8_t* bgra, const std::uint8_t* above, std::uint32_t alphaMask, int width,
-                  const std::uint8_t* row, int bpp) {
-    const unsigned fresh = FreshPixels(bgra, above, 0x00FFFFFFu | alphaMask, width);
-    const std::size_t length = std::size_t(width) * std::size_t(bpp);
-    const std::size_t noneCost = 70 * std::size_t(fresh) * std::size_t(bpp);
-    if (noneCost <= 3 * length) return false;  // below what Sub costs at best
-    return SubCost(row, length, bpp) < noneCost;
-}
+// A row as the compressor takes it: its filter byte, then the row filtered, and how it is coded.
+struct FilteredRow {
+    const std::uint8_t* bytes;
+    ScreenDeflate::Coding coding;
+};
 
 // Bytes of filtered rows in one band compressed on its own: a join costs a few bytes and 32 KB
 // of dictionary, so bands can be small enough that a 1080p picture gives every core work.
 constexpr std::uint64_t kBandBytes = 1 << 20;
 
-// The picture's rows as the compressor takes them (filter byte, then the row as saved), made
-// one after another from any row on. A row's filter depends only on it and the row above, so a
-// band's rows are the same as the whole picture's.
+// The picture's rows as the compressor takes them, made one after another from any row on. A
+// row's filter and coding depend only on it and the row above, so a band's rows are the same as
+// the whole picture's.
+//
+// Each row is filtered by a rough count of the bits each way would cost (in tenths). Unfiltered,
+// screens compress best: flat colour and text repeat byte for byte, which the compressor finds,
+// and only pixels that repeat neither the one to the left nor the one above are paid for, at about
+// 7 bits a byte as literals. Where most pixels are new (photos, gradients), Sub and Paeth pay for
+// every byte by its magnitude. Sub rows are searched for matches too: a gradient's differences
+// repeat. A Paeth row that costs less than Sub is a photo's: matches there are rare and short,
+// so it is coded as literals alone, many times faster. (GDI+ never filters; Up and Paeth were
+// measured to lose on screens' matches to Sub.)
 class RowFilter {
 public:
     RowFilter(const Picture& picture, bool alpha)
         : picture_(picture), alpha_(alpha), bpp_(alpha ? 4 : 3), length_(std::size_t(picture.width) * std::size_t(bpp_)),
-          // The row filtered as None (its filter byte first), as Sub, and two rows as 4 bytes a
-          // pixel (this one, the one above).
-          work_(new std::uint8_t[(length_ + 1) * 2 + std::size_t(picture.width) * 8]) {
-        scratch_[0] = work_.get() + (length_ + 1) * 2;
+          // The row filtered as Sub and as Paeth (their filter byte first); two rows as saved, each
+          // after a filter byte of None (this one and the one above, alternately); a row of zeros
+          // above the top; two rows as 4 bytes a pixel (this one, the one above).
+          work_(new std::uint8_t[(length_ + 1) * 4 + length_ + std::size_t(picture.width) * 8]()) {
+        packed_[0] = work_.get() + (length_ + 1) * 2 + 1;
+        packed_[1] = packed_[0] + length_ + 1;
+        zeros_ = packed_[1] + length_;
+        scratch_[0] = zeros_ + length_;
         scratch_[1] = scratch_[0] + std::size_t(picture.width) * 4;
     }
     std::size_t RowBytes() const { return length_ + 1; }
 
     // Row y as compressed: length + 1 bytes, valid until the next call.
-    const std::uint8_t* Row(int y) {
-        // Rows converted into scratch alternate between two, so the one above stays intact.
-        const std::uint8_t* above =
-            y == 0 ? nullptr : y - 1 == lastY_ ? last_ : BgraRow(picture_, y - 1, scratch_[(y - 1) & 1]);
+    FilteredRow Row(int y) {
+        using Coding = ScreenDeflate::Coding;
+        // Rows converted into scratch alternate between two, so the one above stays intact; so
+        // do the rows as saved.
+        const std::uint8_t* above = nullptr;
+        const std::uint8_t* abovePacked = zeros_;
+        if (y > 0) {
+            std::uint8_t* packedAbove = packed_[(y - 1) & 1];
+            if (y - 1 == lastY_) {
+                above = last_;
+            } else {
+                above = BgraRow(picture_, y - 1, scratch_[(y - 1) & 1]);
+                PackRow(above, picture_.width, alpha_, packedAbove);
+            }
+            abovePacked = packedAbove;
+        }
         const std::uint8_t* bgra = BgraRow(picture_, y, scratch_[y & 1]);
-        std::uint8_t* none = work_.get();
-        std::uint8_t* current = none + 1;
+        std::uint8_t* current = packed_[y & 1];
         PackRow(bgra, picture_.width, alpha_, current);
         lastY_ = y;
         last_ = bgra;
-        if (!SubIsCheaper(bgra, above, alpha_ ? 0xFF000000u : 0, picture_.width, current, bpp_)) {
-            none[0] = 0;
-            return none;
+
+        const Fresh fresh = FreshPixels(bgra, above, 0x00FFFFFFu | (alpha_ ? 0xFF000000u : 0), picture_.width);
+        const std::size_t noneCost = 70 * std::size_t(fresh.pixels) * std::size_t(bpp_);
+        if (noneCost <= 3 * length_) return Unfiltered(current);  // below what a filter costs at best
+        const std::size_t subCost = SubCost(current, length_, bpp_);
+        // A photo: two fifths of the groups of four pixels or more hold a new one, and Paeth or
+        // Sub predict the row at half the cost of the new pixels. Text has new pixels in as many
+        // groups, but its edges cost a filter as much as they cost unfiltered.
+        if (4 * std::size_t(fresh.groups) * 5 >= std::size_t(picture_.width) * 2) {
+            std::uint8_t* paeth = work_.get() + length_ + 1;
+            paeth[0] = 4;
+            PaethRow(current, abovePacked, length_, bpp_, paeth + 1);
+            const std::size_t paethCost = ResidualCost(paeth + 1, length_);
+            const std::uint8_t* best = paethCost < subCost ? paeth : Sub(current);
+            if (2 * std::min(paethCost, subCost) < noneCost && !Repeats(best + 1)) return {best, Coding::kLiterals};
         }
-        std::uint8_t* sub = none + length_ + 1;
+        if (subCost >= noneCost) return Unfiltered(current);
+        return {Sub(current), Coding::kMatches};
+    }
+
+private:
+    // Whether the filtered row repeats itself within a few pixels, as a pattern (dither, grain
+    // drawn by a program) does and a photo does not: matches would find it. Sampled every 32
+    // bytes; runs of zeros, which the literal coding takes as matches, do not count.
+    bool Repeats(const std::uint8_t* filtered) const {
+        const std::size_t reach = 4 * std::size_t(bpp_);
+        unsigned samples = 0, repeats = 0;
+        for (std::size_t i = reach; i + 4 <= length_; i += 32) {
+            std::uint32_t word, earlier[4];
+            std::memcpy(&word, filtered + i, 4);
+            if (word == 0) continue;
+            for (std::size_t k = 0; k < 4; ++k) std::memcpy(&earlier[k], filtered + i - (k + 1) * std::size_t(bpp_), 4);
+            ++samples;
+            repeats += word == earlier[0] || word == earlier[1] || word == earlier[2] || word == earlier[3];
+        }
+        // A photo's small differences repeat at a tenth of the samples, a pattern's at half.
+        return 4 * repeats > samples;
+    }
+
+    // The row filtered as Sub, after its filter byte.
+    const std::uint8_t* Sub(const std::uint8_t* current) {
+        std::uint8_t* sub = work_.get();
         sub[0] = 1;
         const std::size_t bpp = std::min(std::size_t(bpp_), length_);
         std::memcpy(sub + 1, current, bpp);
@@ -128,12 +178,16 @@ public:
         return sub;
     }
 
-private:
+    // The row as saved, after its filter byte.
+    static FilteredRow Unfiltered(const std::uint8_t* current) { return {current - 1, ScreenDeflate::Coding::kMatches}; }
+
     const Picture& picture_;
     bool alpha_;
     int bpp_;
     std::size_t length_;
     std::unique_ptr<std::uint8_t[]> work_;
+    std::uint8_t* packed_[2];
+    std::uint8_t* zeros_;
     std::uint8_t* scratch_[2];
     int lastY_ = -1;
     const std::uint8_t* last_ = nullptr;
@@ -155,14 +209,17 @@ bool CompressBand(const Picture& picture, bool alpha, int first, int end, bool l
         const int dictionaryRows = int(std::min<std::size_t>(std::size_t(first), (32768 + rowBytes - 1) / rowBytes));
         dictionary.reserve(std::size_t(dictionaryRows) * rowBytes);
         for (int y = first - dictionaryRows; y < first; ++y) {
-            const std::uint8_t* row = rows.Row(y);
+            const std::uint8_t* row = rows.Row(y).bytes;
             dictionary.insert(dictionary.end(), row, row + rowBytes);
         }
         band.bytes.clear();
         BytesSink sink(band.bytes);
         ScreenDeflate deflate(sink, alpha ? 4 : 3, rowBytes,
                               DeflatePiece{first == 0, last, dictionary.data(), dictionary.size()});
-        for (int y = first; y < end; ++y) deflate.Write(rows.Row(y), rowBytes);
+        for (int y = first; y < end; ++y) {
+            const FilteredRow row = rows.Row(y);
+            deflate.Write(row.bytes, rowBytes, row.coding);
+        }
         deflate.Finish();
         band.adler = deflate.Adler();
         band.size = std::size_t(end - first) * rowBytes;
@@ -173,6 +230,17 @@ bool CompressBand(const Picture& picture, bool alpha, int first, int end, bool l
 }
 
 }  // namespace
+
+std::vector<PngRowPath> PngRowPaths(const Picture& picture) {
+    std::vector<PngRowPath> paths;
+    if (!picture.HasPixels() || picture.width <= 0 || picture.height <= 0) return paths;
+    RowFilter rows(picture, HasRealAlpha(picture));
+    for (int y = 0; y < picture.height; ++y) {
+        const FilteredRow row = rows.Row(y);
+        paths.push_back({row.bytes[0], row.coding == ScreenDeflate::Coding::kLiterals});
+    }
+    return paths;
+}
 
 int PngBandRows(int width, bool alpha) {
     const std::uint64_t rowBytes = std::uint64_t(width) * (alpha ? 4 : 3) + 1;

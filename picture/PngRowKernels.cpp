@@ -29,15 +29,20 @@ void PackRowPlain(const std::uint8_t* bgra, int width, bool alpha, std::uint8_t*
     }
 }
 
-// From pixel `from` on, whose left neighbour is pixel from - 1.
-unsigned FreshPixelsPlain(const std::uint8_t* bgra, const std::uint8_t* above, std::uint32_t mask, int from,
-                          int width) {
-    unsigned fresh = 0;
+// From pixel `from` on (0, or the first of a group), whose left neighbour is pixel from - 1.
+Fresh FreshPixelsPlain(const std::uint8_t* bgra, const std::uint8_t* above, std::uint32_t mask, int from, int width) {
+    Fresh fresh;
+    bool groupFresh = false;
     for (int x = from; x < width; ++x) {
         const std::uint32_t p = Pixel(bgra + 4 * x) & mask;
         const bool left = x > 0 && p == (Pixel(bgra + 4 * (x - 1)) & mask);
         const bool up = above && p == (Pixel(above + 4 * x) & mask);
-        fresh += !(left | up);
+        fresh.pixels += !(left | up);
+        groupFresh |= !(left | up);
+        if (x % 4 == 0 || x + 1 == width) {  // a group's last pixel
+            fresh.groups += groupFresh;
+            groupFresh = false;
+        }
     }
     return fresh;
 }
@@ -47,6 +52,26 @@ std::size_t SubCostPlain(const std::uint8_t* row, std::size_t from, std::size_t 
     std::size_t cost = 0;
     for (std::size_t i = from; i < length; ++i)
         cost += std::size_t(ByteCost(i < std::size_t(bpp) ? row[i] : std::uint8_t(row[i] - row[i - std::size_t(bpp)])));
+    return cost;
+}
+
+std::uint8_t PaethPredictor(int a, int b, int c) {
+    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+    return std::uint8_t(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+}
+
+void PaethRowPlain(const std::uint8_t* row, const std::uint8_t* above, std::size_t from, std::size_t length, int bpp,
+                   std::uint8_t* out) {
+    const std::size_t step = std::size_t(bpp);
+    for (std::size_t i = from; i < length; ++i) {
+        const int a = i >= step ? row[i - step] : 0, c = i >= step ? above[i - step] : 0;
+        out[i] = std::uint8_t(row[i] - PaethPredictor(a, above[i], c));
+    }
+}
+
+std::size_t ResidualCostPlain(const std::uint8_t* bytes, std::size_t length) {
+    std::size_t cost = 0;
+    for (std::size_t i = 0; i < length; ++i) cost += std::size_t(ByteCost(bytes[i]));
     return cost;
 }
 
@@ -76,11 +101,11 @@ __attribute__((target("avx2"))) int PackRowAvx2(const std::uint8_t* bgra, int wi
     return x;
 }
 
-// Pixels [1, n) eight a step; returns the count and where it stopped.
-__attribute__((target("avx2"))) unsigned FreshPixelsAvx2(const std::uint8_t* bgra, const std::uint8_t* above,
-                                                          std::uint32_t mask, int width, int& stopped) {
+// Pixels [1, n) eight a step, two groups; returns the counts and where it stopped.
+__attribute__((target("avx2"))) Fresh FreshPixelsAvx2(const std::uint8_t* bgra, const std::uint8_t* above,
+                                                       std::uint32_t mask, int width, int& stopped) {
     const __m256i keep = _mm256_set1_epi32(int(mask));
-    unsigned fresh = 0;
+    Fresh fresh;
     int x = 1;
     for (; x + 8 <= width; x += 8) {
         const __m256i p = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bgra + 4 * x)), keep);
@@ -90,37 +115,79 @@ __attribute__((target("avx2"))) unsigned FreshPixelsAvx2(const std::uint8_t* bgr
             const __m256i up = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(above + 4 * x)), keep);
             repeats = _mm256_or_si256(repeats, _mm256_cmpeq_epi32(p, up));
         }
-        fresh += 8 - unsigned(std::popcount(unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(repeats)))));
+        const unsigned isNew = ~unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(repeats))) & 0xFF;
+        fresh.pixels += unsigned(std::popcount(isNew));
+        fresh.groups += unsigned((isNew & 0x0F) != 0) + unsigned((isNew & 0xF0) != 0);
     }
     stopped = x;
     return fresh;
 }
 
-// Differences from byte bpp on, 32 a step; each byte's cost comes from two tables of 16 by its
-// magnitude's high and low nibble (the larger wins: a high nibble costs more than any low one,
-// and a zero high nibble costs nothing), summed by SAD.
-__attribute__((target("avx2"))) std::size_t SubCostAvx2(const std::uint8_t* row, std::size_t length, int bpp,
-                                                         std::size_t& stopped) {
+// The costs of 32 bytes, summed in four 64-bit lanes. Each byte's cost comes from two tables of
+// 16 by its magnitude's high and low nibble (the larger wins: a high nibble costs more than any
+// low one, and a zero high nibble costs nothing), summed by SAD.
+__attribute__((target("avx2"))) void AddCostAvx2(const __m256i& bytes, __m256i& sums) {
     const __m256i high = _mm256_setr_epi8(0, 60, 70, 70, 80, 80, 80, 80, 90, 90, 90, 90, 90, 90, 90, 90, 0, 60, 70, 70,
                                           80, 80, 80, 80, 90, 90, 90, 90, 90, 90, 90, 90);
     const __m256i low = _mm256_setr_epi8(3, 20, 30, 30, 40, 40, 40, 40, 50, 50, 50, 50, 50, 50, 50, 50, 3, 20, 30, 30,
                                          40, 40, 40, 40, 50, 50, 50, 50, 50, 50, 50, 50);
-    const __m256i nibble = _mm256_set1_epi8(0x0F), zero = _mm256_setzero_si256();
-    __m256i sums = zero;
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const __m256i magnitude = _mm256_abs_epi8(bytes);  // -128 stays 0x80: 128, as unsigned
+    const __m256i cost =
+        _mm256_max_epu8(_mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(magnitude, 4), nibble)),
+                        _mm256_shuffle_epi8(low, _mm256_and_si256(magnitude, nibble)));
+    sums = _mm256_add_epi64(sums, _mm256_sad_epu8(cost, _mm256_setzero_si256()));
+}
+
+__attribute__((target("avx2"))) std::size_t SumLanes(const __m256i& sums) {
+    const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+    return std::size_t(_mm_cvtsi128_si64(half)) + std::size_t(_mm_extract_epi64(half, 1));
+}
+
+__attribute__((target("avx2"))) std::size_t ResidualCostAvx2(const std::uint8_t* bytes, std::size_t length,
+                                                             std::size_t& stopped) {
+    __m256i sums = _mm256_setzero_si256();
+    std::size_t i = 0;
+    for (; i + 32 <= length; i += 32) AddCostAvx2(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i)), sums);
+    stopped = i;
+    return SumLanes(sums);
+}
+
+// Sixteen bytes a step from byte bpp on, in 16-bit lanes, where the predictor's sums fit.
+__attribute__((target("avx2"))) std::size_t PaethRowAvx2(const std::uint8_t* row, const std::uint8_t* above,
+                                                         std::size_t length, int bpp, std::uint8_t* out) {
+    const std::size_t step = std::size_t(bpp);
+    std::size_t i = step;
+    for (; i + 16 <= length; i += 16) {
+        const __m256i a = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i - step)));
+        const __m256i b = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(above + i)));
+        const __m256i c = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(above + i - step)));
+        const __m256i bc = _mm256_sub_epi16(b, c), ac = _mm256_sub_epi16(a, c);
+        const __m256i pa = _mm256_abs_epi16(bc), pb = _mm256_abs_epi16(ac), pc = _mm256_abs_epi16(_mm256_add_epi16(bc, ac));
+        // a where pa <= pb and pa <= pc, else b where pb <= pc, else c.
+        const __m256i notA = _mm256_or_si256(_mm256_cmpgt_epi16(pa, pb), _mm256_cmpgt_epi16(pa, pc));
+        const __m256i bOrC = _mm256_blendv_epi8(b, c, _mm256_cmpgt_epi16(pb, pc));
+        const __m256i predicted = _mm256_blendv_epi8(a, bOrC, notA);
+        const __m128i packed = _mm_packus_epi16(_mm256_castsi256_si128(predicted), _mm256_extracti128_si256(predicted, 1));
+        const __m128i current = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_sub_epi8(current, packed));
+    }
+    return i;
+}
+
+// Differences from byte bpp on, 32 a step.
+__attribute__((target("avx2"))) std::size_t SubCostAvx2(const std::uint8_t* row, std::size_t length, int bpp,
+                                                         std::size_t& stopped) {
+    __m256i sums = _mm256_setzero_si256();
     std::size_t i = std::size_t(bpp);
     for (; i + 32 <= length; i += 32) {
         const __m256i difference =
             _mm256_sub_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i)),
                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i - std::size_t(bpp))));
-        const __m256i magnitude = _mm256_abs_epi8(difference);  // -128 stays 0x80: 128, as unsigned
-        const __m256i cost =
-            _mm256_max_epu8(_mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(magnitude, 4), nibble)),
-                            _mm256_shuffle_epi8(low, _mm256_and_si256(magnitude, nibble)));
-        sums = _mm256_add_epi64(sums, _mm256_sad_epu8(cost, zero));
+        AddCostAvx2(difference, sums);
     }
     stopped = i;
-    const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
-    return std::size_t(_mm_cvtsi128_si64(half)) + std::size_t(_mm_extract_epi64(half, 1));
+    return SumLanes(sums);
 }
 #endif
 
@@ -135,14 +202,16 @@ void PackRow(const std::uint8_t* bgra, int width, bool alpha, std::uint8_t* out,
     PackRowPlain(bgra + 4 * x, width - x, alpha, out + std::size_t(x) * (alpha ? 4 : 3));
 }
 
-unsigned FreshPixels(const std::uint8_t* bgra, const std::uint8_t* above, std::uint32_t mask, int width, Simd simd) {
-    if (width <= 0) return 0;
+Fresh FreshPixels(const std::uint8_t* bgra, const std::uint8_t* above, std::uint32_t mask, int width, Simd simd) {
+    if (width <= 0) return {};
 #if defined(__x86_64__)
     if (simd == Simd::Avx2) {
         // The first pixel has no left neighbour: plain, as is the tail.
         int stopped = 1;
-        const unsigned fresh = FreshPixelsPlain(bgra, above, mask, 0, 1) + FreshPixelsAvx2(bgra, above, mask, width, stopped);
-        return fresh + FreshPixelsPlain(bgra, above, mask, stopped, width);
+        const Fresh first = FreshPixelsPlain(bgra, above, mask, 0, 1);
+        const Fresh vector = FreshPixelsAvx2(bgra, above, mask, width, stopped);
+        const Fresh tail = FreshPixelsPlain(bgra, above, mask, stopped, width);
+        return {first.pixels + vector.pixels + tail.pixels, first.groups + vector.groups + tail.groups};
     }
 #endif
     (void)simd;
@@ -159,4 +228,29 @@ std::size_t SubCost(const std::uint8_t* row, std::size_t length, int bpp, Simd s
 #endif
     (void)simd;
     return SubCostPlain(row, 0, length, bpp);
+}
+
+void PaethRow(const std::uint8_t* row, const std::uint8_t* above, std::size_t length, int bpp, std::uint8_t* out,
+              Simd simd) {
+#if defined(__x86_64__)
+    if (simd == Simd::Avx2 && length > std::size_t(bpp)) {
+        PaethRowPlain(row, above, 0, std::size_t(bpp), bpp, out);
+        const std::size_t stopped = PaethRowAvx2(row, above, length, bpp, out);
+        return PaethRowPlain(row, above, stopped, length, bpp, out);
+    }
+#endif
+    (void)simd;
+    PaethRowPlain(row, above, 0, length, bpp, out);
+}
+
+std::size_t ResidualCost(const std::uint8_t* bytes, std::size_t length, Simd simd) {
+#if defined(__x86_64__)
+    if (simd == Simd::Avx2) {
+        std::size_t stopped = 0;
+        const std::size_t vector = ResidualCostAvx2(bytes, length, stopped);
+        return vector + ResidualCostPlain(bytes + stopped, length - stopped);
+    }
+#endif
+    (void)simd;
+    return ResidualCostPlain(bytes, length);
 }

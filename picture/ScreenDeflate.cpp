@@ -29,6 +29,12 @@ constexpr std::size_t kBlockSymbols = 16384;
 constexpr int kShortHashBits = 14;
 constexpr int kBucket = 8;  // the last places of each 4-byte hash: text repeats glyph rows often
 constexpr int kLongHashBits = 16;
+// Bytes of one block coded as literals alone: its tables cost about a hundred bytes.
+constexpr std::size_t kLiteralBlock = 128 * 1024;
+// The longest code in such a block: four literals go out together.
+constexpr int kLiteralCodeBits = 14;
+// Zeros in a row in such a block that are coded as a match: flat colour, filtered.
+constexpr std::size_t kZeroRun = 16;
 constexpr std::size_t kOutputBuffer = 64 * 1024;
 // Input slid past before the tables' places are counted afresh; far below where they overflow.
 constexpr std::size_t kRenumberAfter = std::size_t(1) << 26;
@@ -319,6 +325,43 @@ struct ScreenDeflate::Block {
         bits = word;
         bitCount = count;
     }
+    // Bytes as literals, each by its entry in `table` (code | length << 16, at most 14 bits):
+    // four codes joined without waiting on each other, then one store of eight bytes, as in
+    // PutSymbols.
+    void PutLiterals(const std::uint8_t* data, std::size_t size, const std::uint32_t* table) {
+        for (; bitCount >= 8; bits >>= 8, bitCount -= 8) Byte(std::uint8_t(bits));
+        const std::size_t room = size * 2 + 8;
+        if (used + room > capacity) Flush();
+        Reserve(used + room);
+        std::uint8_t* at = out.get() + used;
+        std::uint64_t word = bits;
+        int count = bitCount;
+        std::size_t i = 0;
+        for (; i + 4 <= size; i += 4) {
+            const std::uint32_t e0 = table[data[i]], e1 = table[data[i + 1]], e2 = table[data[i + 2]], e3 = table[data[i + 3]];
+            const int l0 = int(e0 >> 16), l01 = l0 + int(e1 >> 16), l012 = l01 + int(e2 >> 16);
+            const std::uint64_t four = std::uint64_t(e0 & 0xFFFF) | std::uint64_t(e1 & 0xFFFF) << l0 |
+                                       std::uint64_t(e2 & 0xFFFF) << l01 | std::uint64_t(e3 & 0xFFFF) << l012;
+            word |= four << count;  // at most 7 + 56 bits
+            count += l012 + int(e3 >> 16);
+            std::memcpy(at, &word, 8);
+            at += count >> 3;
+            word >>= count & ~7;
+            count &= 7;
+        }
+        for (; i < size; ++i) {
+            const std::uint32_t entry = table[data[i]];
+            word |= std::uint64_t(entry & 0xFFFF) << count;
+            count += int(entry >> 16);
+            std::memcpy(at, &word, 8);
+            at += count >> 3;
+            word >>= count & ~7;
+            count &= 7;
+        }
+        used = std::size_t(at - out.get());
+        bits = word;
+        bitCount = count;
+    }
     // Pads to a whole byte.
     void AlignToByte() {
         for (; bitCount > 0; bits >>= 8, bitCount -= 8) Byte(std::uint8_t(bits));
@@ -359,50 +402,78 @@ ScreenDeflate::ScreenDeflate(ByteSink& sink, int pixelBytes, std::size_t rowByte
       pixelDistance_(pixelBytes > 0 && std::size_t(pixelBytes) <= kWindow ? std::size_t(pixelBytes) : 0),
       rowDistance_(rowBytes <= kWindow ? rowBytes : 0),
       window_(kWindow + kBlockInput + kLookahead + 32),  // a search reads 32 bytes past the last
-      shortHash_(std::size_t(kBucket) << kShortHashBits, kNowhere),
-      longHash_(std::size_t(1) << kLongHashBits, kNowhere),
-      shortNext_(std::size_t(1) << kShortHashBits, 0),
       block_(std::make_unique<Block>(sink)),
       lastPiece_(piece.last) {
     if (piece.first) {
         block_->Put(0x78, 8);  // deflate, 32 KB window
         block_->Put(0x01, 8);  // no dictionary; the check bits make 0x7801 a multiple of 31
     }
-    // The dictionary is history: every place in it is hashed as if it had been compressed.
     const std::size_t size = std::min(piece.dictionarySize, kWindow);
     if (size == 0) return;
     std::memcpy(window_.data(), piece.dictionary + piece.dictionarySize - size, size);
+    filled_ = next_ = blockStart_ = dictionary_ = size;
+}
+
+// The match tables, made when the first bytes are searched: a piece of photo rows never needs
+// them. The dictionary is history: every place in it is hashed as if it had been compressed, as
+// long as it is still in the window.
+void ScreenDeflate::PrepareMatches() {
+    if (!shortHash_.empty()) return;
+    shortHash_.assign(std::size_t(kBucket) << kShortHashBits, kNowhere);
+    longHash_.assign(std::size_t(1) << kLongHashBits, kNowhere);
+    shortNext_.assign(std::size_t(1) << kShortHashBits, 0);
+    if (slid_ > 0) return;
     const std::uint8_t* w = window_.data();
-    for (std::size_t i = 0; i + 8 <= size; ++i) {
+    for (std::size_t i = 0; i + 8 <= dictionary_; ++i) {
         longHash_[LongHash(w + i)] = Place(i);
         InsertShort(ShortHash(w + i), i);
     }
-    filled_ = next_ = blockStart_ = size;
 }
 
 ScreenDeflate::~ScreenDeflate() = default;
 
-void ScreenDeflate::Write(const std::uint8_t* data, std::size_t size) {
+void ScreenDeflate::Write(const std::uint8_t* data, std::size_t size, Coding coding) {
     adler_ = Adler32(adler_, data, size);
+    if (size > 0 && coding != coding_) {
+        // The bytes so far are coded to their end, so that each block holds one coding.
+        if (coding_ == Coding::kMatches) {
+            Compress(true);
+            if (next_ > blockStart_) EmitBlock(false);
+        } else {
+            EndLiterals();
+        }
+        coding_ = coding;
+        sinceMatch_ = 0;
+    }
     while (size > 0) {
         if (filled_ == window_.size() - 32) {
-            Compress(false);
-            EmitBlock(false);
+            if (coding_ == Coding::kMatches) {
+                Compress(false);
+                EmitBlock(false);
+            } else {
+                EndLiterals();
+            }
             Slide();
         }
-        const std::size_t n = std::min(size, window_.size() - 32 - filled_);
+        std::size_t n = std::min(size, window_.size() - 32 - filled_);
+        if (coding_ == Coding::kLiterals) n = std::min(n, blockStart_ + kLiteralBlock - filled_);
         std::memcpy(window_.data() + filled_, data, n);
         filled_ += n;
         data += n;
         size -= n;
+        if (coding_ == Coding::kLiterals && filled_ - blockStart_ == kLiteralBlock) EmitLiteralBlock(false);
     }
 }
 
 void ScreenDeflate::Finish() {
     if (finished_) return;
     finished_ = true;
-    Compress(true);
-    EmitBlock(lastPiece_);
+    if (coding_ == Coding::kLiterals && filled_ > blockStart_) {
+        EmitLiteralBlock(lastPiece_);
+    } else {
+        Compress(true);
+        EmitBlock(lastPiece_);
+    }
     Block& b = *block_;
     if (!lastPiece_) b.Put(0, 3);  // an empty stored block brings the piece to a whole byte
     b.AlignToByte();
@@ -489,6 +560,7 @@ void ScreenDeflate::Compress(bool final) {
     const std::size_t limit = final ? end : (end > kLookahead ? end - kLookahead : 0);
     Block& b = *block_;
     std::size_t i = next_;
+    if (i < limit) PrepareMatches();
     while (i < limit) {
         if (i + 8 > end) {  // the last bytes of the stream: too few to hash
             b.Literal(w[i++]);
@@ -547,59 +619,37 @@ void ScreenDeflate::Slide() {
     slid_ = 0;
 }
 
-// Writes the gathered symbols as one block with its own Huffman tables, or the block's bytes
-// stored when that is smaller.
-void ScreenDeflate::EmitBlock(bool final) {
-    Block& b = *block_;
-    b.litLenFreq[kEndOfBlock] = 1;
-    std::uint8_t litLenLengths[kLitLenSymbols], distLengths[kDistSymbols + 1] = {};  // + kNoDistance
-    HuffmanCodeLengths(b.litLenFreq, kLitLenSymbols, 15, litLenLengths);
-    HuffmanCodeLengths(b.distFreq, kDistSymbols, 15, distLengths);
-    int litLenCount = kLitLenSymbols, distCount = kDistSymbols;
-    while (litLenCount > 257 && litLenLengths[litLenCount - 1] == 0) --litLenCount;
-    while (distCount > 1 && distLengths[distCount - 1] == 0) --distCount;
+namespace {
 
-    std::uint8_t allLengths[kLitLenSymbols + kDistSymbols];
-    std::memcpy(allLengths, litLenLengths, std::size_t(litLenCount));
-    std::memcpy(allLengths + litLenCount, distLengths, std::size_t(distCount));
+// The lengths of a block's two codes as a dynamic block's header sends them.
+struct DynamicHeader {
+    int litLenCount = 0, distCount = 0, codeLengthCount = 0, itemCount = 0;
     CodeLengthItem items[kLitLenSymbols + kDistSymbols];
-    const int itemCount = CodeLengthItems(allLengths, litLenCount + distCount, items);
-    std::uint32_t codeLengthFreq[kCodeLengthSymbols] = {};
-    for (int k = 0; k < itemCount; ++k) ++codeLengthFreq[items[k].symbol];
     std::uint8_t codeLengthLengths[kCodeLengthSymbols];
-    HuffmanCodeLengths(codeLengthFreq, kCodeLengthSymbols, 7, codeLengthLengths);
-    int codeLengthCount = kCodeLengthSymbols;
-    while (codeLengthCount > 4 && codeLengthLengths[kCodeLengthOrder[codeLengthCount - 1]] == 0) --codeLengthCount;
+    std::uint16_t codeLengthCodes[kCodeLengthSymbols] = {};
+    std::uint64_t bits = 0;  // the header's size, from the block type on
 
-    std::uint64_t dynamicBits = 3 + 5 + 5 + 4 + 3 * std::uint64_t(codeLengthCount);
-    for (int k = 0; k < itemCount; ++k)
-        dynamicBits += codeLengthLengths[items[k].symbol] + (items[k].symbol >= 16 ? kCodeLengthExtraBits[items[k].symbol - 16] : 0);
-    for (int s = 0; s < kLitLenSymbols; ++s)
-        dynamicBits += std::uint64_t(b.litLenFreq[s]) * (litLenLengths[s] + (s > 256 ? kLengthExtra[s - 257] : 0));
-    for (int s = 0; s < kDistSymbols; ++s) dynamicBits += std::uint64_t(b.distFreq[s]) * (distLengths[s] + kDistExtra[s]);
-
-    const std::size_t blockBytes = next_ - blockStart_;
-    const std::size_t pieces = std::max<std::size_t>(1, (blockBytes + 65534) / 65535);
-    const std::uint64_t storedBits = (std::uint64_t(blockBytes) + 5 * pieces) * 8 + 7;
-
-    if (storedBits <= dynamicBits) {
-        const std::uint8_t* data = window_.data() + blockStart_;
-        std::size_t left = blockBytes;
-        for (std::size_t p = 0; p < pieces; ++p) {
-            const std::size_t n = std::min<std::size_t>(left, 65535);
-            b.Put(final && p + 1 == pieces ? 1 : 0, 3);  // BFINAL, stored
-            b.AlignToByte();
-            const std::uint8_t head[4] = {std::uint8_t(n), std::uint8_t(n >> 8), std::uint8_t(~n), std::uint8_t(~n >> 8)};
-            b.Bytes(head, 4);
-            b.PutBytes(data, n);
-            data += n;
-            left -= n;
-        }
-    } else {
-        std::uint16_t litLenCodes[kLitLenSymbols] = {}, distCodes[kDistSymbols + 1] = {}, codeLengthCodes[kCodeLengthSymbols] = {};
-        BuildCodes(litLenLengths, kLitLenSymbols, litLenCodes);
-        BuildCodes(distLengths, kDistSymbols, distCodes);
-        BuildCodes(codeLengthLengths, kCodeLengthSymbols, codeLengthCodes);
+    DynamicHeader(const std::uint8_t* litLenLengths, const std::uint8_t* distLengths) {
+        litLenCount = kLitLenSymbols, distCount = kDistSymbols;
+        while (litLenCount > 257 && litLenLengths[litLenCount - 1] == 0) --litLenCount;
+        while (distCount > 1 && distLengths[distCount - 1] == 0) --distCount;
+        std::uint8_t allLengths[kLitLenSymbols + kDistSymbols];
+        std::memcpy(allLengths, litLenLengths, std::size_t(litLenCount));
+        std::memcpy(allLengths + litLenCount, distLengths, std::size_t(distCount));
+        itemCount = CodeLengthItems(allLengths, litLenCount + distCount, items);
+        std::uint32_t codeLengthFreq[kCodeLengthSymbols] = {};
+        for (int k = 0; k < itemCount; ++k) ++codeLengthFreq[items[k].symbol];
+        HuffmanCodeLengths(codeLengthFreq, kCodeLengthSymbols, 7, codeLengthLengths);
+        codeLengthCount = kCodeLengthSymbols;
+        while (codeLengthCount > 4 && codeLengthLengths[kCodeLengthOrder[codeLengthCount - 1]] == 0) --codeLengthCount;
+        bits = 3 + 5 + 5 + 4 + 3 * std::uint64_t(codeLengthCount);
+        for (int k = 0; k < itemCount; ++k)
+            bits += codeLengthLengths[items[k].symbol] + (items[k].symbol >= 16 ? kCodeLengthExtraBits[items[k].symbol - 16] : 0);
+    }
+    template <class Writer>
+    void Put(Writer& b, bool final) const {
+        std::uint16_t codes[kCodeLengthSymbols] = {};
+        BuildCodes(codeLengthLengths, kCodeLengthSymbols, codes);
         b.Put(final ? 1 : 0, 1);
         b.Put(2, 2);  // dynamic Huffman
         b.Put(std::uint32_t(litLenCount - 257), 5);
@@ -608,12 +658,152 @@ void ScreenDeflate::EmitBlock(bool final) {
         for (int k = 0; k < codeLengthCount; ++k) b.Put(codeLengthLengths[kCodeLengthOrder[k]], 3);
         for (int k = 0; k < itemCount; ++k) {
             const int s = items[k].symbol;
-            b.Put(codeLengthCodes[s], codeLengthLengths[s]);
+            b.Put(codes[s], codeLengthLengths[s]);
             if (s >= 16) b.Put(items[k].extra, kCodeLengthExtraBits[s - 16]);
         }
+    }
+};
+
+// The block's bytes as stored blocks of at most 65535 bytes; their size in bits.
+std::uint64_t StoredBits(std::size_t bytes) {
+    const std::size_t pieces = std::max<std::size_t>(1, (bytes + 65534) / 65535);
+    return (std::uint64_t(bytes) + 5 * pieces) * 8 + 7;
+}
+
+template <class Writer>
+void PutStored(Writer& b, const std::uint8_t* data, std::size_t size, bool final) {
+    const std::size_t pieces = std::max<std::size_t>(1, (size + 65534) / 65535);
+    for (std::size_t p = 0; p < pieces; ++p) {
+        const std::size_t n = std::min<std::size_t>(size, 65535);
+        b.Put(final && p + 1 == pieces ? 1 : 0, 3);  // BFINAL, stored
+        b.AlignToByte();
+        const std::uint8_t head[4] = {std::uint8_t(n), std::uint8_t(n >> 8), std::uint8_t(~n), std::uint8_t(~n >> 8)};
+        b.Bytes(head, 4);
+        b.PutBytes(data, n);
+        data += n;
+        size -= n;
+    }
+}
+
+}  // namespace
+
+// Writes the gathered symbols as one block with its own Huffman tables, or the block's bytes
+// stored when that is smaller.
+void ScreenDeflate::EmitBlock(bool final) {
+    Block& b = *block_;
+    b.litLenFreq[kEndOfBlock] = 1;
+    std::uint8_t litLenLengths[kLitLenSymbols], distLengths[kDistSymbols + 1] = {};  // + kNoDistance
+    HuffmanCodeLengths(b.litLenFreq, kLitLenSymbols, 15, litLenLengths);
+    HuffmanCodeLengths(b.distFreq, kDistSymbols, 15, distLengths);
+    const DynamicHeader header(litLenLengths, distLengths);
+    std::uint64_t dynamicBits = header.bits;
+    for (int s = 0; s < kLitLenSymbols; ++s)
+        dynamicBits += std::uint64_t(b.litLenFreq[s]) * (litLenLengths[s] + (s > 256 ? kLengthExtra[s - 257] : 0));
+    for (int s = 0; s < kDistSymbols; ++s) dynamicBits += std::uint64_t(b.distFreq[s]) * (distLengths[s] + kDistExtra[s]);
+
+    const std::size_t blockBytes = next_ - blockStart_;
+    if (StoredBits(blockBytes) <= dynamicBits) {
+        PutStored(b, window_.data() + blockStart_, blockBytes, final);
+    } else {
+        std::uint16_t litLenCodes[kLitLenSymbols] = {}, distCodes[kDistSymbols + 1] = {};
+        BuildCodes(litLenLengths, kLitLenSymbols, litLenCodes);
+        BuildCodes(distLengths, kDistSymbols, distCodes);
+        header.Put(b, final);
         b.PutSymbols(litLenCodes, litLenLengths, distCodes, distLengths);
         b.Put(litLenCodes[kEndOfBlock], litLenLengths[kEndOfBlock]);
     }
     b.Clear();
     blockStart_ = next_;
+}
+
+// The matches that code a run of `length` zeros after its first, at distance 1: as long as
+// they may be, none shorter than 3, and what is left as literals. Calls match(length) and
+// literals(count).
+template <class Match, class Literals>
+void RunMatches(std::size_t length, const Match& match, const Literals& literals) {
+    std::size_t left = length - 1;
+    while (left >= kMinMatch) {
+        std::size_t n = std::min(left, kMaxMatch);
+        if (left - n > 0 && left - n < kMinMatch) n -= kMinMatch;
+        match(n);
+        left -= n;
+    }
+    literals(left);
+}
+
+// The bytes written since the block began as one block whose code is made for them (or stored
+// when that is smaller): literals, but for runs of zeros (flat colour, filtered), which are
+// matches at distance 1.
+void ScreenDeflate::EmitLiteralBlock(bool final) {
+    Block& b = *block_;
+    const std::uint8_t* data = window_.data() + blockStart_;
+    const std::size_t size = filled_ - blockStart_;
+    // Four counts, so that runs of one byte do not wait on their own increments.
+    std::uint32_t counts[4][256] = {};
+    std::size_t i = 0;
+    for (; i + 4 <= size; i += 4) ++counts[0][data[i]], ++counts[1][data[i + 1]], ++counts[2][data[i + 2]], ++counts[3][data[i + 3]];
+    for (; i < size; ++i) ++counts[0][data[i]];
+    std::uint32_t litLenFreq[kLitLenSymbols] = {}, distFreq[kDistSymbols] = {};
+    for (int s = 0; s < 256; ++s) litLenFreq[s] = counts[0][s] + counts[1][s] + counts[2][s] + counts[3][s];
+    litLenFreq[kEndOfBlock] = 1;
+
+    // Runs of zeros: every run of kZeroRun or more holds an aligned word of eight zeros.
+    runs_.clear();
+    for (std::size_t at = 0, searched = 0; at + 8 <= size; at += 8) {
+        if (at < searched || Load64(data + at) != 0) continue;
+        std::size_t start = at, end = at + 8;
+        while (start > searched && data[start - 1] == 0) --start;
+        while (end < size && data[end] == 0) ++end;
+        searched = end;
+        if (end - start < kZeroRun) continue;
+        runs_.push_back({start, end});
+        litLenFreq[0] -= std::uint32_t(end - start);
+        RunMatches(end - start, [&](std::size_t n) { ++litLenFreq[257 + kLengthCodes.code[n]]; },
+                   [&](std::size_t n) { litLenFreq[0] += std::uint32_t(n + 1); });
+    }
+    std::uint32_t runMatches = 0;
+    for (int s = 257; s < kLitLenSymbols; ++s) runMatches += litLenFreq[s];
+    distFreq[0] = runMatches;
+
+    std::uint8_t litLenLengths[kLitLenSymbols], distLengths[kDistSymbols] = {};
+    HuffmanCodeLengths(litLenFreq, kLitLenSymbols, kLiteralCodeBits, litLenLengths);
+    HuffmanCodeLengths(distFreq, kDistSymbols, 15, distLengths);  // two codes at least: every decoder takes them
+    const DynamicHeader header(litLenLengths, distLengths);
+    std::uint64_t dynamicBits = header.bits;
+    for (int s = 0; s < kLitLenSymbols; ++s)
+        dynamicBits += std::uint64_t(litLenFreq[s]) * (litLenLengths[s] + (s > 256 ? kLengthExtra[s - 257] : 0));
+    dynamicBits += std::uint64_t(distFreq[0]) * distLengths[0];
+
+    if (StoredBits(size) <= dynamicBits) {
+        PutStored(b, data, size, final);
+    } else {
+        std::uint16_t litLenCodes[kLitLenSymbols] = {}, distCodes[kDistSymbols] = {};
+        BuildCodes(litLenLengths, kLitLenSymbols, litLenCodes);
+        BuildCodes(distLengths, kDistSymbols, distCodes);
+        std::uint32_t table[256];
+        for (int s = 0; s < 256; ++s) table[s] = std::uint32_t(litLenCodes[s]) | std::uint32_t(litLenLengths[s]) << 16;
+        header.Put(b, final);
+        std::size_t done = 0;
+        for (const auto& run : runs_) {
+            const std::size_t start = run.first, end = run.second;
+            b.PutLiterals(data + done, start - done + 1, table);  // up to the run's first zero
+            RunMatches(
+                end - start,
+                [&](std::size_t n) {
+                    const int lc = kLengthCodes.code[n];
+                    b.Put(litLenCodes[257 + lc], litLenLengths[257 + lc]);
+                    b.Put(std::uint32_t(n - kLengthBase[lc]), kLengthExtra[lc]);
+                    b.Put(distCodes[0], distLengths[0]);
+                },
+                [&](std::size_t n) { b.PutLiterals(data + end - n, n, table); });
+            done = end;
+        }
+        b.PutLiterals(data + done, size - done, table);
+        b.Put(litLenCodes[kEndOfBlock], litLenLengths[kEndOfBlock]);
+    }
+    next_ = blockStart_ = filled_;
+}
+
+void ScreenDeflate::EndLiterals() {
+    if (filled_ > blockStart_) EmitLiteralBlock(false);
 }

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "picture/ByteSink.h"
@@ -14,7 +15,8 @@
 // last place its 8-byte sequence was seen and, when those find little, the last eight places of
 // its 4-byte one (no chain search), then codes every 16K symbols as a block with its own
 // Huffman tables, or stores the block's bytes when that is smaller. Stretches that find no
-// match are searched ever more sparsely, so noise passes at close to copying speed.
+// match are searched ever more sparsely, so noise passes at close to copying speed. Bytes the
+// caller knows to be a photo's are not searched at all (Coding::kLiterals).
 //
 // pixelBytes and rowBytes are the distances of the two repeat candidates (rowBytes includes a
 // PNG row's filter byte); either may be 0 for none. Memory: about 1.2 MB whatever the input.
@@ -39,7 +41,12 @@ public:
     ScreenDeflate(const ScreenDeflate&) = delete;
     ScreenDeflate& operator=(const ScreenDeflate&) = delete;
 
-    void Write(const std::uint8_t* data, std::size_t size);
+    // How written bytes are coded: searched for matches, or (photos filtered for them, where
+    // matches are rare and short) as literals alone, in blocks of their own whose Huffman code
+    // fits them, at close to the speed of a table look-up per byte. Either may follow the other;
+    // bytes of both are history for later matches.
+    enum class Coding { kMatches, kLiterals };
+    void Write(const std::uint8_t* data, std::size_t size, Coding coding = Coding::kMatches);
     // Ends the stream: last block, Adler-32 (a piece: see DeflatePiece). Nothing may be written
     // after it.
     void Finish();
@@ -57,6 +64,9 @@ private:
     void Compress(bool final);
     void Slide();
     void EmitBlock(bool final);
+    void EmitLiteralBlock(bool final);
+    void PrepareMatches();
+    void EndLiterals();
 
     ByteSink& sink_;
     std::size_t pixelDistance_;
@@ -66,6 +76,7 @@ private:
     std::size_t next_ = 0;              // first byte not yet turned into symbols
     std::size_t blockStart_ = 0;        // first byte of the block being gathered
     std::size_t sinceMatch_ = 0;        // bytes since the last match: the search thins out
+    std::size_t dictionary_ = 0;        // bytes of the piece's dictionary at the window's start
     // The tables hold places counted from where they were last renumbered (window index +
     // slid_), so the window slides without touching them.
     static constexpr std::int32_t kNowhere = INT32_MIN;
@@ -81,6 +92,8 @@ private:
     bool finished_ = false;
     bool piece_ = true;      // no Adler-32 at the end
     bool lastPiece_ = true;  // the stream's last block is in this piece
+    Coding coding_ = Coding::kMatches;  // of the bytes from blockStart_ on
+    std::vector<std::pair<std::size_t, std::size_t>> runs_;  // a literal block's runs of zeros
 };
 
 // Huffman code lengths of at most maxBits (count at most 286 symbols) for the symbols'

@@ -7,3 +7,5 @@ LocalDateTime LocalClock::Now() {
     GetLocalTime(&now);
     return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
 }
+
+std::int64_t LocalClock::SteadyMs() { return static_cast<std::int64_t>(GetTickCount64()); }

@@ -18,3 +18,5 @@
 #define IDC_KEY_HINT 1105
 #define IDC_KEY_LANGUAGE_LABEL 1106
 #define IDC_KEY_LANGUAGE 1107
+// The main window's class, by which a second start of the program finds the first one.
+#define YX_MAIN_WINDOW_CLASS L"YxMainWindow"

@@ -12,10 +12,13 @@ class ScopedMutex {
 public:
     explicit ScopedMutex(const std::u16string& name)
         : handle_(CreateMutexW(nullptr, FALSE, Wide(name))), error_(GetLastError()) {}
-    // False when another process had created it first (ERROR_ALREADY_EXISTS).
-    bool first() const { return handle_.valid() && error_ != ERROR_ALREADY_EXISTS; }
-    // GetLastError of the creation: ERROR_ALREADY_EXISTS, or why it failed.
-    DWORD error() const { return error_; }
+    // True when another process had made it first (ERROR_ALREADY_EXISTS, or access denied to a
+    // mutex of that name that another user's process holds).
+    bool second() const {
+        return (handle_.valid() && error_ == ERROR_ALREADY_EXISTS) || (!handle_.valid() && error_ == ERROR_ACCESS_DENIED);
+    }
+    // Why it could not be made at all, when it could not; then nobody knows who came first.
+    DWORD failure() const { return handle_.valid() || second() ? ERROR_SUCCESS : error_; }
 
 private:
     ScopedHandle handle_;

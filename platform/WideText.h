@@ -17,3 +17,5 @@ inline std::u16string TextOf(const wchar_t* text) { return TextOf(text, wcslen(t
 // The text in the system's ANSI code page, for the programs that read CF_TEXT; characters the
 // code page lacks become its default character.
 std::string AnsiFromText(const std::u16string& text);
+// The text in UTF-8, for the log.
+std::string Utf8FromText(const std::u16string& text);

@@ -6,8 +6,9 @@
 
 #include "app/StartupIdentity.h"
 #include "platform/ProcessSetup.h"
+#include "platform/ResourceIds.h"
+#include "platform/SystemError.h"
 #include "platform/WideText.h"
-#include "platform/Win32MainWindow.h"
 
 namespace {
 
@@ -18,15 +19,15 @@ std::u16string RunValueName() { return std::u16string(kRunValueName); }
 
 }  // namespace
 
-bool Win32Hotkey::Register(const Hotkey& hotkey) {
+HotkeyRegistered Win32Hotkey::Register(const Hotkey& hotkey) {
     Unregister();
-    HWND window = owner_.handle();
+    HWND window = owner_;
     if (!RegisterHotKey(window, kHotkeyId, hotkey.modifiers | kModNoRepeat, hotkey.key)) {
-        lastError_ = GetLastError();
-        return false;
+        const DWORD error = GetLastError();
+        return {false, error == ERROR_HOTKEY_ALREADY_REGISTERED, SystemError(error).reason};
     }
     registeredFor_ = window;
-    return true;
+    return {true, false, u""};
 }
 
 void Win32Hotkey::Unregister() {
@@ -88,7 +89,7 @@ void AskRunningCopyToShow(const std::u16string& messageName) {
     // A first copy started a moment ago may not have made its window yet: a few seconds for it.
     for (int waited = 0; waited < 5000; waited += 50) {
         bool posted = false;
-        for (HWND window = nullptr; (window = FindWindowExW(nullptr, window, Win32MainWindow::kClassName, nullptr));)
+        for (HWND window = nullptr; (window = FindWindowExW(nullptr, window, YX_MAIN_WINDOW_CLASS, nullptr));)
             posted = PostMessageW(window, message, 0, 0) || posted;
         if (posted) return;
         Sleep(50);

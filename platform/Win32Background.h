@@ -5,26 +5,21 @@
 
 #include "app/TrayPorts.h"
 
-class Win32MainWindow;
-
 // The capture key, registered for the main window with MOD_NOREPEAT under kHotkeyId.
 class Win32Hotkey : public HotkeyRegistration {
 public:
     static constexpr int kHotkeyId = 1;
-    explicit Win32Hotkey(const Win32MainWindow& owner) : owner_(owner) {}
+    explicit Win32Hotkey(HWND owner) : owner_(owner) {}
     ~Win32Hotkey() override { Unregister(); }
     Win32Hotkey(const Win32Hotkey&) = delete;
     Win32Hotkey& operator=(const Win32Hotkey&) = delete;
 
-    bool Register(const Hotkey& hotkey) override;
+    HotkeyRegistered Register(const Hotkey& hotkey) override;
     void Unregister() override;
-    // GetLastError of the last failed registration (ERROR_HOTKEY_ALREADY_REGISTERED when taken).
-    DWORD lastError() const { return lastError_; }
 
 private:
-    const Win32MainWindow& owner_;
+    HWND owner_;  // the main window
     HWND registeredFor_ = nullptr;
-    DWORD lastError_ = 0;
 };
 
 // The value 映匣 under HKCU\Software\Microsoft\Windows\CurrentVersion\Run.

@@ -106,74 +106,50 @@ std::uint32_t Win32CaptureClipboard::SequenceNumber() { return GetClipboardSeque
 
 namespace {
 
-// The clipboard's bitmap as copied out in one opening.
-struct CopiedBitmap {
-    ClipboardRead outcome = ClipboardRead::NoPicture;
-    std::unique_ptr<std::uint8_t[]> bytes;
-    std::size_t size = 0;
-    bool noRoom = false;  // a bitmap too large for a second copy in memory
+// The bitmap's bytes copied out of the clipboard, read as a packed DIB.
+class CopiedDib : public CopiedPicture {
+public:
+    CopiedDib(std::unique_ptr<std::uint8_t[]> bytes, const Picture& picture)
+        : bytes_(std::move(bytes)), picture_(picture) {}
+    const Picture& picture() const override { return picture_; }
+
+private:
+    std::unique_ptr<std::uint8_t[]> bytes_;
+    Picture picture_;
 };
 
-// Opens the clipboard for owner, looks at the content's marks and copies its bitmap out. Every
-// program on the desktop waits while the clipboard is open: it is held only for this copy.
-CopiedBitmap CopyBitmapOut(HWND owner, std::uint32_t& sequence) {
-    CopiedBitmap copied;
-    ClipboardGuard clipboard(owner);
+}  // namespace
+
+// Every program on the desktop waits while the clipboard is open: it is held only for the copy.
+// The picture is decoded, looked at and encoded after the clipboard is closed.
+ClipboardCopy Win32CaptureClipboard::CopyOut(const std::function<void(const Picture&)>& useInPlace) {
+    ClipboardCopy copy;
+    ClipboardGuard clipboard(owner_);
     if (!clipboard.valid() || LeftAloneContent()) {
-        sequence = GetClipboardSequenceNumber();
-        if (clipboard.valid()) copied.outcome = ClipboardRead::LeftAlone;
-        return copied;
+        copy.sequence = GetClipboardSequenceNumber();
+        if (clipboard.valid()) copy.outcome = ClipboardRead::LeftAlone;
+        return copy;
     }
     // The system converts a CF_BITMAP into this format on request.
     HANDLE dib = GetClipboardData(CF_DIB);
     // Read after the data: rendering a copy made in an X program counts the number on, and the
     // content read is the rendered one. Held open, nobody else can change it meanwhile.
-    sequence = GetClipboardSequenceNumber();
-    if (!dib) return copied;
+    copy.sequence = GetClipboardSequenceNumber();
+    if (!dib) return copy;
     GlobalLockGuard lock(dib);
-    if (!lock.valid()) return copied;
-    copied.size = GlobalSize(dib);
-    copied.bytes.reset(new (std::nothrow) std::uint8_t[copied.size ? copied.size : 1]);
-    copied.noRoom = !copied.bytes;
-    if (copied.noRoom) return copied;
-    std::memcpy(copied.bytes.get(), lock.get(), copied.size);
-    copied.outcome = ClipboardRead::Picture;
-    return copied;
-}
-
-// With no room for a second picture the bitmap is used in place, the clipboard open meanwhile,
-// as the only way left to save it.
-ClipboardRead UseInPlace(HWND owner, std::uint32_t& sequence, const std::function<void(const Picture&)>& use) {
-    ClipboardGuard clipboard(owner);
-    sequence = GetClipboardSequenceNumber();
-    if (!clipboard.valid()) return ClipboardRead::NoPicture;
-    if (LeftAloneContent()) return ClipboardRead::LeftAlone;
-    HANDLE dib = GetClipboardData(CF_DIB);
-    sequence = GetClipboardSequenceNumber();
-    GlobalLockGuard lock(dib);
-    if (!lock.valid()) return ClipboardRead::NoPicture;
-    const std::optional<Picture> picture = ReadPackedDib(static_cast<const std::uint8_t*>(lock.get()), GlobalSize(dib));
-    if (!picture) return ClipboardRead::NoPicture;
-    use(*picture);
-    return ClipboardRead::Picture;
-}
-
-}  // namespace
-
-// The copy runs as long work: a large picture takes Wine a few hundred milliseconds to hand
-// over, and the window answers meanwhile. The picture is decoded, shown and encoded after the
-// clipboard is closed, on the calling thread.
-ClipboardRead Win32CaptureClipboard::ReadBitmap(std::uint32_t& sequence, const std::function<void(const Picture&)>& use) {
-    CopiedBitmap copied;
-    const auto copyOut = [&] { copied = CopyBitmapOut(owner_, sequence); };
-    if (work_) work_->Run(copyOut);
-    else copyOut();
-    if (copied.noRoom) return UseInPlace(owner_, sequence, use);
-    if (copied.outcome != ClipboardRead::Picture) return copied.outcome;
-    const std::optional<Picture> picture = ReadPackedDib(copied.bytes.get(), copied.size);
-    if (!picture) return ClipboardRead::NoPicture;
-    use(*picture);
-    return ClipboardRead::Picture;
+    if (!lock.valid()) return copy;
+    const std::size_t size = GlobalSize(dib);
+    std::unique_ptr<std::uint8_t[]> bytes(new (std::nothrow) std::uint8_t[size ? size : 1]);
+    // With no room for a second picture the bitmap is used in place, the clipboard open
+    // meanwhile, as the only way left to save it.
+    const std::uint8_t* source = static_cast<const std::uint8_t*>(lock.get());
+    if (bytes) std::memcpy(bytes.get(), source, size);
+    const std::optional<Picture> picture = ReadPackedDib(bytes ? bytes.get() : source, size);
+    if (!picture) return copy;
+    copy.outcome = ClipboardRead::Picture;
+    if (bytes) copy.picture = std::make_unique<CopiedDib>(std::move(bytes), *picture);
+    else useInPlace(*picture);
+    return copy;
 }
 
 // CF_UNICODETEXT is the path itself; CF_TEXT is what programs that are not Unicode read, in

@@ -143,3 +143,22 @@ FileStatus Win32Files::KeepCopy(const std::u16string& path, const std::u16string
     if (!CopyFileW(Wide(LongPath(path)), Wide(LongPath(copyPath)), TRUE)) return FileStatus::Failed(LastSystemError());
     return FileStatus::Done();
 }
+
+std::optional<std::uint64_t> Win32Files::SizeOf(const std::u16string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(Wide(LongPath(path)), GetFileExInfoStandard, &data)) return std::nullopt;
+    return (std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// Shared for reading, so a user may open the log while the program writes to it.
+FileStatus Win32Files::AppendTo(const std::u16string& path, std::span<const std::uint8_t> bytes) {
+    ScopedHandle file(CreateFileW(Wide(LongPath(path)), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return FileStatus::Failed(LastSystemError());
+    return WriteAll(file.get(), bytes);
+}
+
+FileStatus Win32Files::MoveOver(const std::u16string& from, const std::u16string& to) {
+    if (!MoveFileExW(Wide(LongPath(from)), Wide(LongPath(to)), MOVEFILE_REPLACE_EXISTING)) return FileStatus::Failed(LastSystemError());
+    return FileStatus::Done();
+}

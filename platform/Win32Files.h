@@ -18,4 +18,7 @@ public:
     std::unique_ptr<NewFileWriter> StartNewFile(const std::u16string& folder) override;
     FileStatus ReplaceAll(const std::u16string& path, std::span<const std::uint8_t> bytes) override;
     FileStatus KeepCopy(const std::u16string& path, const std::u16string& copyPath) override;
+    std::optional<std::uint64_t> SizeOf(const std::u16string& path) override;
+    FileStatus AppendTo(const std::u16string& path, std::span<const std::uint8_t> bytes) override;
+    FileStatus MoveOver(const std::u16string& from, const std::u16string& to) override;
 };

@@ -1,49 +1,63 @@
 #pragma once
 #include <windows.h>
 
+#include <deque>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 
+#include "platform/BaseWindow.h"
+#include "platform/ScopedDisabledWindows.h"
 #include "platform/ScopedHandle.h"
 #include "save/LongWork.h"
 
-// The job on a thread of its own while the calling window thread keeps handling its messages:
-// the window repaints and answers other programs, as it does under a message box. As under a
-// box, the thread's windows take no input meanwhile (no second capture, no close in the middle of
-// a save) and are enabled again afterwards. A job that ends within a few milliseconds is waited
-// for plainly, so a short save never greys the controls. A WM_QUIT met meanwhile is posted again
-// once the job is done.
-class Win32LongWork : public LongWork {
+// Jobs on one thread kept for them, one after another; each job's completion is posted back to
+// the thread that made this object and runs there from its message loop (or a box's), through a
+// message-only window of its own. The thread's windows answer and repaint meanwhile. As under a
+// box, a job that runs longer than a typical screenshot's encode disables the thread's top-level
+// windows (no click reaches the controls) until it ends; a shorter one never greys them. A job
+// running past a second shows its progress as it moves, and nothing once it is done.
+class Win32LongWork : public BaseWindow<Win32LongWork>, public LongWork {
 public:
-    // How far a job has come, in thousandths, and where to show it: once a job has run for a
-    // second, `show` gets the figure as it moves, and nothing when the job is done.
-    using Progress = std::function<int()>;
+    using Progress = std::function<int()>;  // how far the running job has come, in thousandths
     using ShowProgress = std::function<void(std::optional<int> permille)>;
 
-    Win32LongWork() = default;
-    Win32LongWork(Progress progress, ShowProgress show) : progress_(std::move(progress)), show_(std::move(show)) {}
-    // Ends the worker thread, which waits for no job then.
-    ~Win32LongWork() override;
+    Win32LongWork() : Win32LongWork(nullptr, nullptr) {}
+    Win32LongWork(Progress progress, ShowProgress show);
+    // Waits for the running job, if any; completions not yet run are dropped.
+    ~Win32LongWork();
     Win32LongWork(const Win32LongWork&) = delete;
     Win32LongWork& operator=(const Win32LongWork&) = delete;
 
-    void Run(const std::function<void()>& job) override;
+    void Post(std::function<void()> job, std::function<void()> done) override;
+    // True while a job is posted whose completion has not run.
+    bool Pending() const { return !posted_.empty(); }
+    // Runs completions as their jobs end, answering nothing else, until none is pending: for the
+    // end of the session, when a file must be finished before the process is ended.
+    void FinishPending();
 
 private:
+    friend class BaseWindow<Win32LongWork>;
+    struct Job {
+        std::function<void()> work;
+        std::function<void()> done;
+    };
     static DWORD WINAPI Serve(void* self);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     bool StartWorker();
-    void RunOnNewThread(const std::function<void()>& job);
-    void WaitFor(HANDLE done);
-    void AnswerUntil(HANDLE done);
+    void StartJobTimers();
+    void RunCompletion();
 
     Progress progress_;
     ShowProgress show_;
-    // One thread kept for the jobs, one after another: starting a thread costs about a
-    // millisecond under Wine, and a save runs four jobs. `go` hands it `job_`, `done` says it
-    // is through. A job started while another runs (from a message answered meanwhile) gets a
-    // thread of its own.
-    ScopedHandle worker_, go_, done_;
-    const std::function<void()>* job_ = nullptr;
-    bool busy_ = false;
-    bool stopping_ = false;
+    // Jobs in order: the front one runs (or has run, its completion not yet taken); the worker
+    // takes the next once the window's thread took that completion.
+    std::deque<Job> posted_;
+    std::mutex lock_;
+    std::deque<Job*> forWorker_;  // guarded by lock_
+    bool stopping_ = false;       // guarded by lock_
+    ScopedHandle worker_, wake_;
+    std::optional<ScopedDisabledWindows> disabled_;
+    bool progressShown_ = false;
 };

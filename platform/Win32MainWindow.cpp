@@ -108,15 +108,13 @@ bool Win32MainWindow::Create(const std::u16string& showRequestName) {
     return window_ != nullptr;
 }
 
-void Win32MainWindow::Start(MainWindow& handlers, Detection& detection, TrayHandlers& tray, bool show) {
+void Win32MainWindow::Start(MainWindow& handlers, SaveMachine& machine, TrayHandlers& tray, bool show) {
     handlers_ = &handlers;
-    detection_ = &detection;
+    machine_ = &machine;
     tray_ = &tray;
     handlers_->OnCreated();
     tray_->OnCreated();
-    RECT client{};
-    GetClientRect(window_, &client);
-    handlers_->OnSized(client.right, client.bottom, dpi_);
+    LayOut();
     if (!show) return;  // started in the tray: the icon's click shows it
     ShowWindow(window_, SW_SHOW);
     UpdateWindow(window_);
@@ -139,7 +137,7 @@ LRESULT Win32MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
     switch (message) {
     case WM_SIZE:
         if (wParam == SIZE_MINIMIZED) tray_->OnMinimized();
-        else handlers_->OnSized(LOWORD(lParam), HIWORD(lParam), dpi_);
+        else LayOut();
         return 0;
     case Win32TrayIcon::kTrayCallbackMessage:
         // Version 4: the event in the low word of lParam, the anchor point in wParam.
@@ -155,27 +153,20 @@ LRESULT Win32MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
         OnCommand(LOWORD(wParam), HIWORD(wParam));
         return 0;
     case WM_TIMER:
-        if (wParam == kPollTimerId) detection_->OnTimerTick();
+        if (wParam == kPollTimerId) machine_->OnTimerTick();
         if (wParam == kIconRetryTimerId) {
             KillTimer(window_, kIconRetryTimerId);
             tray_->OnIconRetry();
         }
         return 0;
     case WM_CLIPBOARDUPDATE:
-        detection_->OnClipboardUpdate();
+        machine_->OnClipboardUpdate();
         return 0;
     case WM_CLOSE:
-        // Disabled, the window is under one of its boxes or a save's encode or write: closing
-        // now would pull the window from under them. It closes once they are done, the file
-        // finished and its path put.
-        if (!IsWindowEnabled(window_)) {
-            closeWhenEnabled_ = true;
-            return 0;
-        }
+        // Under one of its boxes or during a save, closing now would pull the window from under
+        // them: it closes once they are done, the file finished and its path put.
+        if (!machine_->OnCloseAsked()) return 0;
         break;
-    case WM_ENABLE:
-        if (wParam && std::exchange(closeWhenEnabled_, false)) PostMessageW(window_, WM_CLOSE, 0, 0);
-        return 0;
     case WM_CTLCOLORSTATIC:
         if (reinterpret_cast<HWND>(lParam) == ControlWindow(Control::FolderLabel)) {
             // The label shows the panel through it; the panel is a plain button-face fill.
@@ -228,10 +219,11 @@ void Win32MainWindow::OnTrayCallback(UINT event, POINT anchor) {
 
 void Win32MainWindow::CreateControls() {
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    rects_ = DesignRects(dpi_);
+    // At the design's places until the first layout.
+    const ControlRects rects = DesignRects(dpi_);
     for (const ControlDesign& design : kMainWindowDesign) {
         HWND parent = design.parentIsWindow ? window_ : ControlWindow(design.parent);
-        const Area& r = rects_[static_cast<int>(design.control)];
+        const Area& r = rects[static_cast<int>(design.control)];
         const std::u16string text(design.text ? UiText(*design.text) : std::u16string_view());
         auto menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(design.id));
         HWND control = nullptr;
@@ -276,18 +268,26 @@ void Win32MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
     if (dpi <= 0) return;
     dpi_ = dpi;
     ScopedFont font(CreateMessageFont(dpi_));
-    rects_ = DesignRects(dpi_);
-    for (const ControlDesign& design : kMainWindowDesign) {
-        HWND control = ControlWindow(design.control);
-        if (font) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
-        ApplyGeometry(control, rects_[static_cast<int>(design.control)]);
-    }
+    for (const ControlDesign& design : kMainWindowDesign)
+        if (font) SendMessageW(ControlWindow(design.control), WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
     font_ = std::move(font);  // the controls use the new font now; the old one may go
+    // The move lays the controls out for the new size (WM_SIZE); the DPI alone may change too.
     SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    LayOut();
+}
+
+// Every control from the design at the window's DPI, as wide as its text in the language in use
+// needs, laid out for its client area.
+void Win32MainWindow::LayOut() {
     RECT client{};
     GetClientRect(window_, &client);
-    handlers_->OnSized(client.right, client.bottom, dpi_);
+    const TextWidths needed = NeededTextWidths(
+        [this](Control control, std::u16string_view text) { return WidthForText(ControlWindow(control), text, dpi_); });
+    const ControlRects rects =
+        LayOutMainWindow(client.right, client.bottom, FitToTexts(DesignRects(dpi_), needed, dpi_), dpi_);
+    for (const ControlDesign& design : kMainWindowDesign)
+        ApplyGeometry(ControlWindow(design.control), rects[static_cast<int>(design.control)]);
 }
 
 LRESULT CALLBACK Win32MainWindow::FolderEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -298,12 +298,16 @@ LRESULT CALLBACK Win32MainWindow::FolderEditProc(HWND edit, UINT message, WPARAM
 }
 
 void Win32MainWindow::OnCommand(int id, int notification) {
+    if (notification == EN_CHANGE && id == DesignOf(Control::FolderBox).id) {
+        if (handlers_) handlers_->OnFolderEdited();
+        return;
+    }
     if (notification != BN_CLICKED) return;
     for (const ControlDesign& design : kMainWindowDesign) {
         if (design.id != id) continue;
         switch (design.control) {
         case Control::CaptureButton: handlers_->OnCaptureClicked(); break;
-        case Control::DetectionButton: detection_->OnDetectionButton(); break;
+        case Control::DetectionButton: machine_->OnDetectionButton(); break;
         case Control::ClearPreviewCheck: handlers_->OnClearPreviewClicked(); break;
         case Control::SaveNoticeCheck: handlers_->OnSaveNoticeClicked(); break;
         case Control::JpgOption: handlers_->OnJpgClicked(); break;
@@ -317,11 +321,7 @@ void Win32MainWindow::OnCommand(int id, int notification) {
     }
 }
 
-// The caption (the save count) and the detection button are what the tray icon shows too.
-void Win32MainWindow::SetCaption(const std::u16string& text) {
-    SetWindowTextW(window_, Wide(text));
-    if (tray_) tray_->OnStatusChanged();
-}
+void Win32MainWindow::SetCaption(const std::u16string& text) { SetWindowTextW(window_, Wide(text)); }
 
 std::u16string Win32MainWindow::Text(Control control) {
     HWND window = ControlWindow(control);
@@ -333,7 +333,6 @@ std::u16string Win32MainWindow::Text(Control control) {
 
 void Win32MainWindow::SetText(Control control, const std::u16string& text) {
     SetWindowTextW(ControlWindow(control), Wide(text));
-    if (control == Control::DetectionButton && tray_) tray_->OnStatusChanged();
 }
 
 bool Win32MainWindow::IsChecked(Control control) {
@@ -342,23 +341,6 @@ bool Win32MainWindow::IsChecked(Control control) {
 
 void Win32MainWindow::SetChecked(Control control, bool checked) {
     SendMessageW(ControlWindow(control), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-}
-
-Area Win32MainWindow::Geometry(Control control) { return rects_[static_cast<int>(control)]; }
-
-void Win32MainWindow::SetGeometry(Control control, const Area& rect) {
-    rects_[static_cast<int>(control)] = rect;
-    ApplyGeometry(ControlWindow(control), rect);
-}
-
-int Win32MainWindow::WidthForText(Control control, std::u16string_view text) {
-    return ::WidthForText(ControlWindow(control), text, dpi_);
-}
-
-void Win32MainWindow::LayOutAgain() {
-    RECT client{};
-    GetClientRect(window_, &client);
-    if (handlers_) handlers_->OnSized(client.right, client.bottom, dpi_);
 }
 
 void Win32MainWindow::Hide() { ShowWindow(window_, SW_HIDE); }
@@ -374,8 +356,6 @@ TrayCommand Win32MainWindow::ChooseFromMenu(const std::vector<TrayMenuItem>& ite
 std::optional<KeyDialogChoice> Win32MainWindow::RunKeyDialog(const KeyDialogChoice& current) {
     return ::RunKeyDialog(window_, current);
 }
-
-bool Win32MainWindow::Enabled() { return IsWindowEnabled(window_) != FALSE; }
 
 // Minimised or hidden in the tray, it comes back where it was; then to the front.
 void Win32MainWindow::ShowInFront() {
@@ -418,7 +398,6 @@ void Win32MainWindow::ShowPreview(Thumbnail thumbnail) {
 }
 
 void Win32MainWindow::ShowSaveProgress(std::optional<int> permille) {
-    if (tray_) tray_->OnSaveProgress(permille);
     if (!permille) {
         if (saveProgress_) ShowWindow(saveProgress_, SW_HIDE);
         return;

@@ -8,20 +8,27 @@
 
 #include "app/MainLayout.h"
 #include "app/MainWindow.h"
+#include "app/MainWindowView.h"
 #include "app/TrayHandlers.h"
 #include "app/TrayPorts.h"
-#include "save/Detection.h"
-#include "save/MainWindowView.h"
 #include "platform/BaseWindow.h"
+#include "platform/ResourceIds.h"
+#include "save/ClipboardWatch.h"
+#include "save/SaveMachine.h"
+#include "save/SaveView.h"
 #include "platform/ScopedClipboardListener.h"
 #include "platform/ScopedGdiObj.h"
 
 // The main window and its controls as real Win32 windows. Its messages are routed to the
-// MainWindow handlers, Detection and the tray's handlers; this class answers their questions
-// about the controls.
-class Win32MainWindow : public BaseWindow<Win32MainWindow>, public MainWindowView, public TrayWindow {
+// MainWindow handlers, the save machine and the tray's handlers; this class answers their
+// questions about the controls and shows what it is told.
+class Win32MainWindow : public BaseWindow<Win32MainWindow>,
+                        public MainWindowView,
+                        public SaveView,
+                        public ClipboardWatch,
+                        public TrayWindow {
 public:
-    static constexpr wchar_t kClassName[] = L"YxMainWindow";
+    static constexpr const wchar_t* kClassName = YX_MAIN_WINDOW_CLASS;
 
     Win32MainWindow();
     ~Win32MainWindow() override;
@@ -31,9 +38,9 @@ public:
     // it answers no message of the program's. showRequestName: the registered message by which
     // a second start from this folder asks for the window. False when it could not be created.
     bool Create(const std::u16string& showRequestName);
-    // Hands the messages to the handlers: the handlers' OnCreated, then the tray's, the layout,
-    // and the window shown unless it starts in the tray.
-    void Start(MainWindow& handlers, Detection& detection, TrayHandlers& tray, bool show);
+    // Hands the messages to the handlers: the handlers' OnCreated, then the tray's, and the
+    // window shown unless it starts in the tray.
+    void Start(MainWindow& handlers, SaveMachine& machine, TrayHandlers& tray, bool show);
 
     // MainWindowView
     void SetCaption(const std::u16string& text) override;
@@ -41,33 +48,30 @@ public:
     void SetText(Control control, const std::u16string& text) override;
     bool IsChecked(Control control) override;
     void SetChecked(Control control, bool checked) override;
-    Area Geometry(Control control) override;
-    void SetGeometry(Control control, const Area& rect) override;
-    int WidthForText(Control control, std::u16string_view text) override;
     void Hide() override;
     void Show() override;
     bool IsVisible() override;
 
+    // SaveView
     PreviewRoom RoomForPreview() override;
     void ShowPreview(Thumbnail thumbnail) override;
     void ClearPreview() override;
-    // A thin bar along the preview's top while a long save runs, and the tray's tooltip; nothing
-    // hides the bar.
+    // A thin bar along the preview's top while a long save runs; nothing hides the bar.
     void ShowSaveProgress(std::optional<int> permille);
+
+    // ClipboardWatch
     void SetPollPeriod(std::int32_t periodMs) override;
     void ListenToClipboard(bool on) override;
 
     // TrayWindow
     TrayCommand ChooseFromMenu(const std::vector<TrayMenuItem>& items) override;
     std::optional<KeyDialogChoice> RunKeyDialog(const KeyDialogChoice& current) override;
-    bool Visible() override { return IsVisible(); }
-    bool Enabled() override;
     void ShowInFront() override;
     void HideToTray() override { Hide(); }
     void RetryIconLater() override;
     void Close() override;
     void OpenFile(const std::u16string& path) override;
-    void LayOutAgain() override;
+    void LayOutAgain() override { LayOut(); }
 
 private:
     friend class BaseWindow<Win32MainWindow>;
@@ -77,18 +81,17 @@ private:
     void OnCommand(int id, int notification);
     void OnTrayCallback(UINT event, POINT anchor);
     void OnDpiChanged(int dpi, const RECT& suggested);
+    void LayOut();
     HWND ControlWindow(Control control) const { return controls_[static_cast<int>(control)]; }
 
     MainWindow* handlers_ = nullptr;  // null until Start
-    Detection* detection_ = nullptr;
+    SaveMachine* machine_ = nullptr;
     TrayHandlers* tray_ = nullptr;
     UINT taskbarCreated_ = 0;  // Explorer (re)started: the icon must be added again
     UINT showRequest_ = 0;     // a second start from this folder
     HWND saveProgress_ = nullptr;  // the bar, a child made at the first long save
-    bool closeWhenEnabled_ = false;  // asked to close under a box or a save: closes after it
     POINT menuAnchor_{};       // where the tray asked for its menu
     std::array<HWND, kControlCount> controls_{};
-    ControlRects rects_{};  // the laid-out geometry, also where it is empty
     int dpi_ = 96;          // the window's: design sizes are multiplied by dpi_ / 96
     ScopedFont font_;       // the message font for dpi_
     ScopedClipboardListener listener_;

@@ -3,17 +3,15 @@
 
 #include "save/UserPrompts.h"
 
-class Win32MainWindow;
-
 // Message boxes owned by the main window (but the ownerless one), task-modal.
 class Win32Prompts : public UserPrompts {
 public:
-    explicit Win32Prompts(const Win32MainWindow& owner) : owner_(owner) {}
+    explicit Win32Prompts(HWND owner) : owner_(owner) {}
     bool AskYesNo(const std::u16string& text, const std::u16string& title) override;
     void ShowError(const std::u16string& text, const std::u16string& title) override;
     void ShowNotice(const std::u16string& text, const std::u16string& title) override;
     void ShowOwnerless(const std::u16string& text, const std::u16string& title) override;
 
 private:
-    const Win32MainWindow& owner_;
+    HWND owner_;  // the main window
 };

@@ -10,7 +10,6 @@
 #include "platform/ScopedDC.h"
 #include "platform/ScopedGdiObj.h"
 #include "platform/WideText.h"
-#include "platform/Win32MainWindow.h"
 
 namespace {
 
@@ -77,26 +76,26 @@ void Win32TrayIcon::LoadIcons() {
 NOTIFYICONDATAW Win32TrayIcon::Data(UINT flags) const {
     NOTIFYICONDATAW data{};
     data.cbSize = sizeof data;
-    data.hWnd = owner_.handle();
+    data.hWnd = owner_;
     data.uID = kIconId;
     data.uFlags = flags;
     return data;
 }
 
 bool Win32TrayIcon::Show(bool detecting, const std::u16string& tooltip) {
-    if (!owner_.handle()) return false;
+    if (!owner_) return false;
     LoadIcons();
     NOTIFYICONDATAW data = Data(NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP);
     data.uCallbackMessage = kTrayCallbackMessage;
     data.hIcon = detecting && detectingIcon_.get() ? detectingIcon_.get() : icon_.get();
     CopyTruncated(data.szTip, tooltip);
-    if (addedTo_ == owner_.handle() && Shell_NotifyIconW(NIM_MODIFY, &data)) return true;
+    if (addedTo_ == owner_ && Shell_NotifyIconW(NIM_MODIFY, &data)) return true;
     // Not there (yet, or any more after Explorer restarted): add it.
     if (!Shell_NotifyIconW(NIM_ADD, &data)) {
         addedTo_ = nullptr;
         return false;
     }
-    addedTo_ = owner_.handle();
+    addedTo_ = owner_;
     data.uVersion = NOTIFYICON_VERSION_4;
     Shell_NotifyIconW(NIM_SETVERSION, &data);
     return true;

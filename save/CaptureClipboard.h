@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -8,7 +9,7 @@
 
 // What one look at the clipboard found.
 enum class ClipboardRead {
-    Picture,    // a bitmap, handed to the reader
+    Picture,    // a bitmap, copied out
     NoPicture,  // no bitmap, or the clipboard could not be opened
     // A content that asks clipboard monitors to leave it alone (a password, a private capture),
     // or a saved picture put back by a copy of this program, from any folder. Its picture is
@@ -16,21 +17,34 @@ enum class ClipboardRead {
     LeftAlone,
 };
 
-// The clipboard as the save cycle uses it, opened for the main window each time. Its change
-// counter (the sequence number) rises with every change, so it names one clipboard content.
+// A picture copied out of the clipboard: its pixels live as long as this object.
+class CopiedPicture {
+public:
+    virtual ~CopiedPicture() = default;
+    virtual const Picture& picture() const = 0;
+};
+
+// One opening of the clipboard.
+struct ClipboardCopy {
+    ClipboardRead outcome = ClipboardRead::NoPicture;
+    // The change counter of the content looked at, taken while the clipboard was held open, so
+    // the two belong together, whatever the outcome.
+    std::uint32_t sequence = 0;
+    std::unique_ptr<CopiedPicture> picture;  // with Picture, unless it was used in place
+};
+
+// The clipboard as the save uses it, opened for the main window each time. Its change counter
+// (the sequence number) rises with every change, so it names one clipboard content.
 class CaptureClipboard {
 public:
     virtual ~CaptureClipboard() = default;
     // The change counter now, without opening the clipboard.
     virtual std::uint32_t SequenceNumber() = 0;
-    // Calls `use` with the bitmap on the clipboard, copied out of it: the clipboard is open only
-    // for the copy and closed again before `use` runs (other programs never wait on a decode or
-    // an encode), and the picture is valid only until `use` returns. Only when there is no
-    // memory for the copy is it read in place, with the clipboard open. The content's marks are
-    // looked at in the same opening, so what is read is always what was looked at. `sequence`
-    // gets the change counter of the content looked at (taken while the clipboard is held open,
-    // so the two belong together), whatever the outcome. Never changes the clipboard.
-    virtual ClipboardRead ReadBitmap(std::uint32_t& sequence, const std::function<void(const Picture&)>& use) = 0;
+    // Opens the clipboard, looks at the content's marks and copies its bitmap out, then closes
+    // it: other programs never wait on a decode or an encode. May run on any thread. Only when
+    // there is no memory for the copy is the bitmap given to `useInPlace` with the clipboard
+    // still open, as the only way left to save it. Never changes the clipboard.
+    virtual ClipboardCopy CopyOut(const std::function<void(const Picture&)>& useInPlace) = 0;
     // Replaces the clipboard's contents by the text, but only while the change counter is
     // still `expected` (nothing was copied since). The counter after the write; nothing when
     // the text was not put, or was replaced by another program at once.

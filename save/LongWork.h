@@ -1,12 +1,13 @@
 #pragma once
 #include <functional>
 
-// Work of the save that may take long: encoding a picture, writing its file. The window keeps
-// answering while it runs, so other programs and the user never meet a frozen window; a
-// notification or a tick it handles meanwhile may start a cycle nested in the running one.
+// Work of the save that may take long: copying a picture out of the clipboard, looking at it,
+// encoding and writing it. The job runs on a worker thread; `done` runs after it on the window's
+// thread, from the ordinary message loop, so the window answers meanwhile and nothing a message
+// starts can run inside a save.
 class LongWork {
 public:
     virtual ~LongWork() = default;
-    // Returns once the job is done.
-    virtual void Run(const std::function<void()>& job) = 0;
+    // Jobs run one after another in the order posted, each `done` after its own job.
+    virtual void Post(std::function<void()> job, std::function<void()> done) = 0;
 };

@@ -87,3 +87,9 @@ std::u16string ResolveSaveFolder(const std::u16string& text, const SaveFolderBas
     }
     return FullPath(folder, bases.programFolder);
 }
+
+std::optional<FileStatus> AskForFolder(Files& files, UserPrompts& prompts, const std::u16string& folder) {
+    if (files.Exists(folder)) return FileStatus::Done();
+    if (!prompts.AskYesNo(MissingFolderQuestion(folder), PromptTitle())) return std::nullopt;
+    return files.MakeFolders(folder);
+}

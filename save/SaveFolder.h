@@ -1,6 +1,9 @@
 #pragma once
+#include <optional>
 #include <string>
 
+#include "files/Files.h"
+#include "save/UserPrompts.h"
 #include "text/UiText.h"
 
 // The folders that a save folder text which names no full path leads to.
@@ -30,3 +33,8 @@ std::u16string ResolveSaveFolder(const std::u16string& text, const SaveFolderBas
 inline std::u16string MissingFolderQuestion(const std::u16string& folder) {
     return UiText(TextId::MissingFolder, {folder});
 }
+
+// The save folder made ready as a save needs it: a missing one is asked for, then made. Nothing
+// when the user said no; otherwise whether the folder is there now, with the reason when it
+// could not be made.
+std::optional<FileStatus> AskForFolder(Files& files, UserPrompts& prompts, const std::u16string& folder);

@@ -7,10 +7,10 @@ then "texts: N passed, N failed"; exits 1 on any failure.
 
   table      every TextId has its row, in order, with a Chinese and an English text that hold the
              same places {0}, {1}, ... and access keys (&) alike
-  sources    no literal of the program's sources (comments aside) holds Chinese or a phrase of
-             English words, or is handed straight to a call that shows text, but those below
-             that are no text of a language: System.ini's words, the Run value's name, names of
-             fonts and of clipboard formats
+  sources    no literal of the program's sources (comments aside) holds Chinese, or is handed
+             straight to a call that shows text, but those below that are no text of a language:
+             System.ini's words, the Run value's name, names of fonts. The program's log, for
+             whoever looks into a failure, is English and no text of the user's language
   resources  the dialog's texts are empty in the resource script (the table's are set when it
              opens); the version resource's texts are the table's, in the block's language
   installer  the installer's texts are the table's, through the language strings that
@@ -30,25 +30,24 @@ WIDE = re.compile("[\u00b7\u2026\u2e80-\u9fff\uf900-\ufaff\ufe30-\ufe4f\uff00-\u
 PHRASE = re.compile(r"[A-Za-z]{2,} [A-Za-z]{2,}")
 LITERAL = re.compile(r'(?:u8|u|U|L)?"((?:[^"\\\n]|\\.)*)"')
 # Calls that put their text argument before the user.
-SHOWN_BY = re.compile(r"\b(SetText|SetCaption|ShowNotice|ShowError|AskYesNo|ShowOwnerless|Balloon|SetWindowTextW|"
-                      r"SetDlgItemTextW|MessageBoxW|DrawTextW|TextOutW|AppendMenuW|InsertMenuW)\s*\(")
+SHOWN_BY = re.compile(r"\b(SetText|SetCaption|ShowNotice|ShowSaveNotice|ShowError|AskYesNo|ShowOwnerless|Balloon|"
+                      r"Refuse|SetWindowTextW|SetDlgItemTextW|MessageBoxW|DrawTextW|TextOutW|AppendMenuW|InsertMenuW)\s*\(")
 
 # Literals that are not texts of a language, each where it belongs, and why.
 NOT_TEXTS = {
-    "app/SettingKeys.h": ({"系统配置", "保存位置", "保存地址", "保存提示", "清空预览", "检测周期(秒)"},
-                          "System.ini's section and keys: a file format"),
-    "app/ExtendedSettings.h": ({"扩展设置", "截图热键", "最小化到托盘", "启动时开始检测", "提示方式", "剪贴板内容", "语言"},
-                               "System.ini's section and keys: a file format"),
-    "app/ExtendedSettings.cpp": ({"气泡", "路径和图片", "对话框", "路径", "自动", "中文"},
-                                 "System.ini's values: a file format"),
+    "app/SettingsTable.h": ({"系统配置", "扩展设置", "保存位置", "保存地址", "保存提示", "清空预览", "检测周期(秒)", "截图热键",
+                             "最小化到托盘", "启动时开始检测", "提示方式", "对话框", "气泡", "剪贴板内容", "路径", "路径和图片",
+                             "语言", "自动"},
+                            "System.ini's sections, keys and values: a file format"),
+    "app/ExtendedSettings.cpp": ({"自动", "中文"}, "System.ini's values of 语言: a file format"),
     "app/StartupIdentity.h": ({"映匣"}, "the Run value's name, which the installer removes by it"),
     "platform/CaptureOverlayWindow.cpp": ({"宋体"}, "a font's name"),
-    "platform/Win32CaptureClipboard.cpp": ({"Preferred DropEffect"}, "a clipboard format's name"),
     "exe/yingxia.rc": ({"MS Shell Dlg"}, "a font's name"),
 }
 
 
 def visible(text):
+    """A text of a language in the resource script or the installer: Chinese, or English words."""
     return WIDE.search(text) or PHRASE.search(text)
 
 
@@ -116,9 +115,9 @@ def check_sources(root):
         allowed, _ = NOT_TEXTS.get(path, (set(), ""))
         source = without_comments(open(os.path.join(root, path), encoding="utf-8").read())
         for number, text, line in literals(source):
-            if text in allowed or "static_assert" in line:  # a message for whoever builds it
+            if text in allowed:
                 continue
-            if visible(text):
+            if WIDE.search(text):
                 errors.append(f"{path}:{number}: a text outside the language table: {line.strip()}")
         for number, line in enumerate(source.split("\n"), 1):
             call = SHOWN_BY.search(line)

@@ -2,8 +2,8 @@
 # Installs what building, running and testing need on Debian 12, only when missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ g++-mingw-w64-x86-64 mingw-w64-tools libgtest-dev libbenchmark-dev
-          clang libclang-rt-14-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev libz-mingw-w64-dev
+packages=(cmake ninja-build g++ g++-mingw-w64-x86-64 mingw-w64-tools libgtest-dev libbenchmark-dev libspng-dev
+          pkg-config clang libclang-rt-14-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev libz-mingw-w64-dev
           wine wine64 xvfb xserver-xephyr xdotool x11-utils xclip imagemagick python3 python3-pil nsis
           fonts-wqy-microhei fonts-wqy-zenhei locales procps)
 

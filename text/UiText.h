@@ -30,11 +30,13 @@ enum class TextId {
     SettingsNotWritten,
     SettingsNotWrittenTitle,
     MissingFolder,
+    FolderNotMade,
     PictureTooLarge,
     ConversionFailed,
     SaveFailed,
     Saved,
     HotkeyTaken,
+    HotkeyRefused,
     // The tray's menu and tooltip
     MenuStartDetection,
     MenuStopDetection,

@@ -26,7 +26,7 @@
 #include "picture/PictureEncoder.h"
 #include "picture/PngEncoder.h"
 #include "save/FileSink.h"
-#include "save/SaveCycle.h"
+#include "save/SaveStages.h"
 #include "platform/ClipboardPut.h"
 #include "platform/LocalClock.h"
 #include "platform/Win32CaptureClipboard.h"
@@ -97,7 +97,7 @@ template <typename Use>
 std::size_t WithClipboardPicture(Win32CaptureClipboard& clipboard, Use use) {
     std::size_t size = 0;
     std::uint32_t sequence = 0;
-    clipboard.ReadBitmap(sequence, [&](const Picture& picture) { size = use(picture); });
+    capture_test::ReadBitmap(clipboard, sequence, [&](const Picture& picture) { size = use(picture); });
     return size;
 }
 
@@ -240,7 +240,7 @@ int PeakChild(const std::string& format, const std::string& kind, const std::str
     GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof before);
     bool saved = false;
     std::uint32_t sequence = 0;
-    clipboard.ReadBitmap(sequence, [&](const Picture& picture) {
+    capture_test::ReadBitmap(clipboard, sequence, [&](const Picture& picture) {
         DeleteFileW(Wide(path));
         if (how == "streamed") {
             saved = SaveStreamed(encoder, files, picture, code, ScratchFolder(), path);
@@ -289,7 +289,7 @@ int PeakPutChild(const std::string& mode, int width, int height) {
     GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof before);
     bool written = false;
     std::uint32_t sequence = 0;
-    clipboard.ReadBitmap(sequence, [&](const Picture& picture) {
+    capture_test::ReadBitmap(clipboard, sequence, [&](const Picture& picture) {
         DeleteFileW(Wide(path));
         written = SaveStreamed(encoder, files, picture, ImageFormat::Png, ScratchFolder(), path);
     });
@@ -327,13 +327,14 @@ int Idle(int seconds) {
     // Nothing is found to save: the window and the boxes are the tests' fakes.
     fakes::Log log;
     fakes::MainWindow view(log);
-    view.texts[Control::FolderBox] = ScratchFolder();
-    view.checks[Control::ClearPreviewCheck] = true;
     fakes::Prompts noPrompts(log);
-    CountedPrompts prompts(noPrompts);
-    WindowState state;
+    fakes::ProgramLog programLog;
+    StatusBoard status;
     Win32LongWork work;
-    SaveCycle cycle(clipboard, files, encoder, work, prompts, view, clock, state, {u"C:\\shots", u""});
+    SaveStages stages({clipboard, files, encoder, work, noPrompts, view, clock, status, programLog}, {u"C:\\shots", u""});
+    SaveOptions options;
+    options.folderText = ScratchFolder();
+    options.clearPreview = true;
 
     const UINT_PTR timer = 1;
     SetTimer(window.get(), timer, 2000, nullptr);
@@ -345,16 +346,18 @@ int Idle(int seconds) {
         MSG message;
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_TIMER && message.hwnd == window.get()) {
+                // The next tick counts from the end of this one's save, as the program's does.
                 KillTimer(window.get(), timer);
                 ++cycles;
-                saves += cycle.Run();
-                SetTimer(window.get(), timer, 2000, nullptr);
+                const auto again = [&] { SetTimer(window.get(), timer, 2000, nullptr); };
+                if (!stages.Start(options, again)) again();
             } else {
                 DispatchMessageA(&message);
             }
         }
     }
     const double cpu = CpuMs() - cpuStart;
+    saves = status.Now().savedCount;
     std::printf("idle %d s at a 2 s period, text on the clipboard: %d cycles, %d saves, %.1f ms CPU (%.3f%% of one core)\n",
                 seconds, cycles, saves, cpu, cpu / (seconds * 10.0));
     return 0;

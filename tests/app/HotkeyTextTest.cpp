@@ -57,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{u"Ctrl+Shift+PageDown", Hotkey{C | S, 0x22}, u"Ctrl+Shift+PageDown"},
         TextCase{u"Win+Space", Hotkey{W, 0x20}, u"Win+Space"},
         TextCase{u"Ctrl+Num7", Hotkey{C, 0x67}, u"Ctrl+Num7"},
+        TextCase{u"Ctrl+nUM0", Hotkey{C, 0x60}, u"Ctrl+Num0"},
         // texts that name no key
         TextCase{u"", std::nullopt, u""},
         TextCase{u"Ctrl+Alt", std::nullopt, u""},

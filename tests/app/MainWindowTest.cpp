@@ -49,13 +49,11 @@ private:
     fakes::Log& log_;
 };
 
-// The main window's handlers over the save cycle's fakes (tests/save/SaveFakes.h), which log
+// The main window's handlers over the save machine's fakes (tests/save/SaveFakes.h), which log
 // what the user sees, with System.ini in memory.
 class MainWindowTest : public testing::Test {
 protected:
-    MainWindowTest() {
-        for (const ControlDesign& design : kMainWindowDesign) view.rects[design.control] = design.rect;
-    }
+    MainWindowTest() { world.machine.SetCapture([this] { return window.RunCapture(); }); }
     // A test that made the program speak English leaves it Chinese, as the next test expects.
     ~MainWindowTest() override { UseLanguage(Language::Chinese); }
 
@@ -63,6 +61,11 @@ protected:
     void Create(const std::u16string& ini = u"") {
         if (!ini.empty()) storage.files[kIniPath] = Gbk(ini);
         window.OnCreated();
+    }
+    // What the edit box's change tells the handlers.
+    void TypeFolder(const std::u16string& text) {
+        view.texts[Control::FolderBox] = text;
+        window.OnFolderEdited();
     }
     std::u16string SavedIni() {
         window.OnAboutToBeDestroyed();
@@ -81,27 +84,24 @@ protected:
     fakes::World world;
     fakes::Log& events = world.log;
     fakes::MainWindow& view = world.window;
-    WindowState& state = world.state;
+    SaveOptions& options = world.options;
     MemoryFiles storage;
     ConfigStore settings{storage};
     FakeShell shell;
     FakeRegionCapture regionCapture{world.log};
-    MainWindow window{{settings, view, shell, world.prompts, state, world.detection, regionCapture}, u"C:\\yx"};
+    MainWindow window{{settings, view, shell, world.machine, options, regionCapture}, u"C:\\yx"};
 };
 
 TEST_F(MainWindowTest, FirstStartWithoutSettingsFile) {
-    state.saveCount = 7;
-    state.detectionOn = true;
     Create();
     EXPECT_EQ(view.caption, u"映匣 V 1.0");
-    EXPECT_EQ(state.saveCount, 0);
-    EXPECT_FALSE(state.detectionOn);
+    EXPECT_EQ(options, (SaveOptions{ImageFormat::Jpeg, u"C:\\Users\\me\\Documents\\"}));
     EXPECT_TRUE(view.checks[Control::JpgOption]);
     EXPECT_FALSE(view.checks[Control::PngOption]);
     EXPECT_FALSE(view.checks[Control::SaveNoticeCheck]);
     EXPECT_FALSE(view.checks[Control::ClearPreviewCheck]);
     EXPECT_EQ(view.texts[Control::FolderBox], u"C:\\Users\\me\\Documents\\");
-    EXPECT_EQ(state.pollPeriodMs, 2000);
+    EXPECT_EQ(world.machine.PollPeriod(), 2000);
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(settings.filePath(), kIniPath);
     EXPECT_EQ(SavedIni(), u"[系统配置]\r\n保存地址=C:\\Users\\me\\Documents\\\r\n检测周期(秒)=2");
@@ -118,7 +118,8 @@ TEST_F(MainWindowTest, ClicksAreStoredAndWrittenOnClose) {
     view.checks[Control::ClearPreviewCheck] = false;
     window.OnClearPreviewClicked();
     EXPECT_EQ(storage.writes, 0) << "clicks stay in memory until the window closes";
-    view.texts[Control::FolderBox] = u"D:\\shots";
+    EXPECT_EQ(options, (SaveOptions{ImageFormat::Png, u"C:\\Users\\me\\Documents\\", true, false}));
+    TypeFolder(u"D:\\shots");
     EXPECT_EQ(SavedIni(),
               u"[系统配置]\r\n保存位置=1\r\n保存提示=1\r\n清空预览=0\r\n保存地址=D:\\shots\r\n检测周期(秒)=2");
     window.OnJpgClicked();
@@ -138,7 +139,7 @@ class MainWindowPeriodTest : public MainWindowTest, public testing::WithParamInt
 TEST_P(MainWindowPeriodTest, PollPeriodFromSettings) {
     const PeriodCase& c = GetParam();
     Create(u"[系统配置]\r\n检测周期(秒)=" + c.stored);
-    EXPECT_EQ(state.pollPeriodMs, c.periodMs);
+    EXPECT_EQ(world.machine.PollPeriod(), c.periodMs);
     EXPECT_EQ(Boxes(), c.notice ? std::vector<std::u16string>{u"notice 检测周期大于10秒 | 系统提示!!"} : std::vector<std::u16string>{});
     EXPECT_EQ(Stored(u"检测周期(秒)"), c.writesTwo ? u"2" : c.stored);
 }
@@ -166,6 +167,9 @@ TEST_P(MainWindowChoiceTest, FormatAndCheckBoxesFromSettings) {
     EXPECT_EQ(view.checks[Control::JpgOption], !GetParam().png);
     EXPECT_EQ(view.checks[Control::SaveNoticeCheck], GetParam().notice);
     EXPECT_EQ(view.checks[Control::ClearPreviewCheck], GetParam().notice);
+    EXPECT_EQ(options.format, GetParam().png ? ImageFormat::Png : ImageFormat::Jpeg);
+    EXPECT_EQ(options.saveNotice, GetParam().notice);
+    EXPECT_EQ(options.clearPreview, GetParam().notice);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -195,7 +199,7 @@ TEST_F(MainWindowTest, FolderEndingInTrailByte5CStillGetsItsBackslash) {
 
 TEST_F(MainWindowTest, SettingsFileIsGbkBytesWhateverTheSystem) {
     Create();
-    view.texts[Control::FolderBox] = u"D:\\截图\\";
+    TypeFolder(u"D:\\截图\\");
     window.OnAboutToBeDestroyed();
     // [系统配置] 保存地址=D:\截图\ 检测周期(秒)=2, byte by byte.
     EXPECT_EQ(storage.files[kIniPath],
@@ -228,12 +232,13 @@ TEST_F(MainWindowTest, AFailedSettingsWriteShowsItsBoxWithTheSystemsReason) {
 
 TEST_F(MainWindowTest, FolderGbkCannotHoldSurvivesARestart) {
     Create();
-    view.texts[Control::FolderBox] = u"D:\\스크린샷\\😀\\";
+    TypeFolder(u"D:\\스크린샷\\😀\\");
     window.OnAboutToBeDestroyed();
     EXPECT_NE(storage.files[kIniPath].find("D:\\\x83\x32\x9D\x31"), std::string::npos) << "four-byte codes";
 
     fakes::MainWindow restarted{world.log};
-    MainWindow again{{settings, restarted, shell, world.prompts, state, world.detection, regionCapture}, u"C:\\yx"};
+    SaveOptions restartedOptions;
+    MainWindow again{{settings, restarted, shell, world.machine, restartedOptions, regionCapture}, u"C:\\yx"};
     again.OnCreated();
     EXPECT_EQ(restarted.texts[Control::FolderBox], u"D:\\스크린샷\\😀\\");
 }
@@ -258,25 +263,9 @@ TEST_F(MainWindowTest, NoDocumentsFolderGivesABackslash) {
 
 TEST_F(MainWindowTest, DoubleClickOpensTheFolderAsTyped) {
     Create();
-    view.texts[Control::FolderBox] = u"E:\\pics";
+    TypeFolder(u"E:\\pics");
     window.OnFolderDoubleClicked();
     EXPECT_EQ(shell.opened, std::vector<std::u16string>{u"E:\\pics"});
-}
-
-TEST_F(MainWindowTest, ResizeLaysTheControlsOut) {
-    Create();
-    window.OnSized(600, 400);
-    auto at = [&](Control c) { return view.rects[c]; };
-    EXPECT_EQ(at(Control::Preview), (Area{0, 0, 600, 360}));
-    EXPECT_EQ(at(Control::FolderPanel), (Area{0, 360, 600, 40}));
-    EXPECT_EQ(at(Control::DetectionButton), (Area{560, 8, 32, 24}));
-    EXPECT_EQ(at(Control::FolderBox), (Area{64, 9, 436, 22}));
-    EXPECT_EQ(at(Control::JpgOption), (Area{510, 4, 40, 15}));
-    EXPECT_EQ(at(Control::PngOption), (Area{510, 21, 40, 15}));
-    EXPECT_EQ(at(Control::SaveNoticeCheck), (Area{523, 339, 72, 16}));
-    EXPECT_EQ(at(Control::ClearPreviewCheck), (Area{523, 320, 72, 16}));
-    EXPECT_EQ(at(Control::CaptureButton), (Area{563, 5, 32, 24}));
-    EXPECT_EQ(at(Control::FolderLabel), DesignOf(Control::FolderLabel).rect);
 }
 
 struct LanguageCase {
@@ -322,27 +311,17 @@ INSTANTIATE_TEST_SUITE_P(
                     LanguageCase{"UnderAnotherSectionItDoesNotCount", 0x0804, u"语言=English", Language::Chinese}),
     [](const testing::TestParamInfo<LanguageCase>& info) { return info.param.name; });
 
-TEST_F(MainWindowTest, ControlsGrowToTheirMeasuredTexts) {
-    Create();
-    view.textWidths = {{u"截图", 50}, {u"保存目录:", 70}, {u"停止", 45}};
-    window.OnSized(600, 400);
-    auto at = [&](Control c) { return view.rects[c]; };
-    EXPECT_EQ(at(Control::CaptureButton), (Area{600 - 50 - 5, 5, 50, 24}));
-    EXPECT_EQ(at(Control::FolderLabel), (Area{8, 12, 70, 16}));
-    EXPECT_EQ(at(Control::DetectionButton), (Area{600 - 45 - 8, 8, 45, 24})) << "as wide as its longer text";
-    EXPECT_EQ(at(Control::FolderBox), (Area{78, 9, 600 - 78 - 100 - 13, 22}));
-    EXPECT_EQ(at(Control::SaveNoticeCheck).width, 72) << "a text that fits keeps the design";
-}
-
-// The clipboard holds a picture throughout: only a region taken starts the save cycle.
+// The clipboard holds a picture throughout: only a region taken starts a save.
 TEST_F(MainWindowTest, CaptureButtonHidesWaitsRunsShowsAndSavesOnlyWhenTaken) {
     Create();
     events.clear();
     window.OnCaptureClicked();
+    world.Settle();
     EXPECT_EQ(events, (fakes::Log{u"hide", u"wait 500", u"overlay", u"show"}));
     events.clear();
     regionCapture.taken = true;
     window.OnCaptureClicked();
+    world.Settle();
     ASSERT_GE(events.size(), 5u);
     EXPECT_EQ(fakes::Log(events.begin(), events.begin() + 5),
               (fakes::Log{u"hide", u"wait 500", u"overlay", u"show", u"clipboard opened"}));
@@ -358,16 +337,20 @@ TEST_F(MainWindowTest, CaptureFromTheTrayLeavesAHiddenWindowHidden) {
     Create();
     view.visible = false;
     regionCapture.taken = true;
+    int overlays = 0;
     regionCapture.during = [&] {
-        EXPECT_TRUE(window.Capturing());
+        ++overlays;
+        EXPECT_TRUE(world.machine.Held());
         window.OnCaptureClicked();
     };
     events.clear();
     window.OnCaptureClicked();
+    world.Settle();
     ASSERT_GE(events.size(), 3u);
     EXPECT_EQ(fakes::Log(events.begin(), events.begin() + 3), (fakes::Log{u"wait 500", u"overlay", u"clipboard opened"}));
     EXPECT_FALSE(view.visible);
-    EXPECT_FALSE(window.Capturing());
+    EXPECT_EQ(overlays, 1);
+    EXPECT_FALSE(world.machine.Held());
 }
 
 }  // namespace
@@ -394,12 +377,14 @@ public:
 class FakeHotkeys : public HotkeyRegistration {
 public:
     bool taken = false;
+    std::u16string refused;  // the system's reason, for a key it does not take
     int registrations = 0;
     std::optional<Hotkey> registered;
-    bool Register(const Hotkey& hotkey) override {
+    HotkeyRegistered Register(const Hotkey& hotkey) override {
         ++registrations;
-        registered = taken ? std::nullopt : std::optional<Hotkey>(hotkey);
-        return !taken;
+        const bool done = !taken && refused.empty();
+        registered = done ? std::optional<Hotkey>(hotkey) : std::nullopt;
+        return {done, taken, refused};
     }
     void Unregister() override { registered.reset(); }
 };
@@ -417,15 +402,16 @@ public:
     TrayCommand choice = TrayCommand::None;
     std::vector<TrayMenuItem> menu;  // as last shown
     std::optional<KeyDialogChoice> dialogChoice;
-    bool enabled = true;
     std::vector<std::u16string> events;
     TrayCommand ChooseFromMenu(const std::vector<TrayMenuItem>& items) override {
         menu = items;
         return choice;
     }
-    std::optional<KeyDialogChoice> RunKeyDialog(const KeyDialogChoice&) override { return dialogChoice; }
-    bool Visible() override { return true; }
-    bool Enabled() override { return enabled; }
+    std::function<void()> whileDialogIsOpen;
+    std::optional<KeyDialogChoice> RunKeyDialog(const KeyDialogChoice&) override {
+        if (whileDialogIsOpen) whileDialogIsOpen();
+        return dialogChoice;
+    }
     void ShowInFront() override { events.push_back(u"front"); }
     void HideToTray() override { events.push_back(u"hide"); }
     void RetryIconLater() override { events.push_back(u"retry"); }
@@ -438,11 +424,14 @@ const std::u16string kExe = u"C:\\yx\\yingxia.exe";
 
 class TrayHandlersTest : public MainWindowTest {
 protected:
-    // As the real window does, the caption and the detection button tell the tray.
-    TrayHandlersTest() { view.statusChanged = [this] { tray.OnStatusChanged(); }; }
+    // As the program wires it, the status reaches the tray.
+    TrayHandlersTest() {
+        machine.SetCapture([this] { return main.RunCapture(); });
+        machine.SetClose([this] { trayWindow.Close(); });
+        world.status.Listen([this](const ProgramStatus& now) { tray.OnStatusChanged(now); });
+    }
 
-    // Starts the window wired as the program wires it: notices through the tray's prompts, the
-    // caption and the detection button telling the tray.
+    // Starts the window wired as the program wires it: notices through the tray's prompts.
     void Start(const std::u16string& ini = u"") {
         if (!ini.empty()) storage.files[kIniPath] = Gbk(ini);
         main.OnCreated();
@@ -457,6 +446,7 @@ protected:
     void Choose(TrayCommand command) {
         trayWindow.choice = command;
         tray.OnMenuRequested();
+        world.Settle();
     }
 
     FakeTrayIcon icon;
@@ -464,15 +454,16 @@ protected:
     FakeAutostart autostart;
     FakeTrayWindow trayWindow;
     NoticePrompts notices{world.prompts, icon};
-    CountedPrompts trayPrompts{notices};
-    SaveCycle cycle{world.clipboard, world.files, world.encoder, world.work, trayPrompts, view, world.clock, state, {u"C:\\yx", u""}};
-    Detection trayDetection{cycle, view, trayPrompts, state};
-    MainWindow main{{settings, view, shell, trayPrompts, state, trayDetection, regionCapture}, u"C:\\yx"};
-    TrayHandlers tray{{settings, icon, hotkeys, autostart, trayWindow, main, trayDetection, view, shell, state, cycle,
-                       world.files, notices, trayPrompts},
+    SaveOptions trayOptions;
+    SaveMachine machine{{world.clipboard, world.files, world.encoder, world.work, notices, view, view, world.clock,
+                         world.status, world.programLog},
+                        trayOptions,
+                        {u"C:\\yx", u""}};
+    MainWindow main{{settings, view, shell, machine, trayOptions, regionCapture}, u"C:\\yx"};
+    TrayHandlers tray{{settings, icon, hotkeys, autostart, trayWindow, view, machine, notices, trayOptions, world.status,
+                       shell, world.files},
                       {u"C:\\yx", u""},
                       kExe};
-
 };
 
 TEST_F(TrayHandlersTest, IconAndKeyAtStartATakenKeyIsSaidOnceAndTriedAgainAtTheMenu) {
@@ -503,15 +494,57 @@ TEST_F(TrayHandlersTest, TheShellNotReadyYetIsTriedAgainForAWhile) {
 
 TEST_F(TrayHandlersTest, TheKeyCapturesOnlyWhenNoBoxIsOpen) {
     Start();
-    trayWindow.enabled = false;  // a box of ours disables the window
+    trayWindow.whileDialogIsOpen = [&] {
+        tray.OnHotkey();
+        EXPECT_TRUE(events.empty());
+        trayWindow.choice = TrayCommand::Capture;
+        tray.OnMenuRequested();
+        EXPECT_TRUE(events.empty()) << "a menu item chosen while a dialog opened waits for it";
+        EXPECT_FALSE(Item(TrayCommand::Capture).enabled);
+    };
+    Choose(TrayCommand::HotkeySettings);
+    trayWindow.whileDialogIsOpen = nullptr;
+    EXPECT_TRUE(events.empty()) << "nothing left to run after the dialog";
     tray.OnHotkey();
-    EXPECT_TRUE(events.empty());
-    Choose(TrayCommand::Capture);
-    EXPECT_TRUE(events.empty()) << "a menu item chosen while a box opened waits for it";
-    EXPECT_FALSE(Item(TrayCommand::Capture).enabled);
-    trayWindow.enabled = true;
-    tray.OnHotkey();
+    world.Settle();
     EXPECT_EQ(events, (std::vector<std::u16string>{u"hide", u"wait 500", u"overlay", u"show"}));
+}
+
+// A press of the key while a save runs is not lost: the capture follows the save.
+TEST_F(TrayHandlersTest, TheKeyPressedDuringASaveCapturesAfterIt) {
+    Start();
+    world.files.folders.insert(u"C:\\Users\\me\\Documents");
+    machine.OnDetectionButton();
+    world.Settle();
+    events.clear();
+    world.clipboard.CopyBitmap({'B', 'M', 1, 2});
+    machine.OnClipboardUpdate();
+    ASSERT_TRUE(machine.Saving());
+    tray.OnHotkey();
+    tray.OnHotkey();  // a second press counts once
+    EXPECT_TRUE(std::find(events.begin(), events.end(), u"overlay") == events.end());
+    world.Settle();
+    ASSERT_FALSE(events.empty());
+    const auto put = std::find(events.begin(), events.end(), u"put C:\\Users\\me\\Documents\\2022111123.jpg");
+    ASSERT_NE(put, events.end()) << "the save went first";
+    EXPECT_EQ(fakes::Log(put + 1, events.end()), (fakes::Log{u"hide", u"wait 500", u"overlay", u"show"}));
+}
+
+// Each change of the program's status reaches the icon once, and a change of nothing not at all.
+TEST_F(TrayHandlersTest, EachStatusChangeReachesTheIconOnce) {
+    Start(u"[系统配置]\r\n检测周期(秒)=2\r\n[扩展设置]\r\n提示方式=气泡");
+    world.files.folders.insert(u"C:\\Users\\me\\Documents");
+    icon.shown.clear();
+    machine.OnDetectionButton();
+    world.clipboard.CopyBitmap({'B', 'M', 1, 2});
+    machine.OnClipboardUpdate();
+    world.Settle();
+    machine.OnClipboardUpdate();  // its own put: no change
+    world.Settle();
+    world.status.Update([](ProgramStatus& status) { status.savingPermille = 420; });
+    world.status.Update([](ProgramStatus& status) { status.savingPermille = 420; });
+    EXPECT_EQ(icon.shown, (std::vector<std::u16string>{u"*映匣 · 检测中 · 已保存 0 张", u"*映匣 · 检测中 · 已保存 1 张",
+                                                       u"*映匣 · 正在保存 42%"}));
 }
 
 TEST_F(TrayHandlersTest, StartWithWindowsShowsTheRegistryAndPointsItHere) {
@@ -548,8 +581,9 @@ TEST_F(TrayHandlersTest, DialogWritesWhatChangedAndRegistersTheNewKey) {
 
 TEST_F(TrayHandlersTest, ALanguageChosenInTheMenuShowsAtOnceAndIsStored) {
     Start();
-    state.saveCount = 2;
-    trayDetection.OnDetectionButton();
+    world.status.Update([](ProgramStatus& s) { s.savedCount = 2; });
+    machine.OnDetectionButton();
+    world.Settle();
     Choose(TrayCommand::LanguageEnglish);
     EXPECT_EQ(CurrentLanguage(), Language::English);
     EXPECT_EQ(view.texts[Control::CaptureButton], u"Capture");
@@ -600,17 +634,17 @@ TEST_F(TrayHandlersTest, MinimisingHidesOnlyWhenChosenAndTheChoiceIsStored) {
 
 TEST_F(TrayHandlersTest, KeepingThePictureIsStoredAndReachesTheSaveCycle) {
     Start(u"[扩展设置]\r\n剪贴板内容=路径和图片");
-    EXPECT_TRUE(cycle.KeepsPicture());
+    EXPECT_TRUE(trayOptions.keepPicture);
     Choose(TrayCommand::None);
     EXPECT_TRUE(Item(TrayCommand::KeepPicture).checked);
     Choose(TrayCommand::KeepPicture);
-    EXPECT_FALSE(cycle.KeepsPicture());
+    EXPECT_FALSE(trayOptions.keepPicture);
     Choose(TrayCommand::None);
     EXPECT_FALSE(Item(TrayCommand::KeepPicture).checked);
     EXPECT_NE(SavedIni().find(u"[扩展设置]\r\n剪贴板内容=路径"), std::u16string::npos);
     EXPECT_EQ(SavedIni().find(u"路径和图片"), std::u16string::npos);
     Choose(TrayCommand::KeepPicture);
-    EXPECT_TRUE(cycle.KeepsPicture());
+    EXPECT_TRUE(trayOptions.keepPicture);
 }
 
 TEST_F(TrayHandlersTest, APreviewClickOpensTheLastSavedPictureOnceThereIsOne) {
@@ -619,15 +653,19 @@ TEST_F(TrayHandlersTest, APreviewClickOpensTheLastSavedPictureOnceThereIsOne) {
     tray.OnPreviewClicked();
     EXPECT_EQ(trayWindow.events, std::vector<std::u16string>{}) << "nothing saved yet";
     world.clipboard.CopyBitmap({'B', 'M', 1, 2});
-    ASSERT_TRUE(cycle.Run());
+    regionCapture.taken = true;
+    main.OnCaptureClicked();
+    world.Settle();
+    const std::u16string saved = world.status.Now().lastSaved;
+    ASSERT_EQ(world.files.written.count(saved), 1u);
     tray.OnPreviewClicked();
-    EXPECT_EQ(trayWindow.events, std::vector<std::u16string>{u"open " + cycle.LastSavedPath()});
-    EXPECT_EQ(cycle.LastSavedPath().rfind(u"C:\\shots\\", 0), 0u);
+    EXPECT_EQ(trayWindow.events, std::vector<std::u16string>{u"open " + saved});
+    EXPECT_EQ(saved.rfind(u"C:\\shots\\", 0), 0u);
 }
 
 TEST_F(TrayHandlersTest, NoticesAsBalloonsWhenChosenAndAtATrayStart) {
     Start(u"[系统配置]\r\n检测周期(秒)=2\r\n[扩展设置]\r\n提示方式=气泡");
-    trayDetection.OnDetectionButton();
+    machine.OnDetectionButton();
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(icon.balloons, (std::vector<std::u16string>{u"系统提示!!|开启第三方检测成功! 检测周期 [ 2 秒 ]"}));
     EXPECT_EQ(icon.shown.back(), u"*映匣 · 检测中 · 已保存 0 张") << "detection shows on the icon";
@@ -636,11 +674,11 @@ TEST_F(TrayHandlersTest, NoticesAsBalloonsWhenChosenAndAtATrayStart) {
 TEST_F(TrayHandlersTest, DetectionAtStartIsABalloonInTheTrayAndABoxOtherwise) {
     Start(u"[扩展设置]\r\n启动时开始检测=1");
     tray.OnStarted(true);
-    EXPECT_TRUE(state.detectionOn);
+    EXPECT_TRUE(world.Detecting());
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(icon.balloons.size(), 1u);
-    trayDetection.OnDetectionButton();
-    trayDetection.OnDetectionButton();
+    machine.OnDetectionButton();
+    machine.OnDetectionButton();
     EXPECT_EQ(Boxes().size(), 1u) << "after the start, notices are boxes again";
 }
 

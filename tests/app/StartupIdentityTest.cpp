@@ -27,6 +27,10 @@ INSTANTIATE_TEST_SUITE_P(
                     SameFolderCase{u"C:\\Tools\\映匣", u"\\\\?\\C:\\TOOLS\\映匣", true},
                     SameFolderCase{u"\\\\srv\\share\\yx", u"\\\\?\\UNC\\SRV\\share\\yx", true},
                     SameFolderCase{u"C:\\Ünïcode\\Проба", u"c:\\üNÏCODE\\пРОБА", true},
+                    SameFolderCase{u"C:\\Zoo\\z", u"c:\\zOO\\Z", true},
+                    // Latin Extended-A: pairs upper-first, except these two runs, lower-first
+                    SameFolderCase{u"C:\\ĹĻĽĿŁŃŅŇ\\ŹŻŽ", u"c:\\ĺļľŀłńņň\\źżž", true},
+                    SameFolderCase{u"C:\\Tools\\映匣", u"C:\\Tools\\映匣\\\\", true},
                     SameFolderCase{u"C:\\Tools\\映匣", u"D:\\Tools\\映匣", false},
                     SameFolderCase{u"C:\\Tools\\映匣", u"C:\\Tools\\映匣2", false},
                     SameFolderCase{u"C:\\Tools\\映", u"C:\\Tools\\匣", false},
@@ -39,6 +43,11 @@ TEST(InstanceKeyNames, AreShortAndInTheSessionNamespace) {
     EXPECT_EQ(name.size(), std::u16string(u"Local\\yingxia-").size() + 16);
     EXPECT_NE(name, ShowRequestMessageName(kLong));
     EXPECT_EQ(NormalizedFolder(u"c:\\a\\"), u"C:\\A");
+}
+
+// Each letter becomes the uppercase of its pair, as the file system's own table has it.
+TEST(InstanceKeyNames, FolderLettersTakeTheirUppercase) {
+    EXPECT_EQ(NormalizedFolder(u"c:\\zĺň\\źž\\āś"), u"C:\\ZĹŇ\\ŹŽ\\ĀŚ");
 }
 
 struct RunValueCase {
@@ -71,6 +80,7 @@ TEST(CommandLine, TrayInAnyCase) {
     EXPECT_TRUE(StartsInTray(u"  /TRAY"));
     EXPECT_TRUE(StartsInTray(u"-tray"));
     EXPECT_TRUE(StartsInTray(u"/x /Tray"));
+    EXPECT_TRUE(StartsInTray(u"\"/tray\"")) << "quoted, as a shortcut may pass it";
     EXPECT_FALSE(StartsInTray(u""));
     EXPECT_FALSE(StartsInTray(u"/trayx"));
     EXPECT_FALSE(StartsInTray(u"tray"));

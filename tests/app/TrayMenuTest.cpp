@@ -37,6 +37,8 @@ struct StateCase {
     bool checked;
 };
 
+void PrintTo(const StateCase& c, std::ostream* os) { *os << c.name; }
+
 class TrayMenuStateTest : public testing::TestWithParam<StateCase> {};
 
 TEST_P(TrayMenuStateTest, ItemFollowsTheState) {
@@ -68,31 +70,37 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"OtherKey", With([](TrayState& s) { s.hotkey = Hotkey{kModShift, 0x7B}; }), TrayCommand::HotkeySettings, u"截图热键: Shift+F12 (&H)…", true, false},
         StateCase{"NoKey", With([](TrayState& s) { s.hotkey.reset(); }), TrayCommand::HotkeySettings, u"截图热键: 无 (&H)…", true, false},
         StateCase{"KeyTaken", With([](TrayState& s) { s.hotkeyTaken = true; }), TrayCommand::HotkeySettings, u"截图热键: Ctrl+Alt+X (被占用) (&H)…", true, false},
+        StateCase{"KeyTakenThenNone", With([](TrayState& s) { s.hotkeyTaken = true; s.hotkey.reset(); }), TrayCommand::HotkeySettings, u"截图热键: 无 (&H)…", true, false},
         StateCase{"BusyCapture", With([](TrayState& s) { s.busy = true; }), TrayCommand::Capture, u"截图(&C)", false, false},
         StateCase{"BusyDetection", With([](TrayState& s) { s.busy = true; }), TrayCommand::Detection, u"开始检测(&D)", false, false},
         StateCase{"BusyFolder", With([](TrayState& s) { s.busy = true; }), TrayCommand::OpenFolder, u"打开保存目录(&F)", false, false},
         StateCase{"BusyKeyDialog", With([](TrayState& s) { s.busy = true; }), TrayCommand::HotkeySettings, u"截图热键: Ctrl+Alt+X (&H)…", false, false},
         StateCase{"BusyExit", With([](TrayState& s) { s.busy = true; }), TrayCommand::Exit, u"退出(&X)", false, false},
-        StateCase{"BusyAutostartStays", With([](TrayState& s) { s.busy = true; s.autostartHere = true; }), TrayCommand::Autostart, u"开机启动(&A)", true, true}),
+        StateCase{"BusyAutostartStays", With([](TrayState& s) { s.busy = true; s.autostartHere = true; }), TrayCommand::Autostart, u"开机启动(&A)", true, true},
+        StateCase{"BusyKeepPictureStays", With([](TrayState& s) { s.busy = true; s.keepPicture = true; }), TrayCommand::KeepPicture, u"剪贴板保留图片(&K)", true, true}),
     [](const testing::TestParamInfo<StateCase>& info) { return info.param.name; });
 
 TEST(TrayTooltip, FollowsDetectionTheCountAndALongSave) {
-    TrayState state;
-    EXPECT_EQ(TrayTooltip(state), u"映匣 · 未检测");
-    state.saveCount = 3;
-    EXPECT_EQ(TrayTooltip(state), u"映匣 · 未检测");
-    state.detectionOn = true;
-    EXPECT_EQ(TrayTooltip(state), u"映匣 · 检测中 · 已保存 3 张");
-    state.saveCount = 0;
-    EXPECT_EQ(TrayTooltip(state), u"映匣 · 检测中 · 已保存 0 张");
-    state.savingPermille = 456;
-    EXPECT_EQ(TrayTooltip(state), u"映匣 · 正在保存 45%") << "a long save says how far it has come";
-    state.savingPermille = 1000;
-    EXPECT_EQ(TrayTooltip(state), u"映匣 · 正在保存 100%");
+    ProgramStatus status;
+    EXPECT_EQ(TrayTooltip(status), u"映匣 · 未检测");
+    status.savedCount = 3;
+    EXPECT_EQ(TrayTooltip(status), u"映匣 · 未检测");
+    status.detectionOn = true;
+    EXPECT_EQ(TrayTooltip(status), u"映匣 · 检测中 · 已保存 3 张");
+    status.savedCount = 0;
+    EXPECT_EQ(TrayTooltip(status), u"映匣 · 检测中 · 已保存 0 张");
+    status.savingPermille = 456;
+    EXPECT_EQ(TrayTooltip(status), u"映匣 · 正在保存 45%") << "a long save says how far it has come";
+    status.savingPermille = 1000;
+    EXPECT_EQ(TrayTooltip(status), u"映匣 · 正在保存 100%");
+    status.detectionOn = false;
+    EXPECT_EQ(TrayTooltip(status), u"映匣 · 正在保存 100%") << "a capture's save runs with detection off too";
 }
 
-TEST(TrayTexts, KeyTakenBalloon) {
+TEST(TrayTexts, KeyBalloons) {
     EXPECT_EQ(HotkeyTakenText(kDefaultCaptureHotkey), u"截图热键 Ctrl+Alt+X 已被其他程序占用");
+    EXPECT_EQ(HotkeyRefusedText(kDefaultCaptureHotkey, u"参数错误。"), u"截图热键 Ctrl+Alt+X 无法使用\n参数错误。");
+    EXPECT_EQ(HotkeyRefusedText(kDefaultCaptureHotkey, u""), u"截图热键 Ctrl+Alt+X 无法使用");
 }
 
 TEST(TrayMenu, TheLanguageSubmenuDotsTheChoice) {
@@ -122,10 +130,12 @@ TEST(TrayMenu, InEnglishTheSameItemsWithTheirOwnAccessKeys) {
     const std::vector<std::u16string> texts = Texts(TrayMenuItems(state));
     state.hotkey.reset();
     const std::u16string noKey = Item(TrayMenuItems(state), TrayCommand::HotkeySettings).text;
-    state.detectionOn = true;
-    state.saveCount = 2;
-    const std::u16string tooltip = TrayTooltip(state);
+    ProgramStatus status;
+    status.detectionOn = true;
+    status.savedCount = 2;
+    const std::u16string tooltip = TrayTooltip(status);
     const std::u16string taken = HotkeyTakenText(kDefaultCaptureHotkey);
+    const std::u16string refused = HotkeyRefusedText(kDefaultCaptureHotkey, u"");
     UseLanguage(Language::Chinese);
     EXPECT_EQ(texts, (std::vector<std::u16string>{u"Start &detection", u"&Capture", u"Open save &folder", u"Open &last picture", u"-",
                                                   u"St&art with Windows", u"&Minimize to tray", u"&Keep the picture on the clipboard",
@@ -133,6 +143,7 @@ TEST(TrayMenu, InEnglishTheSameItemsWithTheirOwnAccessKeys) {
     EXPECT_EQ(noKey, u"Capture &hotkey: None…");
     EXPECT_EQ(tooltip, u"映匣 · Detecting · 2 saved");
     EXPECT_EQ(taken, u"The capture hotkey Ctrl+Alt+X is taken by another program");
+    EXPECT_EQ(refused, u"The capture hotkey Ctrl+Alt+X cannot be used");
 }
 
 }  // namespace

@@ -242,6 +242,13 @@ TEST(ConfigStoreHandEdited, FileThatIsNotTextIsCopiedBeforeTheFirstSave) {
     EXPECT_EQ(storage.copies, 1) << "one copy per load";
 }
 
+// The copy names ".bak", ".1.bak", ... up to ".<last>.bak", every one taken.
+std::vector<std::u16string> CopiesUpTo(int last) {
+    std::vector<std::u16string> names{kBackupPath};
+    for (int n = 1; n <= last; ++n) names.push_back(kPath + u"." + TextFromAscii(std::to_string(n)) + u".bak");
+    return names;
+}
+
 // Copies of earlier damaged files stay as they are; this one goes to the first free name.
 TEST(ConfigStoreHandEdited, OlderCopiesAreKeptAndThisOneGoesBesideThem) {
     struct Case {
@@ -255,6 +262,7 @@ TEST(ConfigStoreHandEdited, OlderCopiesAreKeptAndThisOneGoesBesideThem) {
         {"two older copies", {kBackupPath, kPath + u".1.bak"}, kPath + u".2.bak"},
         {"a gap is filled", {kBackupPath, kPath + u".2.bak"}, kPath + u".1.bak"},
         {"only a numbered one", {kPath + u".1.bak"}, kBackupPath},
+        {"only the last number free", CopiesUpTo(9998), kPath + u".9999.bak"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -290,8 +298,7 @@ TEST(ConfigStoreHandEdited, EachDamagedFileKeepsItsCopy) {
 TEST(ConfigStoreHandEdited, WithEveryCopyNameTakenTheFileIsNotReplaced) {
     MemoryFiles storage;
     storage.files[kPath] = kNotText;
-    storage.files[kBackupPath] = "older";
-    for (int n = 1; n <= 9999; ++n) storage.files[kPath + u"." + TextFromAscii(std::to_string(n)) + u".bak"] = "older";
+    for (const std::u16string& older : CopiesUpTo(9999)) storage.files[older] = "older";
     ConfigStore store(storage);
     store.Load(kPath);
 

@@ -45,4 +45,24 @@ public:
         files[copyPath] = files[path];
         return FileStatus::Done();
     }
+
+    std::optional<std::uint64_t> SizeOf(const std::u16string& path) override {
+        const auto it = files.find(path);
+        if (it == files.end()) return std::nullopt;
+        return it->second.size();
+    }
+
+    FileStatus AppendTo(const std::u16string& path, std::span<const std::uint8_t> bytes) override {
+        if (unwritable.count(path)) return FileStatus::Failed(failure);
+        files[path].append(bytes.begin(), bytes.end());
+        return FileStatus::Done();
+    }
+
+    FileStatus MoveOver(const std::u16string& from, const std::u16string& to) override {
+        const auto it = files.find(from);
+        if (it == files.end() || unwritable.count(to)) return FileStatus::Failed(failure);
+        files[to] = std::move(it->second);
+        files.erase(from);
+        return FileStatus::Done();
+    }
 };

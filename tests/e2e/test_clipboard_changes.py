@@ -160,15 +160,16 @@ def test_region_capture_with_its_notice_open_while_polls_come_is_one_file_and_on
     # The notice left open for six poll periods; a second file or notice fails at once.
     duplicate = wait_until(lambda: len(saved(folder)) != 1 or h.driver.ok("boxcount", 0)[0] != "1", timeout=3)
     assert not duplicate, (saved(folder), h.driver.ok("boxcount", 0))
-    # Proof that polls run cycles while this notice is open: text copied now clears the preview
-    # with the notice still there (a change announced during a cycle waits for its end).
+    # Text copied while the notice is open waits for it, with the polls that come meanwhile: the
+    # preview still shows the region, and once the notice is answered the text is taken up (the
+    # preview cleared), which proves the polls and the change were handled.
     assert not preview_cleared(h, app, near_top=True), "the preview shows the region"
     h.driver.ok("puttext", b"copied during the notice".hex())
-    assert wait_until(lambda: preview_cleared(h, app, near_top=True))
+    assert not wait_until(lambda: preview_cleared(h, app, near_top=True), timeout=1.5), "read under the notice"
     assert h.driver.ok("state", box.hwnd)[1] == "1", "the notice is still open"
-    # Polls have run: still one file and one notice.
     assert len(saved(folder)) == 1 and h.driver.ok("boxcount", 0)[0] == "1"
     app.answer(box, IDOK)
+    assert wait_until(lambda: preview_cleared(h, app, near_top=True)), "the change was not taken up after the notice"
     assert wait_until(lambda: app.caption() == gbk("映匣 V 1.0 第 [ 1 ] 个."))
     assert h.driver.ok("boxcount", 0)[0] == "0"
     assert len(os.listdir(folder)) == 1

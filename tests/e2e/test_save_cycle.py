@@ -47,6 +47,22 @@ def put_bitmap(h, pixels):
     h.driver.ok("putbitmap", windows_path(path).encode().hex())
 
 
+def log_line(app, pattern):
+    """The first line of the program's yingxia.log (written on a thread of its own, so waited
+    for) that matches the pattern after its time, or None when none came."""
+    path = os.path.join(app.dir, "yingxia.log")
+
+    def find():
+        if not os.path.exists(path):
+            return None
+        with open(path, encoding="utf-8") as f:
+            for line in f.read().splitlines():
+                if re.fullmatch(r"\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} " + pattern, line):
+                    return line
+        return None
+    return wait_until(find)
+
+
 def clipboard_text(h):
     answer = h.driver("gettext")
     return unhex(answer.split()[1]) if answer.startswith("ok") else None
@@ -200,6 +216,9 @@ def test_unwritable_folder_shows_the_write_failure_and_keeps_the_bitmap(h):
     app.answer(box, IDOK)
     assert "2" in h.driver.ok("formats") or "8" in h.driver.ok("formats"), "the bitmap stays on the clipboard"
     assert app.caption() == gbk("映匣 V 1.0")
+    # The log says why, with the system's words, that a user can send.
+    assert log_line(app, r"#\d+ not saved: writing .*\\" + re.escape(match.group(1)) + " failed: " +
+                    re.escape(words.decode("gbk"))), "no log line for the failed write"
 
 
 def test_undecodable_clipboard_data_shows_the_conversion_failure_once(h):
@@ -228,9 +247,6 @@ def test_a_picture_too_wide_for_jpeg_is_refused_with_its_size(h):
     for width in (70000, 65501):
         folder = os.path.join(h.work, f"wide-{width}")
         os.makedirs(folder)
-        # The first picture, refused, stays on the clipboard: the next program's first poll
-        # could find it before the next picture is put.
-        h.driver("empty")
         app = detecting(h, windows_path(folder).encode(), png=False)
         put_dib(h, pictures._info_header(width, 1, 32, 0, False, width * 4) + b"\x80" * (width * 4))
         box = app.message_box()
@@ -242,6 +258,9 @@ def test_a_picture_too_wide_for_jpeg_is_refused_with_its_size(h):
         assert os.listdir(folder) == []
         app.close()
         app.wait_exit()
+        # The refused picture stays on the clipboard: the next start would poll it before the
+        # next one is put, on a slow machine.
+        h.driver.ok("puttext", b"between the pictures".hex())
 
 
 def test_notice_confirms_each_save_titled_with_the_folder_as_typed(h):
@@ -277,6 +296,8 @@ def test_a_name_taken_by_an_earlier_file_gets_a_number_and_nothing_is_overwritte
         with open(os.path.join(folder, earlier), "rb") as f:
             assert f.read() == b"earlier screenshot"
     assert app.caption() == gbk("映匣 V 1.0 第 [ 1 ] 个.")
+    assert log_line(app, "start: .*"), "the log starts with the program"
+    assert log_line(app, r"#\d+ saved " + re.escape(windows_path(os.path.join(folder, name))) + r" in \d+ ms")
 
 
 def test_switching_detection_off_stops_saving_and_text_clears_the_preview(h):

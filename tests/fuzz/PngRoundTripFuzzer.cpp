@@ -2,8 +2,8 @@
 // its pixels (with alpha only when it has real alpha). Or any bytes as clipboard data: the
 // reader must not read out of bounds, and a picture it accepts must encode to a PNG of its size.
 // Every recipe is also encoded on three threads, which must give the same file as one, and
-// every input checks each vector kernel this processor runs (the row's packing, its counts, the
-// Adler-32) against the plain one.
+// every input checks each vector kernel this processor runs (the row's packing, its counts, its
+// Paeth filter, the Adler-32) against the plain one.
 #include <zlib.h>
 
 #include <algorithm>
@@ -31,6 +31,9 @@ void CheckKernels(const uint8_t* data, size_t size) {
         std::vector<std::uint8_t> plain(std::size_t(width) * 4), packed(plain.size());
         PackRow(data, width, alpha, plain.data(), Simd::Plain);
         const std::size_t length = std::size_t(width) * std::size_t(bpp);
+        std::vector<std::uint8_t> packedAbove(plain.size()), paethPlain(plain.size()), paeth(plain.size());
+        PackRow(above, width, alpha, packedAbove.data(), Simd::Plain);
+        PaethRow(plain.data(), packedAbove.data(), length, bpp, paethPlain.data(), Simd::Plain);
         for (const Simd simd : kernels) {
             PackRow(data, width, alpha, packed.data(), simd);
             Require(std::equal(packed.begin(), packed.begin() + std::ptrdiff_t(length), plain.begin()),
@@ -39,6 +42,11 @@ void CheckKernels(const uint8_t* data, size_t size) {
                     "a vector count of fresh pixels differs");
             Require(SubCost(plain.data(), length, bpp, simd) == SubCost(plain.data(), length, bpp, Simd::Plain),
                     "a vector Sub cost differs");
+            PaethRow(plain.data(), packedAbove.data(), length, bpp, paeth.data(), simd);
+            Require(std::equal(paeth.begin(), paeth.begin() + std::ptrdiff_t(length), paethPlain.begin()),
+                    "a vector Paeth row differs");
+            Require(ResidualCost(paethPlain.data(), length, simd) == ResidualCost(paethPlain.data(), length, Simd::Plain),
+                    "a vector residual cost differs");
             Require(Adler32(1, data, size, simd) == adler, "a vector Adler-32 differs from zlib's");
         }
     }

@@ -247,6 +247,9 @@ TEST_P(RowKernels, AgreeWithThePlainOnes) {
             // A byte past the row shows a kernel writing beyond it.
             std::vector<std::uint8_t> plain(length + 1, 0xEE), packed(length + 1, 0xEE);
             PackRow(bgra, width, alpha, plain.data(), Simd::Plain);
+            std::vector<std::uint8_t> packedAbove(length + 1), paethPlain(length + 1, 0xEE), paeth(length + 1);
+            PackRow(up, width, alpha, packedAbove.data(), Simd::Plain);
+            PaethRow(plain.data(), packedAbove.data(), length, bpp, paethPlain.data(), Simd::Plain);
             for (const Simd simd : RunnableSimd()) {
                 SCOPED_TRACE(testing::Message() << NameOf(simd) << ", width " << width << (alpha ? ", alpha" : ""));
                 std::fill(packed.begin(), packed.end(), 0xEE);
@@ -255,6 +258,10 @@ TEST_P(RowKernels, AgreeWithThePlainOnes) {
                 for (const std::uint8_t* over : {static_cast<const std::uint8_t*>(nullptr), up})
                     EXPECT_EQ(FreshPixels(bgra, over, mask, width, simd), FreshPixels(bgra, over, mask, width, Simd::Plain));
                 EXPECT_EQ(SubCost(plain.data(), length, bpp, simd), SubCost(plain.data(), length, bpp, Simd::Plain));
+                std::fill(paeth.begin(), paeth.end(), 0xEE);
+                PaethRow(plain.data(), packedAbove.data(), length, bpp, paeth.data(), simd);
+                EXPECT_EQ(paeth, paethPlain);
+                EXPECT_EQ(ResidualCost(paethPlain.data(), length, simd), ResidualCost(paethPlain.data(), length, Simd::Plain));
             }
         }
     }

@@ -56,6 +56,23 @@ Bytes ScreenRows(int width, int height) {
     return out;
 }
 
+// One block whose literal/length tree is deeper than the 15 bits a code may have: the end of
+// block (once) and twelve rare bytes counted 1, 2, 3, 5, ... 233 are Fibonacci frequencies, the
+// deepest tree there is; beside them 64 bytes 240 times each, shuffled, which repeat too seldom
+// for matches to change the counts and shrink too well for the block to be stored.
+Bytes SkewedLiterals() {
+    Bytes out;
+    for (std::uint32_t k = 0, a = 1, b = 2; k < 12; ++k) {
+        out.insert(out.end(), a, std::uint8_t(0xC0 + k));
+        const std::uint32_t next = a + b;
+        a = b, b = next;
+    }
+    for (int value = 0; value < 64; ++value) out.insert(out.end(), 240, std::uint8_t(value));
+    Generator random{11};
+    for (std::size_t i = out.size() - 1; i > 0; --i) std::swap(out[i], out[random.Next() % (i + 1)]);
+    return out;
+}
+
 Bytes Inflate(const Bytes& stream, std::size_t expected) {
     Bytes out(expected + 1);
     uLongf size = uLongf(out.size());
@@ -126,8 +143,55 @@ INSTANTIATE_TEST_SUITE_P(
                        b.insert(b.end(), block.begin(), block.end());
                        return b;
                    },
-                   0, 0}),
+                   0, 0},
+        // Codes the tree would make 16 bits and longer are cut to the 15 the format allows.
+        StreamCase{"LiteralsPastFifteenBits", SkewedLiterals, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Stretches coded as literals alone between stretches searched for matches, in one stream:
+// photo-like bytes (small values), runs of zeros of every length around a match's limits, noise
+// that is stored, a stretch longer than a literal block. Each coding ends its block where the
+// other begins, and matches reach back into literal stretches.
+TEST(ScreenDeflate, LiteralAndMatchStretchesInflateToTheInput) {
+    using Coding = ScreenDeflate::Coding;
+    struct Stretch {
+        Bytes bytes;
+        Coding coding;
+    };
+    Generator random{21};
+    const auto photo = [&](std::size_t size) {
+        Bytes b(size);
+        for (auto& v : b) v = std::uint8_t(random.Next() % 9 - 4);
+        return b;
+    };
+    std::vector<Stretch> stretches = {{photo(5000), Coding::kLiterals}, {ScreenRows(300, 40), Coding::kMatches}};
+    for (const std::size_t run : {15, 16, 17, 18, 19, 20, 258, 259, 260, 261, 262, 263, 516, 517, 1000}) {
+        Bytes b = photo(run % 50 + 1);
+        b.resize(b.size() + run, 0);
+        const Bytes after = photo(7);
+        b.insert(b.end(), after.begin(), after.end());
+        stretches.push_back({b, Coding::kLiterals});
+    }
+    stretches.push_back({Bytes(5000, 0), Coding::kLiterals});  // a stretch of nothing but a run
+    stretches.push_back({ScreenRows(300, 40), Coding::kMatches});
+    stretches.push_back({Noise(70000, 5), Coding::kLiterals});  // stored
+    stretches.push_back({photo(300000), Coding::kLiterals});   // several literal blocks
+    stretches.push_back({ScreenRows(300, 400), Coding::kMatches});
+    stretches.push_back({photo(20), Coding::kLiterals});  // the stream ends on literals
+
+    Bytes input;
+    for (const Stretch& stretch : stretches) input.insert(input.end(), stretch.bytes.begin(), stretch.bytes.end());
+    for (const std::size_t piece : {std::size_t(1) << 30, std::size_t(4093)}) {
+        SCOPED_TRACE(testing::Message() << "pieces of " << piece);
+        Collect sink;
+        ScreenDeflate deflate(sink, 3, 901);
+        for (const Stretch& stretch : stretches)
+            for (std::size_t at = 0; at < stretch.bytes.size(); at += piece)
+                deflate.Write(stretch.bytes.data() + at, std::min(piece, stretch.bytes.size() - at), stretch.coding);
+        deflate.Finish();
+        EXPECT_TRUE(Inflate(sink.bytes, input.size()) == input);
+    }
+}
 
 // Noise cannot shrink: it is stored, a few bytes per 64 KB over its size.
 TEST(ScreenDeflate, NoiseIsStoredNotExpanded) {

@@ -22,7 +22,7 @@ from PIL import Image
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-from yx import Driver, gbk, hexs, run_cases, unhex, wait_for, wait_until  # noqa: E402
+from yx import Driver, DriverError, gbk, hexs, run_cases, unhex, wait_for, wait_until  # noqa: E402
 
 NAME = "映匣"
 ENGLISH_NAME = "映匣 (Yingxia)"
@@ -85,6 +85,14 @@ class Release:
         if words[0] == "sz":
             return "sz", unhex(words[1]).decode("gbk")
         return words[0], int(words[1]) if words[0] == "dword" else None
+
+    def entry_gone(self):
+        """True once the uninstall entry is removed; a value read while the uninstaller deletes it
+        may come back unreadable, which is not gone yet."""
+        try:
+            return self.reg("DisplayName")[0] == "missing"
+        except DriverError:
+            return False
 
     def wine(self, *args, timeout=120):
         return subprocess.run(["wine", *args], cwd=self.work, stdout=subprocess.DEVNULL,
@@ -271,7 +279,7 @@ def test_silent_install_first_start_reinstall_and_silent_uninstall(r):
     # The uninstaller runs a copy of itself from the temp folder and returns at once: the entry,
     # removed last, tells when it has finished.
     assert r.wine(os.path.join(r.install_dir, "uninstall.exe"), "/S") == 0
-    assert wait_until(lambda: r.reg("DisplayName")[0] == "missing", timeout=30), "the uninstall entry stays"
+    assert wait_until(lambda: r.entry_gone(), timeout=30), "the uninstall entry stays"
     assert r.driver.ok("runvalue") == ["none"], "the start-with-Windows value of the installed program stays"
     assert sorted(os.listdir(r.install_dir)) == ["截图"]
     assert os.listdir(pictures) == ["2026121216305.jpg"]

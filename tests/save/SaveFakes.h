@@ -3,6 +3,7 @@
 // shared event log, so a test states what the user and the system saw, in order.
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -12,16 +13,18 @@
 #include <utility>
 #include <vector>
 
-#include "save/CaptureClipboard.h"
-#include "save/CountedPrompts.h"
-#include "save/Clock.h"
-#include "save/Detection.h"
+#include "app/MainWindowView.h"
 #include "files/Files.h"
 #include "picture/ImageEncoder.h"
-#include "save/SaveCycle.h"
-#include "save/MainWindowView.h"
+#include "save/CaptureClipboard.h"
+#include "save/ClipboardWatch.h"
+#include "save/Clock.h"
+#include "save/ProgramLog.h"
+#include "save/ProgramStatus.h"
+#include "save/SaveMachine.h"
+#include "save/SaveStages.h"
+#include "save/SaveView.h"
 #include "save/UserPrompts.h"
-#include "save/WindowState.h"
 #include "text/ProgramText.h"
 
 namespace fakes {
@@ -39,29 +42,21 @@ class Clipboard : public CaptureClipboard {
 public:
     explicit Clipboard(Log& log) : log_(log) {}
     std::uint32_t SequenceNumber() override { return sequence; }
-    // The bitmap's bytes are one row of 32-bit pixels.
-    ClipboardRead ReadBitmap(std::uint32_t& read, const std::function<void(const Picture&)>& use) override {
-        read = sequence;
-        if (marks.keepOut || marks.ownPut) return ClipboardRead::LeftAlone;
-        const bool found = !bitmap.empty() && (text.empty() || !file.empty());
-        if (found) {
-            // Copied out, as the real clipboard does: a copy made while the picture is used
-            // does not change it. "Opened" and "closed" bracket the copy's life: boxes come
-            // after it.
-            const ImageBytes copy = bitmap;
-            Picture picture;
-            picture.width = int(copy.size() / 4);
-            picture.height = 1;
-            picture.top = readable ? copy.data() : nullptr;
-            picture.stride = std::ptrdiff_t(copy.size());
-            log_.push_back(u"clipboard opened");
-            held = true;
-            use(picture);
-            held = false;
-            log_.push_back(u"clipboard closed");
+    // The bitmap's bytes are one row of 32-bit pixels. "Opened" and "closed" bracket the life of
+    // the copy out of the clipboard (or, read in place, the opening): boxes come after it.
+    ClipboardCopy CopyOut(const std::function<void(const Picture&)>& useInPlace) override {
+        ClipboardCopy copy;
+        copy.sequence = sequence;
+        if (marks.keepOut || marks.ownPut) {
+            copy.outcome = ClipboardRead::LeftAlone;
+        } else if (!bitmap.empty() && (text.empty() || !file.empty())) {
+            copy.outcome = ClipboardRead::Picture;
+            auto copied = std::make_unique<Copy>(*this, bitmap);
+            if (noRoom) useInPlace(copied->picture());  // the copy ends here, as the opening does
+            else copy.picture = std::move(copied);
         }
         if (afterRead) std::exchange(afterRead, nullptr)();
-        return found ? ClipboardRead::Picture : ClipboardRead::NoPicture;
+        return copy;
     }
     std::optional<std::uint32_t> PutText(const std::u16string& value, std::uint32_t expected) override {
         if (!putSucceeds || expected != sequence) return std::nullopt;
@@ -101,10 +96,34 @@ public:
     std::uint32_t sequence = 1;
     bool putSucceeds = true;
     bool readable = true;              // false: a bitmap whose pixels cannot be read (cut short, compressed)
-    bool held = false;                 // the cycle's copy of the picture is in use
-    std::function<void()> afterRead;  // once, as the cycle has just read: a copy while it works
+    bool noRoom = false;               // no memory for a copy: used in place
+    bool held = false;                 // the save's copy of the picture is in use
+    std::function<void()> afterRead;  // once, as the save has just read: a copy while it works
 
 private:
+    // Copied out, as the real clipboard does: a copy made while the picture is used does not
+    // change it.
+    class Copy : public CopiedPicture {
+    public:
+        Copy(Clipboard& clipboard, ImageBytes bytes) : clipboard_(clipboard), bytes_(std::move(bytes)) {
+            picture_.width = int(bytes_.size() / 4);
+            picture_.height = 1;
+            picture_.top = clipboard.readable ? bytes_.data() : nullptr;
+            picture_.stride = std::ptrdiff_t(bytes_.size());
+            clipboard_.log_.push_back(u"clipboard opened");
+            clipboard_.held = true;
+        }
+        ~Copy() override {
+            clipboard_.held = false;
+            clipboard_.log_.push_back(u"clipboard closed");
+        }
+        const Picture& picture() const override { return picture_; }
+
+    private:
+        Clipboard& clipboard_;
+        ImageBytes bytes_;
+        Picture picture_;
+    };
     Log& log_;
 };
 
@@ -232,13 +251,13 @@ public:
 private:
     std::u16string Held() const { return clipboard_ && clipboard_->held ? u" while the clipboard is held" : u""; }
     void WhileOpen(const std::function<void()>& whileThisOne) {
-        mostOpen = std::max(mostOpen, ++open_);
+        mostOpen = std::max(mostOpen, ++openBoxes_);
         // A copy: what runs may replace the hook it came from.
         if (const std::function<void()> run = whileThisOne) run();
         if (onBox) std::exchange(onBox, nullptr)();
-        --open_;
+        --openBoxes_;
     }
-    int open_ = 0;
+    int openBoxes_ = 0;
     Log& log_;
     const Clipboard* clipboard_;
 };
@@ -249,23 +268,19 @@ inline ImageBytes AsPreviewed(ImageBytes bytes) {
     return bytes;
 }
 
-// The main window: control texts and checks in maps, geometry per control; what the user sees
-// change (preview, caption, the detection button, the poll timer, notifications, hiding and
-// showing) is logged. `statusChanged` runs where the real window tells the tray.
-class MainWindow : public MainWindowView {
+// The main window: control texts and checks in maps; what the user sees change (preview,
+// caption, the detection button, the poll timer, notifications, hiding and showing) is logged.
+class MainWindow : public MainWindowView, public SaveView, public ClipboardWatch {
 public:
     explicit MainWindow(Log& log) : log_(log) {}
     void SetCaption(const std::u16string& text) override {
         caption = text;
         log_.push_back(u"caption " + text);
-        if (statusChanged) statusChanged();
     }
     std::u16string Text(Control c) override { return texts[c]; }
     void SetText(Control c, const std::u16string& text) override {
         texts[c] = text;
-        if (c != Control::DetectionButton) return;
-        log_.push_back(u"button " + text);
-        if (statusChanged) statusChanged();
+        if (c == Control::DetectionButton) log_.push_back(u"button " + text);
     }
     bool IsChecked(Control c) override { return checks[c]; }
     void SetChecked(Control c, bool checked) override {
@@ -273,13 +288,6 @@ public:
         if (checked && c == Control::JpgOption) checks[Control::PngOption] = false;
         if (checked && c == Control::PngOption) checks[Control::JpgOption] = false;
         checks[c] = checked;
-    }
-    Area Geometry(Control c) override { return rects[c]; }
-    void SetGeometry(Control c, const Area& r) override { rects[c] = r; }
-    // Set per text; a text not set needs no more than the design gives.
-    int WidthForText(Control, std::u16string_view text) override {
-        const auto found = textWidths.find(std::u16string(text));
-        return found == textWidths.end() ? 0 : found->second;
     }
     void Hide() override {
         log_.push_back(u"hide");
@@ -307,38 +315,70 @@ public:
     void ListenToClipboard(bool on) override { log_.push_back(on ? u"listen on" : u"listen off"); }
 
     std::u16string caption;
-    std::map<Control, std::u16string> texts{{Control::FolderBox, u"D:\\shots"}};
+    std::map<Control, std::u16string> texts;
     std::map<Control, bool> checks;
-    std::map<Control, Area> rects;
-    std::map<std::u16string, int> textWidths;
     bool visible = true;
     ImageBytes preview;
-    std::function<void()> statusChanged;
 
 private:
     Log& log_;
 };
 
-// The save's long work, run in place. `during` runs inside each job, given its number from 1,
-// as the window's messages are handled while a real one runs on its own thread.
+// The save's long work as a queue the test drains: each job runs, then its completion, in the
+// order posted, as the worker thread and the message loop take them. `during` runs as each job
+// runs and `afterJob` once it has run, its completion not yet taken, each given the job's number
+// from 1: the messages the window answers meanwhile.
 class Work : public LongWork {
 public:
-    void Run(const std::function<void()>& job) override {
-        ++jobs;
-        if (during) during(jobs);
-        job();
+    void Post(std::function<void()> job, std::function<void()> done) override {
+        queue.push_back({std::move(job), std::move(done)});
     }
+    // Until nothing is posted any more.
+    void Drain() {
+        while (!queue.empty()) {
+            Posted next = std::move(queue.front());
+            queue.pop_front();
+            ++jobs;
+            if (during) during(jobs);
+            next.job();
+            completion = std::move(next.done);
+            if (afterJob) afterJob(jobs);
+            CompleteNow();
+        }
+    }
+    // The completion of the job that has just run, now (from `afterJob`: inside a box, say).
+    void CompleteNow() {
+        if (completion) std::exchange(completion, nullptr)();
+    }
+    struct Posted {
+        std::function<void()> job;
+        std::function<void()> done;
+    };
+    std::deque<Posted> queue;
     int jobs = 0;
     std::function<void(int job)> during;
+    std::function<void(int job)> afterJob;
+    std::function<void()> completion;
+};
+
+// The program's log: its lines, each without the time the real one puts in front.
+class ProgramLog : public ::ProgramLog {
+public:
+    void Write(const std::u16string& line) override { lines.push_back(line); }
+    std::vector<std::u16string> lines;
 };
 
 class FixedClock : public Clock {
 public:
     LocalDateTime Now() override { return moment; }
+    std::int64_t SteadyMs() override { return steadyMs; }
     LocalDateTime moment{2022, 11, 1, 1, 2, 3};  // stem "2022111123"
+    std::int64_t steadyMs = 0;
 };
 
-// All fakes wired to one save cycle and its detection; the clipboard starts with a 2 x 1 bitmap.
+// All fakes wired to the save machine, as the program wires the real ones: the status shown in
+// the caption and on the detection button. The clipboard starts with a 2 x 1 bitmap, the options
+// are PNG into D:\shots, and the poll period is 2 s.
 struct World {
     Log log;
     Clipboard clipboard{log};
@@ -346,18 +386,39 @@ struct World {
     Encoder encoder{log};
     Work work;
     Prompts prompts{log, &clipboard};
-    CountedPrompts countedPrompts{prompts};
     MainWindow window{log};
     FixedClock clock;
-    WindowState state;
-    SaveCycle cycle{clipboard, files, encoder, work, countedPrompts, window, clock, state,
-                    SaveFolderBases{u"C:\\yx", u"C:\\Users\\me\\Documents\\"}};
-    Detection detection{cycle, window, countedPrompts, state};
+    StatusBoard status;
+    ProgramLog programLog;
+    SaveOptions options{ImageFormat::Png, u"D:\\shots"};
+    const SaveFolderBases bases{u"C:\\yx", u"C:\\Users\\me\\Documents\\"};
+    SaveMachine machine{{clipboard, files, encoder, work, prompts, window, window, clock, status, programLog}, options, bases};
+    // One save on its own, outside the machine, for the tests of a single save.
+    SaveStages stages{{clipboard, files, encoder, work, prompts, window, clock, status, programLog}, bases};
 
     World() {
         clipboard.bitmap = {'B', 'M', 1, 2, 3, 4, 5, 6};
         files.folders.insert(u"D:\\shots");
+        machine.SetPollPeriod(2000);
+        status.Listen([this](const ProgramStatus& now) {
+            if (window.caption != CaptionOf(now)) window.SetCaption(CaptionOf(now));
+            if (window.texts[Control::DetectionButton] != DetectionButtonTextOf(now))
+                window.SetText(Control::DetectionButton, DetectionButtonTextOf(now));
+        });
+        window.caption = CaptionOf(status.Now());
+        window.texts[Control::DetectionButton] = DetectionButtonTextOf(status.Now());
     }
+    // Runs what is posted until nothing is, as the worker and the message loop would.
+    void Settle() { work.Drain(); }
+    // One save of what the clipboard holds, to its end: true when a file was written.
+    bool SaveOnce() {
+        const std::size_t before = files.written.size();
+        if (!stages.Start(options, nullptr)) return false;
+        Settle();
+        return files.written.size() > before;
+    }
+    int Saved() const { return status.Now().savedCount; }
+    bool Detecting() const { return status.Now().detectionOn; }
 };
 
 }  // namespace fakes

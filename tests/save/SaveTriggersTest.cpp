@@ -65,32 +65,26 @@ class SaveTriggers : public testing::TestWithParam<TriggerCase> {
 protected:
     fakes::World w;
 
-    // The content as the trigger finds it; for AlreadyTaken an earlier save of the picture
-    // whose path could not be put, so the picture is still on the clipboard.
+    // The content as the trigger finds it; for AlreadyTaken an earlier save of the picture (a
+    // capture's) whose path could not be put, so the picture is still on the clipboard.
     void SetUpContent() {
-        w.cycle.KeepPicture(GetParam().keepPicture);
+        w.options.keepPicture = GetParam().keepPicture;
         switch (GetParam().content) {
         case Content::Private: w.clipboard.CopyBitmap(kPicture, {true, false}); break;
         case Content::AnotherCopysPut: w.clipboard.CopyBitmap(kPicture, {false, true}); break;
         default: w.clipboard.CopyBitmap(kPicture); break;
         }
         if (GetParam().content == Content::AlreadyTaken) {
-            if (GetParam().trigger == Trigger::CaptureButton) {
-                // A tick that came while the overlay was still open saved the region.
-                w.detection.OnCaptureStarted();
-                w.detection.OnClipboardUpdate();
-                w.clipboard.putSucceeds = false;
-                w.detection.OnTimerTick();
-            } else {
-                w.clipboard.putSucceeds = false;
-                ASSERT_TRUE(w.cycle.Run());
-            }
+            w.clipboard.putSucceeds = false;
+            w.machine.SetCapture([] { return true; });
+            w.machine.OnCaptureAsked();
+            w.Settle();
             w.clipboard.putSucceeds = true;
             ASSERT_EQ(w.files.written.size(), 1u);
         }
     }
 
-    // For ChangedDuringTheCycle, a newer copy is made as the picture's cycle has just read it.
+    // For ChangedDuringTheCycle, a newer copy is made as the picture's save has just read it.
     void ChangeDuringTheCycle() {
         if (GetParam().content == Content::ChangedDuringTheCycle)
             w.clipboard.afterRead = [this] { w.clipboard.CopyText(kNewer); };
@@ -99,7 +93,7 @@ protected:
     void SetUpOutcome() {
         switch (GetParam().outcome) {
         case Outcome::Saved: break;
-        case Outcome::FolderDeclined: w.window.texts[Control::FolderBox] = u"D:\\new"; break;
+        case Outcome::FolderDeclined: w.options.folderText = u"D:\\new"; break;
         case Outcome::EncodeFailed: w.encoder.result = EncodeResult::kFailed; break;
         case Outcome::Unreadable: w.clipboard.readable = false; break;
         case Outcome::WriteFailed: w.files.writeSucceeds = false; break;
@@ -108,27 +102,29 @@ protected:
 
     void Fire() {
         switch (GetParam().trigger) {
-        case Trigger::Tick: ChangeDuringTheCycle(); w.detection.OnTimerTick(); break;
-        case Trigger::Notification: ChangeDuringTheCycle(); w.detection.OnClipboardUpdate(); break;
+        case Trigger::Tick: ChangeDuringTheCycle(); w.machine.OnTimerTick(); break;
+        case Trigger::Notification: ChangeDuringTheCycle(); w.machine.OnClipboardUpdate(); break;
         case Trigger::TickInsideABox:
             // The tick finds the picture while the box is open: it waits for the box, and its
-            // cycle comes once the box is closed.
+            // save comes once the box is closed.
             w.prompts.onNotice = [this] {
                 w.prompts.onNotice = nullptr;
-                w.detection.OnTimerTick();
+                w.machine.OnTimerTick();
                 ChangeDuringTheCycle();
             };
-            w.detection.OnDetectionButton();  // on: its notice is the box
+            w.machine.OnDetectionButton();  // on: its notice is the box
             break;
         case Trigger::CaptureButton:
             ChangeDuringTheCycle();
-            if (GetParam().content != Content::AlreadyTaken) {
-                w.detection.OnCaptureStarted();
-                w.detection.OnClipboardUpdate();  // the region's own copy, announced while the overlay is open
-            }
-            w.detection.OnCaptureFinished(true);
+            w.machine.SetCapture([this] {
+                // The region's own copy, announced while the overlay is open.
+                if (GetParam().content != Content::AlreadyTaken) w.machine.OnClipboardUpdate();
+                return true;
+            });
+            w.machine.OnCaptureAsked();
             break;
         }
+        w.Settle();
     }
 
     Log Expected() const {
@@ -140,14 +136,10 @@ protected:
             cycle.push_back(u"put " + kPath + (c.keepPicture ? u" with picture and file" : u""));
         switch (c.trigger) {
         case Trigger::Tick: return Concat(Concat({u"timer 0"}, cycle), {u"timer 2000"});
-        case Trigger::TickInsideABox: {
-            Log tick = {u"timer 0", u"timer 2000"};
-            if (read) tick = {u"timer 0", u"clipboard opened", u"clipboard closed", u"timer 2000"};
-            return Concat(Concat({u"button 停止", u"timer 2000", u"listen on",
-                                  u"notice 开启第三方检测成功! 检测周期 [ 2 秒 ] | 系统提示!!"},
-                                 tick),
+        case Trigger::TickInsideABox:
+            return Concat({u"button 停止", u"timer 2000", u"listen on",
+                           u"notice 开启第三方检测成功! 检测周期 [ 2 秒 ] | 系统提示!!", u"timer 0", u"timer 2000"},
                           cycle);
-        }
         case Trigger::Notification:
         case Trigger::CaptureButton: return cycle;
         }
@@ -157,8 +149,7 @@ protected:
 
 TEST_P(SaveTriggers, SavesOnceAndLeavesNewerCopiesAlone) {
     const TriggerCase& c = GetParam();
-    w.state.pollPeriodMs = 2000;
-    if (c.trigger != Trigger::TickInsideABox) w.state.detectionOn = true;
+    if (c.trigger != Trigger::TickInsideABox) w.status.Update([](ProgramStatus& status) { status.detectionOn = true; });
     SetUpContent();
     SetUpOutcome();
     const std::size_t filesBefore = w.files.written.size();
@@ -185,7 +176,8 @@ TEST_P(SaveTriggers, SavesOnceAndLeavesNewerCopiesAlone) {
         EXPECT_EQ(w.clipboard.marks.ownPut, c.keepPicture);
         // The program's own put is announced like any copy: it starts no cycle.
         w.log.clear();
-        w.detection.OnClipboardUpdate();
+        w.machine.OnClipboardUpdate();
+        w.Settle();
         EXPECT_EQ(w.log, Log{});
     } else {
         EXPECT_EQ(w.clipboard.bitmap, kPicture) << "the picture stays on the clipboard";
@@ -194,17 +186,19 @@ TEST_P(SaveTriggers, SavesOnceAndLeavesNewerCopiesAlone) {
     // The next poll: a failure on a picture still there is asked or reported again; a saved
     // picture, one taken before, one that cannot be read, or what replaced it is not.
     w.log.clear();
-    w.detection.OnTimerTick();
+    w.machine.OnTimerTick();
+    w.Settle();
     const bool again = c.content == Content::New && c.outcome != Outcome::Saved && c.outcome != Outcome::Unreadable;
     EXPECT_EQ(w.files.written.size(), filesBefore + (saves ? 1 : 0)) << "no second file";
-    EXPECT_EQ(w.state.saveCount, saves ? 1 : int(filesBefore)) << "the caption counts each picture once";
+    EXPECT_EQ(w.Saved(), saves ? 1 : int(filesBefore)) << "the caption counts each picture once";
     EXPECT_EQ(w.log, again ? Concat(Concat({u"timer 0"}, CycleOnThePicture(c.outcome)), {u"timer 2000"})
                            : Log({u"timer 0", u"timer 2000"}));
 
     // What was left alone was looked at: the next ordinary picture is saved.
     if (LeftAlone(c.content)) {
         w.clipboard.CopyBitmap({'B', 'M', 9, 9});
-        w.detection.OnTimerTick();
+        w.machine.OnTimerTick();
+        w.Settle();
         EXPECT_EQ(w.files.written.size(), 1u);
     }
 }

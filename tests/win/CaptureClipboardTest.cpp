@@ -23,13 +23,13 @@ using namespace capture_test;
 ImageBytes ReadAsPng(Win32CaptureClipboard clipboard) {
     ImageBytes png;
     std::uint32_t sequence = 0;
-    clipboard.ReadBitmap(sequence, [&](const Picture& picture) { EncodePng(picture, png); });
+    ReadBitmap(clipboard, sequence, [&](const Picture& picture) { EncodePng(picture, png); });
     return png;
 }
 
 bool HasBitmap(Win32CaptureClipboard clipboard) {
     std::uint32_t sequence = 0;
-    return clipboard.ReadBitmap(sequence, [](const Picture&) {}) == ClipboardRead::Picture;
+    return ReadBitmap(clipboard, sequence, [](const Picture&) {}) == ClipboardRead::Picture;
 }
 
 struct LayoutCase {
@@ -117,7 +117,8 @@ TEST(CaptureClipboard, PictureIsUsedAfterTheClipboardIsClosedAgain) {
     bool used = false;
     std::uint32_t sequence = 0;
     ImageBytes png;
-    const ClipboardRead read = Win32CaptureClipboard(window.get()).ReadBitmap(sequence, [&](const Picture& picture) {
+    Win32CaptureClipboard clipboard(window.get());
+    const ClipboardRead read = ReadBitmap(clipboard, sequence, [&](const Picture& picture) {
         used = true;
         EXPECT_EQ(GetOpenClipboardWindow(), nullptr) << "still held while the picture is used";
         ASSERT_TRUE(OpenClipboard(other.get())) << "another program cannot open the clipboard";
@@ -224,9 +225,9 @@ TEST(CaptureClipboard, ChangeCounterNamesTheContentAndGuardsThePath) {
     bitmap.release();
 
     std::uint32_t read = 0;
-    ASSERT_EQ(clipboard.ReadBitmap(read, [](const Picture&) {}), ClipboardRead::Picture);
+    ASSERT_EQ(ReadBitmap(clipboard, read, [](const Picture&) {}), ClipboardRead::Picture);
     EXPECT_EQ(read, clipboard.SequenceNumber());
-    ASSERT_EQ(clipboard.ReadBitmap(read, [](const Picture&) {}), ClipboardRead::Picture);
+    ASSERT_EQ(ReadBitmap(clipboard, read, [](const Picture&) {}), ClipboardRead::Picture);
     EXPECT_EQ(read, clipboard.SequenceNumber()) << "a second read sees the same content";
 
     ASSERT_TRUE(PutTextOnClipboard(other.get(), "newer"));
@@ -313,20 +314,32 @@ std::vector<std::uint8_t> ClipboardBytes(HWND owner, UINT format) {
     return bytes;
 }
 
+// Two pixels, one half transparent, as a copying program gives them beside its bitmap.
+constexpr std::uint8_t kPngWithAlpha[] = {
+    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00,
+    0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0xF4, 0x22, 0x7F, 0x8A, 0x00, 0x00, 0x00, 0x11, 0x49,
+    0x44, 0x41, 0x54, 0x78, 0xDA, 0x63, 0xF8, 0xCF, 0xC0, 0xD0, 0xC0, 0xC0, 0xF0, 0xFF, 0x3F, 0x00, 0x0D, 0x7E, 0x03,
+    0x7E, 0x97, 0xF1, 0x88, 0x3F, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+
 TEST(CaptureClipboard, PathAndPictureKeepThePixelsAndAddTheFileAndTheMark) {
     MessageOnlyWindow other;
     const std::vector<std::uint8_t> dib = dib::Pack(dib::SmallPicture(), dib::Bits(24));
-    ASSERT_TRUE(PutDibOnClipboard(other.get(), dib));
+    const UINT pngFormat = RegisterClipboardFormatW(L"PNG");
+    ASSERT_TRUE(PutOnClipboard(other.get(), {{CF_DIB, dib.data(), dib.size()},
+                                             {pngFormat, kPngWithAlpha, sizeof kPngWithAlpha}}));
     MessageOnlyWindow mainWindow;
     Win32CaptureClipboard clipboard(mainWindow.get());
     const std::vector<std::uint8_t> before = ClipboardBytes(other.get(), CF_DIB);
     ASSERT_GE(before.size(), dib.size());
+    const std::vector<std::uint8_t> pngBefore = ClipboardBytes(other.get(), pngFormat);
+    ASSERT_GE(pngBefore.size(), sizeof kPngWithAlpha);
     const std::u16string path = u"C:\\截图\\20221124953.png";
 
     const std::optional<std::uint32_t> written = clipboard.PutPathAndPicture(path, clipboard.SequenceNumber());
     ASSERT_TRUE(written);
     EXPECT_EQ(ClipboardUnicodeText(other.get()), path);
     EXPECT_EQ(ClipboardBytes(other.get(), CF_DIB), before) << "the same picture";
+    EXPECT_EQ(ClipboardBytes(other.get(), pngFormat), pngBefore) << "the copier's PNG, alpha and all";
     const std::vector<std::uint8_t> drop = ClipboardBytes(other.get(), CF_HDROP);
     ASSERT_GE(drop.size(), sizeof(DROPFILES));
     const auto* list = reinterpret_cast<const DROPFILES*>(drop.data());
@@ -340,7 +353,7 @@ TEST(CaptureClipboard, PathAndPictureKeepThePixelsAndAddTheFileAndTheMark) {
 
     std::uint32_t sequence = 0;
     bool read = false;
-    EXPECT_EQ(clipboard.ReadBitmap(sequence, [&](const Picture&) { read = true; }), ClipboardRead::LeftAlone)
+    EXPECT_EQ(ReadBitmap(clipboard, sequence, [&](const Picture&) { read = true; }), ClipboardRead::LeftAlone)
         << "the program's own put is never saved again";
     EXPECT_FALSE(read);
     EXPECT_EQ(sequence, *written);
@@ -381,8 +394,8 @@ TEST_P(ContentMarksTest, PrivateContentsAreLeftAloneUnread) {
     MessageOnlyWindow mainWindow;
     std::uint32_t sequence = 0;
     bool read = false;
-    EXPECT_EQ(Win32CaptureClipboard(mainWindow.get()).ReadBitmap(sequence, [&](const Picture&) { read = true; }),
-              c.outcome);
+    Win32CaptureClipboard clipboard(mainWindow.get());
+    EXPECT_EQ(ReadBitmap(clipboard, sequence, [&](const Picture&) { read = true; }), c.outcome);
     EXPECT_EQ(read, c.outcome == ClipboardRead::Picture);
     EXPECT_EQ(sequence, GetClipboardSequenceNumber());
 }

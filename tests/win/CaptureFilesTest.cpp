@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "save/SaveCycle.h"
+#include "save/SaveStages.h"
 #include "picture/PictureEncoder.h"
 #include "platform/LocalClock.h"
 #include "platform/LongPath.h"
@@ -202,36 +202,52 @@ TEST(Win32Files, MakesEveryMissingFolderOfAPath) {
     EXPECT_EQ(NamesIn(deep).size(), 0u);
 }
 
-// The cycle with every real part but the window and its message boxes.
-TEST(SaveCycle, SavesTheClipboardPictureAndPutsItsPath) {
+// One save, in stages, with every real part but the window and its message boxes: the jobs on
+// the work's thread, each completion from this thread's message loop. True when it wrote a file.
+bool SaveAndWait(SaveStages& stages, const SaveOptions& options, const StatusBoard& status) {
+    const int before = status.Now().savedCount;
+    bool ended = false;
+    if (!stages.Start(options, [&] { ended = true; })) return false;
+    const ULONGLONG until = GetTickCount64() + 30000;
+    while (!ended && GetTickCount64() < until) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    }
+    EXPECT_TRUE(ended) << "the save never ended";
+    return status.Now().savedCount > before;
+}
+
+TEST(SaveStages, SavesTheClipboardPictureAndPutsItsPath) {
     ScratchFolder scratch;
     MessageOnlyWindow mainWindow;
     fakes::Log log;
     fakes::MainWindow window(log);
     fakes::Prompts boxes(log);
     boxes.answerYes = true;
-    CountedPrompts prompts(boxes);
-    window.texts[Control::FolderBox] = scratch.path() + u"\\新建\\";
+    fakes::ProgramLog programLog;
     Win32CaptureClipboard clipboard(mainWindow.get());
     Win32Files files;
     PictureEncoder encoder;
     LocalClock clock;
-    WindowState state;
+    StatusBoard status;
     Win32LongWork work;
-    SaveCycle cycle(clipboard, files, encoder, work, prompts, window, clock, state, {scratch.path(), u""});
+    SaveStages stages({clipboard, files, encoder, work, boxes, window, clock, status, programLog}, {scratch.path(), u""});
+    const SaveOptions options{ImageFormat::Png, scratch.path() + u"\\新建\\"};
 
     const dib::Picture picture = dib::WiderPicture();
     for (int save = 1; save <= 2; ++save) {
         ASSERT_TRUE(PutDibOnClipboard(mainWindow.get(), dib::Pack(picture, dib::Bits(24))));
-        ASSERT_TRUE(cycle.Run());
+        ASSERT_TRUE(SaveAndWait(stages, options, status));
         const std::u16string path = ClipboardUnicodeText(mainWindow.get());
         ASSERT_EQ(path.rfind(scratch.path() + u"\\新建\\", 0), 0u);
         EXPECT_EQ(path.substr(path.size() - 4), u".png");
+        EXPECT_EQ(status.Now().lastSaved, path);
         const std::string file = ReadFileBytes(path);
         EXPECT_EQ(PixelDifferences(Decode(ImageBytes(file.begin(), file.end())), picture), "");
-        EXPECT_FALSE(cycle.Run()) << "the path replaced the picture";
+        EXPECT_FALSE(SaveAndWait(stages, options, status)) << "the path replaced the picture";
     }
-    EXPECT_EQ(state.saveCount, 2);
+    EXPECT_EQ(status.Now().savedCount, 2);
     EXPECT_EQ(NamesIn(scratch.path() + u"\\新建").size(), 2u);
 }
 

@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "picture/ImageBytes.h"
+#include "save/CaptureClipboard.h"
 #include "platform/ClipboardPut.h"
 #include "platform/ScopedHGlobal.h"
 #include "platform/WideText.h"
@@ -20,6 +22,16 @@
 #include "tests/win/support/ScopedGdiplusBitmap.h"
 
 namespace capture_test {
+
+// One copy out of the clipboard, its picture used once the clipboard was closed again, as a save
+// uses it (in place only when there is no memory for the copy).
+inline ClipboardRead ReadBitmap(CaptureClipboard& clipboard, std::uint32_t& sequence,
+                                const std::function<void(const Picture&)>& use) {
+    const ClipboardCopy copy = clipboard.CopyOut(use);
+    sequence = copy.sequence;
+    if (copy.picture) use(copy.picture->picture());
+    return copy.outcome;
+}
 
 inline bool PutDibOnClipboard(HWND owner, const std::vector<std::uint8_t>& dib) {
     return PutOnClipboard(owner, CF_DIB, dib.data(), dib.size());

@@ -1,4 +1,4 @@
-#include "save/Detection.h"
+#include "save/SaveMachine.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +24,10 @@ class DetectionSwitchedOn : public testing::TestWithParam<PeriodCase> {};
 
 TEST_P(DetectionSwitchedOn, StartsTheTimerAndListensThenShowsThePeriod) {
     fakes::World w;
-    w.state.pollPeriodMs = GetParam().periodMs;
-    Detection& detection = w.detection;
-    detection.OnDetectionButton();
-    EXPECT_TRUE(w.state.detectionOn);
+    w.machine.SetPollPeriod(GetParam().periodMs);
+    w.machine.OnDetectionButton();
+    w.Settle();
+    EXPECT_TRUE(w.Detecting());
     EXPECT_EQ(w.log, fakes::Log({u"button 停止", u"timer " + TextFromAscii(std::to_string(GetParam().periodMs)),
                                  u"listen on",
                                  std::u16string(u"notice 开启第三方检测成功! 检测周期 [ ") + GetParam().seconds +
@@ -43,28 +43,31 @@ INSTANTIATE_TEST_SUITE_P(Periods, DetectionSwitchedOn,
 
 TEST(Detection, SecondClickStopsWithoutMessage) {
     fakes::World w;
-    w.state.pollPeriodMs = 2000;
-    Detection& detection = w.detection;
-    detection.OnDetectionButton();
+    w.machine.SetPollPeriod(2000);
+    w.machine.OnDetectionButton();
+    w.Settle();
     w.log.clear();
-    detection.OnDetectionButton();
-    EXPECT_FALSE(w.state.detectionOn);
+    w.machine.OnDetectionButton();
+    w.Settle();
+    EXPECT_FALSE(w.Detecting());
     EXPECT_EQ(w.log, fakes::Log({u"button 检测", u"timer 0", u"listen off"}));
 }
 
 TEST(Detection, TickStopsTheTimerForTheWholeCycle) {
     fakes::World w;
-    w.state.pollPeriodMs = 2000;
-    w.window.checks[Control::SaveNoticeCheck] = true;
-    Detection& detection = w.detection;
-    detection.OnDetectionButton();
+    w.machine.SetPollPeriod(2000);
+    w.options.saveNotice = true;
+    w.machine.OnDetectionButton();
+    w.Settle();
     w.log.clear();
-    detection.OnTimerTick();
+    w.machine.OnTimerTick();
+    w.Settle();
     EXPECT_EQ(w.log, fakes::Log({u"timer 0", u"clipboard opened", u"preview 2x1", u"encode png", u"clipboard closed", u"write D:\\shots\\2022111123.png",
                                  u"caption 映匣 V 1.0 第 [ 1 ] 个.", u"notice  [ 2022111123.png ] 保存成功! | D:\\shots",
                                  u"put D:\\shots\\2022111123.png", u"timer 2000"}));
     w.log.clear();
-    detection.OnTimerTick();
+    w.machine.OnTimerTick();
+    w.Settle();
     EXPECT_EQ(w.log, fakes::Log({u"timer 0", u"timer 2000"})) << "the path replaced the bitmap: nothing to save";
 }
 
@@ -72,18 +75,18 @@ TEST(Detection, TickStopsTheTimerForTheWholeCycle) {
 // runs already) is saved once it is closed, and its own notice is not shown on top of it.
 TEST(Detection, PictureATickFindsWhileTheDetectionNoticeIsOpenIsSavedOnceItCloses) {
     fakes::World w;
-    w.state.pollPeriodMs = 2000;
-    w.window.checks[Control::SaveNoticeCheck] = true;
-    Detection& detection = w.detection;
+    w.machine.SetPollPeriod(2000);
+    w.options.saveNotice = true;
     int savedWhileOpen = -1;
     w.prompts.onNotice = [&] {
         w.prompts.onNotice = nullptr;
-        detection.OnTimerTick();
-        savedWhileOpen = w.state.saveCount;
+        w.machine.OnTimerTick();
+        savedWhileOpen = w.Saved();
     };
-    detection.OnDetectionButton();
+    w.machine.OnDetectionButton();
+    w.Settle();
     EXPECT_EQ(savedWhileOpen, 0);
-    EXPECT_EQ(w.state.saveCount, 1);
+    EXPECT_EQ(w.Saved(), 1);
     EXPECT_EQ(w.prompts.mostOpen, 1);
     EXPECT_EQ(w.log.end()[-2], u"notice  [ 2022111123.png ] 保存成功! | D:\\shots");
     EXPECT_EQ(w.log.back(), u"put D:\\shots\\2022111123.png");
@@ -91,36 +94,47 @@ TEST(Detection, PictureATickFindsWhileTheDetectionNoticeIsOpenIsSavedOnceItClose
 
 TEST(Detection, LateTickAfterSwitchingOffDoesNotRestartPolling) {
     fakes::World w;
-    w.state.pollPeriodMs = 2000;
-    Detection& detection = w.detection;
-    detection.OnDetectionButton();
-    detection.OnDetectionButton();
+    w.machine.SetPollPeriod(2000);
+    w.machine.OnDetectionButton();
+    w.Settle();
+    w.machine.OnDetectionButton();
+    w.Settle();
     w.log.clear();
-    detection.OnTimerTick();
+    w.machine.OnTimerTick();
+    w.Settle();
     EXPECT_EQ(w.log, fakes::Log({u"timer 0"}));
-    EXPECT_EQ(w.state.saveCount, 0);
+    EXPECT_EQ(w.Saved(), 0);
 }
 
 // Detection on at a 0.5 s period with the notice checked; the log starts empty.
 void DetectingWithNotice(fakes::World& w) {
-    w.state.pollPeriodMs = 500;
-    w.window.checks[Control::SaveNoticeCheck] = true;
-    w.detection.OnDetectionButton();
+    w.machine.SetPollPeriod(500);
+    w.options.saveNotice = true;
+    w.machine.OnDetectionButton();
+    w.Settle();
     w.log.clear();
+}
+
+// A capture whose overlay copies the region onto the clipboard (and announces it) while it is open.
+void CaptureCopies(fakes::World& w, const ImageBytes& region) {
+    w.machine.SetCapture([&w, region] {
+        w.clipboard.CopyBitmap(region);
+        w.machine.OnClipboardUpdate();  // the overlay's own copy
+        return true;
+    });
 }
 
 TEST(Detection, RegionCaptureWithTicksWhileItsNoticeIsOpenGivesOneFileAndOneNotice) {
     fakes::World w;
     DetectingWithNotice(w);
-    w.detection.OnCaptureStarted();
-    w.clipboard.CopyBitmap({'B', 'M', 9, 9});
-    w.detection.OnClipboardUpdate();  // the overlay's own copy
+    CaptureCopies(w, {'B', 'M', 9, 9});
     int ticks = 0;
     w.prompts.onNotice = [&] {
-        for (; ticks < 6; ++ticks) w.detection.OnTimerTick();  // 3 s of polls, each with its own cycle
-        w.detection.OnClipboardUpdate();
+        for (; ticks < 6; ++ticks) w.machine.OnTimerTick();  // 3 s of polls, each with its own save
+        w.machine.OnClipboardUpdate();
     };
-    w.detection.OnCaptureFinished(true);
+    w.machine.OnCaptureAsked();
+    w.Settle();
     EXPECT_EQ(ticks, 6);
     EXPECT_EQ(w.files.written.size(), 1u);
     EXPECT_EQ(std::count_if(w.log.begin(), w.log.end(), [](const std::u16string& e) { return e.rfind(u"notice", 0) == 0; }), 1);
@@ -130,12 +144,12 @@ TEST(Detection, RegionCaptureWithTicksWhileItsNoticeIsOpenGivesOneFileAndOneNoti
 TEST(Detection, QuestionOfTheCaptureCycleIsNotAskedAgainByATickWhileItIsOpen) {
     fakes::World w;
     DetectingWithNotice(w);
-    w.window.texts[Control::FolderBox] = u"D:\\new";
+    w.options.folderText = u"D:\\new";
     w.prompts.answerYes = true;
-    w.detection.OnCaptureStarted();
-    w.clipboard.CopyBitmap({'B', 'M', 9, 9});
-    w.prompts.onBox = [&] { w.detection.OnTimerTick(); };
-    w.detection.OnCaptureFinished(true);
+    CaptureCopies(w, {'B', 'M', 9, 9});
+    w.prompts.onBox = [&] { w.machine.OnTimerTick(); };
+    w.machine.OnCaptureAsked();
+    w.Settle();
     EXPECT_EQ(std::count_if(w.log.begin(), w.log.end(), [](const std::u16string& e) { return e.rfind(u"ask", 0) == 0; }), 1);
     EXPECT_EQ(w.files.written.size(), 1u);
 }
@@ -159,15 +173,16 @@ TEST_P(PictureCopiedWhileABoxIsOpen, IsSavedWhenTheBoxCloses) {
     GetParam().setUp(w);
     w.prompts.onBox = [&] {
         // Only the first picture's cycle fails; the second meets an existing folder and a working encoder.
-        w.window.texts[Control::FolderBox] = u"D:\\shots";
+        w.options.folderText = u"D:\\shots";
         w.encoder.result = EncodeResult::kEncoded;
         w.clipboard.CopyBitmap({'B', 'M', 2, 2, 2, 2, 2, 2});
-        w.detection.OnClipboardUpdate();
-        w.detection.OnClipboardUpdate();  // several announcements of one change
-        w.detection.OnTimerTick();        // and a poll: the timer runs during a cycle a change started
+        w.machine.OnClipboardUpdate();
+        w.machine.OnClipboardUpdate();  // several announcements of one change
+        w.machine.OnTimerTick();        // and a poll: the timer runs during a cycle a change started
     };
     w.clipboard.CopyBitmap({'B', 'M', 1, 1});
-    w.detection.OnClipboardUpdate();
+    w.machine.OnClipboardUpdate();
+    w.Settle();
     const std::u16string second = GetParam().firstPathPut ? u"D:\\shots\\2022111123_2.png" : u"D:\\shots\\2022111123.png";
     Log expected = GetParam().firstCycle;
     for (const std::u16string& e : {std::u16string(u"clipboard opened"), std::u16string(u"preview 2x1"), std::u16string(u"encode png"), std::u16string(u"clipboard closed"), u"write " + second})
@@ -181,8 +196,10 @@ TEST_P(PictureCopiedWhileABoxIsOpen, IsSavedWhenTheBoxCloses) {
     EXPECT_EQ(w.prompts.mostOpen, 1) << "the second picture's box waits for the first one";
     EXPECT_EQ(w.clipboard.text, second);
     w.log.clear();
-    w.detection.OnTimerTick();
-    w.detection.OnClipboardUpdate();
+    w.machine.OnTimerTick();
+    w.Settle();
+    w.machine.OnClipboardUpdate();
+    w.Settle();
     EXPECT_EQ(w.log, Log({u"timer 0", u"timer 500"})) << "nothing is saved twice";
 }
 
@@ -191,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BoxCase{"Notice", [](fakes::World&) {}, {u"clipboard opened", u"preview 1x1", u"encode png", u"clipboard closed", u"write D:\\shots\\2022111123.png",
                  u"caption 映匣 V 1.0 第 [ 1 ] 个.", u"notice  [ 2022111123.png ] 保存成功! | D:\\shots"}, true},
-        BoxCase{"Question", [](fakes::World& w) { w.window.texts[Control::FolderBox] = u"D:\\new"; w.prompts.answerYes = false; },
+        BoxCase{"Question", [](fakes::World& w) { w.options.folderText = u"D:\\new"; w.prompts.answerYes = false; },
                 {u"clipboard opened", u"preview 1x1", u"encode png", u"clipboard closed", u"ask [ D:\\new\\ ] 不存在,是否创建？ | 系统提示!!"}, false},
         BoxCase{"Error", [](fakes::World& w) { w.encoder.result = EncodeResult::kFailed; },
                 {u"clipboard opened", u"preview 1x1", u"encode png", u"clipboard closed", u"error 截图转换为 png 失败! | 系统提示!!"}, false}),
@@ -201,33 +218,37 @@ INSTANTIATE_TEST_SUITE_P(
 // question at a time, and both pictures saved once it is answered, each once.
 TEST(Detection, SecondPictureWaitsForTheFolderQuestionAndIsSavedAfterIt) {
     fakes::World w;
-    w.state.pollPeriodMs = 500;
-    w.detection.OnDetectionButton();
-    w.window.texts[Control::FolderBox] = u"D:\\new";
+    w.machine.SetPollPeriod(500);
+    w.machine.OnDetectionButton();
+    w.Settle();
+    w.options.folderText = u"D:\\new";
     w.prompts.answerYes = true;
     w.prompts.onBox = [&] {
         w.clipboard.CopyBitmap({'B', 'M', 2, 2});
-        w.detection.OnClipboardUpdate();
-        for (int i = 0; i < 3; ++i) w.detection.OnTimerTick();
+        w.machine.OnClipboardUpdate();
+        for (int i = 0; i < 3; ++i) w.machine.OnTimerTick();
     };
     w.log.clear();
     w.clipboard.CopyBitmap({'B', 'M', 1, 1});
-    w.detection.OnClipboardUpdate();
+    w.machine.OnClipboardUpdate();
+    w.Settle();
     EXPECT_EQ(std::count_if(w.log.begin(), w.log.end(), [](const std::u16string& e) { return e.rfind(u"ask", 0) == 0; }), 1);
     EXPECT_EQ(w.prompts.mostOpen, 1);
     EXPECT_EQ(w.files.written, (std::map<std::u16string, ImageBytes>{{u"D:\\new\\2022111123.png", {'P', 'B', 'M', 1, 1}},
                                                                      {u"D:\\new\\2022111123_2.png", {'P', 'B', 'M', 2, 2}}}));
     EXPECT_EQ(w.clipboard.text, u"D:\\new\\2022111123_2.png");
     w.log.clear();
-    w.detection.OnTimerTick();
-    w.detection.OnClipboardUpdate();
+    w.machine.OnTimerTick();
+    w.Settle();
+    w.machine.OnClipboardUpdate();
+    w.Settle();
     EXPECT_EQ(w.log, Log({u"timer 0", u"timer 500"})) << "nothing is saved twice";
 }
 
 // A picture copied while the first one is looked at (its key and preview), encoded or written
 // (the window answering meanwhile, so its notification and the poll's ticks arrive then) is
 // saved after it, once, and its path is what the clipboard holds at the end.
-enum class Job { Look = 1, Encode = 2, Write = 3 };
+enum class Job { CopyOut = 1, Look = 2, Encode = 3, Write = 4 };
 enum class Announced { Notification, Ticks, Both };
 
 struct WorkCase {
@@ -237,7 +258,7 @@ struct WorkCase {
 
 std::string Name(const testing::TestParamInfo<WorkCase>& info) {
     const char* announced[] = {"Notification", "Ticks", "Both"};
-    const char* job[] = {"", "Look", "Encode", "Write"};
+    const char* job[] = {"", "CopyOut", "Look", "Encode", "Write"};
     return std::string(job[int(info.param.job)]) + "_" + announced[int(info.param.announced)];
 }
 
@@ -245,25 +266,30 @@ class PictureCopiedWhileASaveWorks : public testing::TestWithParam<WorkCase> {};
 
 TEST_P(PictureCopiedWhileASaveWorks, IsSavedAfterItOnce) {
     fakes::World w;
-    w.state.pollPeriodMs = 500;
-    w.detection.OnDetectionButton();
+    w.machine.SetPollPeriod(500);
+    w.machine.OnDetectionButton();
+    w.Settle();
     w.work.during = [&](int job) {
         if (job != int(GetParam().job)) return;
         w.clipboard.CopyBitmap({'B', 'M', 2, 2});
-        if (GetParam().announced != Announced::Ticks) w.detection.OnClipboardUpdate();
+        if (GetParam().announced != Announced::Ticks) w.machine.OnClipboardUpdate();
         if (GetParam().announced != Announced::Notification)
-            for (int i = 0; i < 2; ++i) w.detection.OnTimerTick();
+            for (int i = 0; i < 2; ++i) w.machine.OnTimerTick();
     };
     w.clipboard.CopyBitmap({'B', 'M', 1, 1});
-    w.detection.OnClipboardUpdate();
-    if (GetParam().announced == Announced::Ticks) w.detection.OnTimerTick();  // the poll that finds it
+    w.machine.OnClipboardUpdate();
+    w.Settle();
+    if (GetParam().announced == Announced::Ticks) w.machine.OnTimerTick();  // the poll that finds it
+    w.Settle();
     EXPECT_EQ(w.files.written, (std::map<std::u16string, ImageBytes>{{u"D:\\shots\\2022111123.png", {'P', 'B', 'M', 1, 1}},
                                                                      {u"D:\\shots\\2022111123_2.png", {'P', 'B', 'M', 2, 2}}}));
-    EXPECT_EQ(w.state.saveCount, 2);
+    EXPECT_EQ(w.Saved(), 2);
     EXPECT_EQ(w.clipboard.text, u"D:\\shots\\2022111123_2.png") << "the first path never replaced the newer picture";
     w.log.clear();
-    w.detection.OnTimerTick();
-    w.detection.OnClipboardUpdate();
+    w.machine.OnTimerTick();
+    w.Settle();
+    w.machine.OnClipboardUpdate();
+    w.Settle();
     EXPECT_EQ(w.log, Log({u"timer 0", u"timer 500"})) << "nothing is saved twice";
 }
 
@@ -284,10 +310,11 @@ TEST(Detection, ChangesAnnouncedWhileAChangeAnnouncedMeanwhileIsSavedAreSavedToo
         if (next > 3) return;
         w.clipboard.CopyBitmap({'B', 'M', next, next});
         ++next;
-        w.detection.OnClipboardUpdate();
+        w.machine.OnClipboardUpdate();
     };
     w.clipboard.CopyBitmap({'B', 'M', 1, 1});
-    w.detection.OnClipboardUpdate();
+    w.machine.OnClipboardUpdate();
+    w.Settle();
     EXPECT_EQ(w.files.written, (std::map<std::u16string, ImageBytes>{{u"D:\\shots\\2022111123.png", {'P', 'B', 'M', 1, 1}},
                                                                      {u"D:\\shots\\2022111123_2.png", {'P', 'B', 'M', 2, 2}},
                                                                      {u"D:\\shots\\2022111123_3.png", {'P', 'B', 'M', 3, 3}}}));
@@ -296,42 +323,53 @@ TEST(Detection, ChangesAnnouncedWhileAChangeAnnouncedMeanwhileIsSavedAreSavedToo
 
 TEST(Detection, TheCyclesOwnPathStartsNothing) {
     fakes::World w;
-    w.state.pollPeriodMs = 2000;
-    w.window.checks[Control::ClearPreviewCheck] = true;
-    w.detection.OnDetectionButton();
+    w.machine.SetPollPeriod(2000);
+    w.options.clearPreview = true;
+    w.machine.OnDetectionButton();
+    w.Settle();
     w.clipboard.CopyBitmap({'B', 'M', 1, 1});
-    w.detection.OnClipboardUpdate();
+    w.machine.OnClipboardUpdate();
+    w.Settle();
     ASSERT_EQ(w.files.written.size(), 1u);
     w.log.clear();
-    w.detection.OnClipboardUpdate();  // the path's own change
+    w.machine.OnClipboardUpdate();  // the path's own change
+    w.Settle();
     EXPECT_EQ(w.log, Log{});
     w.clipboard.CopyText(u"copied by the user");
-    w.detection.OnClipboardUpdate();
+    w.machine.OnClipboardUpdate();
+    w.Settle();
     EXPECT_EQ(w.log, Log({u"preview cleared"})) << "another program's text does start a cycle";
 }
 
 TEST(Detection, NotificationsStartNothingOnceSwitchedOff) {
     fakes::World w;
-    w.state.pollPeriodMs = 2000;
-    w.detection.OnDetectionButton();
-    w.detection.OnDetectionButton();
+    w.machine.SetPollPeriod(2000);
+    w.machine.OnDetectionButton();
+    w.Settle();
+    w.machine.OnDetectionButton();
+    w.Settle();
     w.log.clear();
     w.clipboard.CopyBitmap({'B', 'M', 1, 1});
-    w.detection.OnClipboardUpdate();
+    w.machine.OnClipboardUpdate();
+    w.Settle();
     EXPECT_EQ(w.log, Log{});
-    w.detection.OnCaptureStarted();
-    w.detection.OnCaptureFinished(true);
-    EXPECT_EQ(w.files.written.size(), 1u) << "the capture button still saves through the cycle";
+    w.machine.SetCapture([] { return true; });
+    w.machine.OnCaptureAsked();
+    w.Settle();
+    EXPECT_EQ(w.files.written.size(), 1u) << "the capture button still saves";
 }
 
 TEST(Detection, BurstIsSavedInOrderUnderNamesOfItsOwn) {
     fakes::World w;
-    w.state.pollPeriodMs = 2000;
-    w.detection.OnDetectionButton();
+    w.machine.SetPollPeriod(2000);
+    w.machine.OnDetectionButton();
+    w.Settle();
     for (std::uint8_t i = 1; i <= 5; ++i) {
         w.clipboard.CopyBitmap({'B', 'M', i, i});
-        w.detection.OnClipboardUpdate();
-        w.detection.OnClipboardUpdate();  // the path's own change
+        w.machine.OnClipboardUpdate();
+        w.Settle();
+        w.machine.OnClipboardUpdate();  // the path's own change
+        w.Settle();
     }
     const std::vector<std::u16string> names = {u"2022111123.png", u"2022111123_2.png", u"2022111123_3.png",
                                             u"2022111123_4.png", u"2022111123_5.png"};
@@ -339,7 +377,7 @@ TEST(Detection, BurstIsSavedInOrderUnderNamesOfItsOwn) {
         EXPECT_EQ(w.files.written.at(u"D:\\shots\\" + names[i - 1]), ImageBytes({'P', 'B', 'M', i, i}));
     EXPECT_EQ(w.files.written.size(), 5u);
     EXPECT_EQ(w.clipboard.text, u"D:\\shots\\2022111123_5.png");
-    EXPECT_EQ(w.state.saveCount, 5);
+    EXPECT_EQ(w.Saved(), 5);
 }
 
 }  // namespace
@@ -364,9 +402,16 @@ const ImageBytes kXPicture = {'B', 'M', 1, 1};
 
 void Nothing(fakes::World&) {}
 
+// Copied, announced and handled; inside a box, the change waits for it.
 void CopyAndAnnounce(fakes::World& w, const ImageBytes& picture) {
     w.clipboard.CopyBitmap(picture);
-    w.detection.OnClipboardUpdate();
+    w.machine.OnClipboardUpdate();
+    w.Settle();
+}
+
+void Poll(fakes::World& w) {
+    w.machine.OnTimerTick();
+    w.Settle();
 }
 
 class PictureCopiedAgain : public testing::TestWithParam<ReimportCase> {};
@@ -376,12 +421,14 @@ TEST_P(PictureCopiedAgain, IsSavedOnceWithItsPathOnTheClipboard) {
     DetectingWithNotice(w);
     GetParam().during(w);
     CopyAndAnnounce(w, kXPicture);
+    w.Settle();
     GetParam().after(w);
-    w.detection.OnTimerTick();
+    w.machine.OnTimerTick();
+    w.Settle();
     EXPECT_EQ(w.files.written.size(), GetParam().files);
     EXPECT_EQ(std::count_if(w.log.begin(), w.log.end(), [](const std::u16string& e) { return e.rfind(u"notice", 0) == 0; }),
               static_cast<long>(GetParam().saves));
-    EXPECT_EQ(w.state.saveCount, GetParam().saves);
+    EXPECT_EQ(w.Saved(), GetParam().saves);
     EXPECT_EQ(w.clipboard.text, GetParam().clipboardText);
 }
 
@@ -391,7 +438,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReimportCase{"AfterTheRead", [](fakes::World& w) { w.clipboard.afterRead = [&w] { w.clipboard.CopyBitmap(kXPicture); }; },
                      Nothing, 1, u"D:\\shots\\2022111123.png"},
         ReimportCase{"WhileTheNoticeIsOpen",
-                     [](fakes::World& w) { w.prompts.onBox = [&w] { CopyAndAnnounce(w, kXPicture); w.detection.OnTimerTick(); }; },
+                     [](fakes::World& w) { w.prompts.onBox = [&w] { CopyAndAnnounce(w, kXPicture); w.machine.OnTimerTick(); }; },
                      Nothing, 1, u"D:\\shots\\2022111123.png"},
         // Once the path replaced it, the same picture copied again is the user's new copy.
         ReimportCase{"CopiedAgainAfterThePathWasPut", Nothing, [](fakes::World& w) { CopyAndAnnounce(w, kXPicture); }, 2,
@@ -405,26 +452,27 @@ INSTANTIATE_TEST_SUITE_P(
         ReimportCase{"CopiedAgainAfterTheReimportsPathWasPut",
                      [](fakes::World& w) { w.clipboard.afterRead = [&w] { w.clipboard.CopyBitmap(kXPicture); }; },
                      [](fakes::World& w) {
-                         w.detection.OnTimerTick();
+                         Poll(w);
                          CopyAndAnnounce(w, kXPicture);
                      },
                      2, u"D:\\shots\\2022111123_2.png"},
-        ReimportCase{"CopiedAgainAfterTheReimportsPathWasPutWhileTheNoticeIsOpen",
+        // Changes while the notice is open wait as one: only the last content is read, once.
+        ReimportCase{"CopiedAgainAndAgainWhileTheNoticeIsOpen",
                      [](fakes::World& w) {
                          w.prompts.onBox = [&w] {
                              CopyAndAnnounce(w, kXPicture);
-                             w.detection.OnTimerTick();
+                             w.machine.OnTimerTick();
                              CopyAndAnnounce(w, kXPicture);
                          };
                      },
-                     Nothing, 2, u"D:\\shots\\2022111123_2.png"},
+                     Nothing, 1, u"D:\\shots\\2022111123.png"},
         // Text copied during the save kept its place, so the path was never put: the picture
         // copied again later is still the user's new copy.
         ReimportCase{"CopiedAgainAfterANewerCopyKeptThePathOff",
                      [](fakes::World& w) {
                          w.clipboard.afterRead = [&w] {
                              w.clipboard.CopyText(u"newer");
-                             w.detection.OnClipboardUpdate();
+                             w.machine.OnClipboardUpdate();
                          };
                      },
                      [](fakes::World& w) { CopyAndAnnounce(w, kXPicture); }, 2, u"D:\\shots\\2022111123_2.png"},
@@ -436,5 +484,112 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      1, u"D:\\shots\\2022111123.png", 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The stage machine: for each stage of a save, an input that arrives while its job runs, and
+// what runs next. Whatever arrives, the save goes on to its file and its path; a change or a tick
+// is taken up once after it, a capture or a close runs after it, and a box that opens meanwhile
+// holds the next stage back until it is closed.
+using Stage = SaveStages::Stage;
+enum class Input { Change, Tick, Capture, Close, Box };
+
+struct StageCase {
+    Stage stage;
+    Input input;
+};
+
+std::string StageCaseName(const testing::TestParamInfo<StageCase>& info) {
+    const char* stages[] = {"Idle", "CopyOut", "Look", "EncodeAndWrite", "RenameAndPut"};
+    const char* inputs[] = {"Change", "Tick", "Capture", "Close", "Box"};
+    return std::string(stages[int(info.param.stage)]) + "_" + inputs[int(info.param.input)];
+}
+
+class InputDuringAStage : public testing::TestWithParam<StageCase> {};
+
+TEST_P(InputDuringAStage, RunsAfterTheSave) {
+    const StageCase c = GetParam();
+    fakes::World w;
+    w.status.Update([](ProgramStatus& status) { status.detectionOn = true; });
+    w.machine.SetClose([&] { w.log.push_back(u"close"); });
+    w.machine.SetCapture([&] {
+        w.log.push_back(u"overlay");
+        w.clipboard.CopyBitmap({'B', 'M', 3, 3});
+        return true;
+    });
+    bool arrived = false;
+    w.work.afterJob = [&](int job) {
+        if (job != int(c.stage)) return;  // the stages' jobs are numbered as they come, from 1
+        arrived = true;
+        EXPECT_EQ(w.machine.stage(), c.stage);
+        w.log.push_back(u"input");
+        switch (c.input) {
+        case Input::Change:
+            w.clipboard.CopyBitmap({'B', 'M', 2, 2});
+            w.machine.OnClipboardUpdate();
+            break;
+        case Input::Tick:
+            w.clipboard.CopyBitmap({'B', 'M', 2, 2});
+            w.machine.OnTimerTick();
+            break;
+        case Input::Capture: w.machine.OnCaptureAsked(); break;
+        case Input::Close: EXPECT_FALSE(w.machine.OnCloseAsked()) << "the window closed under the save"; break;
+        case Input::Box:
+            w.prompts.onNotice = [&] {
+                w.work.CompleteNow();  // the stage's job completes while the box is open
+                EXPECT_TRUE(w.work.queue.empty()) << "the next stage ran under the box";
+                EXPECT_EQ(w.machine.stage(), c.stage);
+            };
+            w.machine.prompts().ShowNotice(u"another box", u"t");
+            w.prompts.onNotice = nullptr;
+            break;
+        }
+    };
+    w.clipboard.CopyBitmap({'B', 'M', 1, 1});
+    w.machine.OnClipboardUpdate();
+    w.Settle();
+    ASSERT_TRUE(arrived);
+
+    const std::u16string write1 = u"write D:\\shots\\2022111123.png", put1 = u"put D:\\shots\\2022111123.png";
+    const std::u16string write2 = u"write D:\\shots\\2022111123_2.png", put2 = u"put D:\\shots\\2022111123_2.png";
+    // The first picture's path is not put over a newer copy.
+    const std::map<Input, Log> afterTheInput = {{Input::Change, {write1, write2, put2}},
+                                                {Input::Tick, {write1, write2, put2}},
+                                                {Input::Capture, {write1, put1, u"overlay", write2, put2}},
+                                                {Input::Close, {write1, put1, u"close"}},
+                                                {Input::Box, {write1, put1}}};
+    Log expected = afterTheInput.at(c.input);
+    // The file has its name once its rename ran: before an input that came after that job.
+    expected.insert(expected.begin() + (c.stage == Stage::RenameAndPut ? 1 : 0), u"input");
+    Log seen = w.log;
+    std::erase_if(seen, [](const std::u16string& e) {
+        return e.rfind(u"put", 0) != 0 && e.rfind(u"write", 0) != 0 && e != u"input" && e != u"overlay" && e != u"close";
+    });
+    EXPECT_EQ(seen, expected);
+    EXPECT_LE(w.prompts.mostOpen, 1);
+    EXPECT_FALSE(w.machine.Saving() || w.machine.Held());
+}
+
+std::vector<StageCase> StageCases() {
+    std::vector<StageCase> cases;
+    for (Stage stage : {Stage::CopyOut, Stage::Look, Stage::EncodeAndWrite, Stage::RenameAndPut})
+        for (Input input : {Input::Change, Input::Tick, Input::Capture, Input::Close, Input::Box}) cases.push_back({stage, input});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, InputDuringAStage, testing::ValuesIn(StageCases()), StageCaseName);
+
+// A close asked for while no save runs closes at once; under a box, once it is closed.
+TEST(SaveMachine, ACloseUnderABoxFollowsTheBox) {
+    fakes::World w;
+    int closes = 0;
+    w.machine.SetClose([&] { ++closes; });
+    EXPECT_TRUE(w.machine.OnCloseAsked());
+    w.prompts.onNotice = [&] { EXPECT_FALSE(w.machine.OnCloseAsked()); };
+    w.machine.OnDetectionButton();  // its notice is the box
+    EXPECT_EQ(closes, 1);
+}
 
 }  // namespace
