@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/UiText.h"
+
 namespace {
 
 // The file's words for the language, the same whichever language the program speaks.
@@ -29,7 +31,11 @@ ExtendedSettings ReadExtendedSettings(const ConfigStore& store) {
     if (const std::optional<std::u16string> text = settings.Stored(Setting::CaptureHotkey)) {
         if (text->find_first_not_of(u" \t") == std::u16string::npos) {
             read.captureHotkey.reset();
-        } else if (const std::optional<Hotkey> hotkey = ParseHotkey(*text)) {
+        } else if (const std::optional<Hotkey> hotkey = ParseHotkey(*text); !hotkey) {
+            read.hotkeyRefusal = UiText(TextId::KeyNotAKey, {*text});
+        } else if (const std::optional<std::u16string> refusal = CaptureKeyRefusal(*hotkey)) {
+            read.hotkeyRefusal = *refusal;
+        } else {
             read.captureHotkey = hotkey;
         }
     }

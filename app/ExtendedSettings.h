@@ -14,6 +14,9 @@ struct ExtendedSettings {
     bool balloons = false;
     bool keepPicture = false;
     LanguageChoice language = LanguageChoice::Automatic;
+    // Why 截图热键's text was not taken and the default stands in for it, for the log; empty
+    // when it was taken or is not there.
+    std::u16string hotkeyRefusal = {};
     friend bool operator==(const ExtendedSettings&, const ExtendedSettings&) = default;
 };
 

@@ -1,11 +1,17 @@
 #include "app/HotkeyText.h"
 
+#include "text/UiText.h"
+
 #include <array>
 #include <string>
 
 #include "text/ProgramText.h"
 
 namespace {
+
+constexpr unsigned kVkF1 = 0x70;
+constexpr unsigned kVkPrintScreen = 0x2C;
+constexpr unsigned kVkPause = 0x13;
 
 struct NamedKey {
     std::u16string_view name;
@@ -14,8 +20,8 @@ struct NamedKey {
 
 // Virtual-key codes with a fixed name; letters, digits and F-keys are made below.
 constexpr std::array<NamedKey, 15> kNamedKeys{{
-    {u"PrintScreen", 0x2C},
-    {u"Pause", 0x13},
+    {u"PrintScreen", kVkPrintScreen},
+    {u"Pause", kVkPause},
     {u"Insert", 0x2D},
     {u"Delete", 0x2E},
     {u"Home", 0x24},
@@ -31,7 +37,6 @@ constexpr std::array<NamedKey, 15> kNamedKeys{{
     {u"Esc", 0x1B},
 }};
 
-constexpr unsigned kVkF1 = 0x70;
 constexpr unsigned kVkNumpad0 = 0x60;
 
 struct NamedModifier {
@@ -130,4 +135,14 @@ std::u16string HotkeyText(const Hotkey& hotkey) {
     for (const NamedModifier& modifier : kModifiers)
         if (hotkey.modifiers & modifier.bit) text += std::u16string(modifier.name) + u"+";
     return text + name;
+}
+
+std::optional<std::u16string> CaptureKeyRefusal(const Hotkey& hotkey) {
+    // System.ini could not hold it.
+    if (HotkeyText(hotkey).empty()) return std::u16string(UiText(TextId::KeyNotUsable));
+    if (hotkey.modifiers & (kModControl | kModAlt | kModWin)) return std::nullopt;
+    const bool typesNothing = hotkey.key == kVkPrintScreen || hotkey.key == kVkPause ||
+                              (hotkey.key >= kVkF1 && hotkey.key < kVkF1 + 24);
+    if (typesNothing) return std::nullopt;
+    return UiText(TextId::KeyNeedsModifier, {HotkeyText(hotkey)});
 }

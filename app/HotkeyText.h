@@ -27,3 +27,10 @@ std::optional<Hotkey> ParseHotkey(std::u16string_view text);
 
 // The text of a key in the order above; empty for a key that has no name here.
 std::u16string HotkeyText(const Hotkey& hotkey);
+
+// Why a key cannot be the capture key, in the words the key dialog shows and the log keeps;
+// nothing when it can be. A key registered for the whole desktop is taken from every program: one
+// that types or edits (a letter, a digit, Space, Tab, Esc, Delete, the arrows, the number pad)
+// needs Ctrl, Alt or Win, Shift alone being typing too. Only PrintScreen, Pause and F1-F24 may be
+// used without them. A key without a name above is refused too: System.ini could not hold it.
+std::optional<std::u16string> CaptureKeyRefusal(const Hotkey& hotkey);

@@ -53,6 +53,15 @@ std::u16string_view WithoutArguments(std::u16string_view value) {
     return exe == std::u16string::npos ? value.substr(0, value.find(u' ')) : value.substr(0, exe + 4);
 }
 
+// No spelling of a full path starts with "*", so an id and a spelling never share a key.
+std::u16string FolderKey(std::u16string_view folder, const std::optional<FolderFileId>& id) {
+    if (!id) return NormalizedFolder(folder);
+    std::u16string key(1, u'*');
+    key += Hex16(id->volumeSerial);
+    key += Hex16(id->fileIndex);
+    return key;
+}
+
 }  // namespace
 
 std::u16string NormalizedFolder(std::u16string_view folder) {
@@ -69,12 +78,12 @@ std::u16string NormalizedFolder(std::u16string_view folder) {
     return path;
 }
 
-std::u16string InstanceMutexName(std::u16string_view folder) {
-    return u"Local\\yingxia-" + Hex16(Hash(NormalizedFolder(folder)));
+std::u16string InstanceMutexName(std::u16string_view folder, const std::optional<FolderFileId>& id) {
+    return u"Local\\yingxia-" + Hex16(Hash(FolderKey(folder, id)));
 }
 
-std::u16string ShowRequestMessageName(std::u16string_view folder) {
-    return u"yingxia-show-" + Hex16(Hash(NormalizedFolder(folder)));
+std::u16string ShowRequestMessageName(std::u16string_view folder, const std::optional<FolderFileId>& id) {
+    return u"yingxia-show-" + Hex16(Hash(FolderKey(folder, id)));
 }
 
 std::u16string RunValueFor(std::u16string_view exePath) { return u"\"" + std::u16string(exePath) + u"\" /tray"; }

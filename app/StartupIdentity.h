@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,12 +11,21 @@
 // "\\?\UNC\" for "\\"), letters case-folded as the file system compares names.
 std::u16string NormalizedFolder(std::u16string_view folder);
 
-// The name of the folder's instance mutex in the session namespace: "Local\yingxia-" and 16 hex
-// digits of a 64-bit hash of the normalized folder. Short whatever the folder's length.
-std::u16string InstanceMutexName(std::u16string_view folder);
+// What the file system says a folder is: its volume's serial number and its index on that
+// volume. The same through every name that leads to it, a symbolic link or a junction included.
+struct FolderFileId {
+    std::uint32_t volumeSerial = 0;
+    std::uint64_t fileIndex = 0;
+};
 
-// The registered message that asks the running copy of the folder to show its window.
-std::u16string ShowRequestMessageName(std::u16string_view folder);
+// The name of the folder's instance mutex in the session namespace: "Local\yingxia-" and 16 hex
+// digits of a 64-bit hash of the folder's file id, or of its normalized spelling when the system
+// gave no id (the folder could not be opened). Short whatever the folder's length.
+std::u16string InstanceMutexName(std::u16string_view folder, const std::optional<FolderFileId>& id);
+
+// The registered message that asks the running copy of the folder to show its window; named as
+// the mutex is.
+std::u16string ShowRequestMessageName(std::u16string_view folder, const std::optional<FolderFileId>& id);
 
 // The start-with-Windows value of HKCU\...\Run: the exe's quoted full path and " /tray".
 inline constexpr std::u16string_view kRunValueName = u"映匣";

@@ -59,11 +59,19 @@ void TrayHandlers::RegisterHotkey(bool report) {
     const bool wasTaken = hotkeyTaken_;
     const HotkeyRegistered registered = parts_.hotkeys.Register(*extended_.captureHotkey);
     hotkeyTaken_ = registered.taken;
-    if (registered.done || !report || (registered.taken && wasTaken)) return;
+    // Working again is sign enough: no balloon follows the one of the conflict.
+    if (registered.done) return;
     // Said once, as a balloon: a start with Windows must never wait on a box.
-    parts_.icon.Balloon(std::u16string(UiText(TextId::ProgramName)),
-                        registered.taken ? HotkeyTakenText(*extended_.captureHotkey)
-                                         : HotkeyRefusedText(*extended_.captureHotkey, registered.reason));
+    if (report && !(registered.taken && wasTaken))
+        parts_.icon.Balloon(std::u16string(UiText(TextId::ProgramName)),
+                            registered.taken ? HotkeyTakenText(*extended_.captureHotkey)
+                                             : HotkeyRefusedText(*extended_.captureHotkey, registered.reason));
+    // The holder may give it back at any time, and nothing tells.
+    if (registered.taken) parts_.window.RetryHotkeyLater();
+}
+
+void TrayHandlers::OnHotkeyRetry() {
+    if (extended_.captureHotkey && hotkeyTaken_) RegisterHotkey(false);
 }
 
 // Read when the menu opens: the registry and the last file may have changed since.
@@ -87,7 +95,7 @@ void TrayHandlers::OnIconClicked() { parts_.window.ShowInFront(); }
 
 void TrayHandlers::OnMenuRequested() {
     // A key another program held may be free by now.
-    if (extended_.captureHotkey && hotkeyTaken_) RegisterHotkey(false);
+    OnHotkeyRetry();
     Run(parts_.window.ChooseFromMenu(TrayMenuItems(MenuState())));
 }
 
@@ -176,8 +184,8 @@ void TrayHandlers::ChangeKeySettings() {
         chosen = parts_.window.RunKeyDialog(current);
     }
     if (!chosen) return;
-    // A key without a name here could not be written back: it is refused, the old one stays.
-    if (chosen->hotkey != current.hotkey && (!chosen->hotkey || !HotkeyText(*chosen->hotkey).empty())) {
+    // The dialog keeps a refused key from being chosen; should one come, the old one stays.
+    if (chosen->hotkey != current.hotkey && (!chosen->hotkey || !CaptureKeyRefusal(*chosen->hotkey))) {
         extended_.captureHotkey = chosen->hotkey;
         WriteCaptureHotkey(parts_.settings, extended_.captureHotkey);
         hotkeyTaken_ = false;

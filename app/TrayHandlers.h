@@ -44,6 +44,8 @@ public:
     void OnStarted(bool inTray);
     // The shell was not ready for the icon at start, or Explorer restarted: the icon again.
     void OnIconRetry();
+    // A key another program held is tried again (silently), each minute while it is held.
+    void OnHotkeyRetry();
     void OnShellRestarted();
 
     void OnIconClicked();       // also a second start of the program from this folder

@@ -66,6 +66,8 @@ public:
     virtual void HideToTray() = 0;
     // Calls TrayHandlers::OnIconRetry in a second.
     virtual void RetryIconLater() = 0;
+    // Calls TrayHandlers::OnHotkeyRetry in a minute.
+    virtual void RetryHotkeyLater() = 0;
     // What the window's close button does.
     virtual void Close() = 0;
     // Opens a file in its default program; failures are not reported.

@@ -27,10 +27,12 @@ int main() {
     const std::u16string programDirectory = ProgramDirectory();
     // One copy per folder, since System.ini lives beside the exe: a second start shows the
     // first one's window and ends, before it reads or writes anything.
+    // The folder is known by what the file system says it is, so a link to it is the folder too.
     const std::u16string instanceFolder = LongFolderPath(programDirectory);
-    ScopedMutex instance(InstanceMutexName(instanceFolder));
+    const std::optional<FolderFileId> instanceId = FolderFileIdOf(instanceFolder);
+    ScopedMutex instance(InstanceMutexName(instanceFolder, instanceId));
     if (instance.second()) {
-        AskRunningCopyToShow(ShowRequestMessageName(instanceFolder));
+        AskRunningCopyToShow(ShowRequestMessageName(instanceFolder, instanceId));
         return 0;
     }
     Win32Files files;
@@ -53,7 +55,7 @@ int main() {
 
     // The window first, hidden: the clipboard is opened for it.
     Win32MainWindow window;
-    if (!window.Create(ShowRequestMessageName(instanceFolder))) return 0;
+    if (!window.Create(ShowRequestMessageName(instanceFolder, instanceId))) return 0;
     Win32Shell shell;
     Win32Prompts boxes(window.handle());
     Win32TrayIcon icon(window.handle());

@@ -121,12 +121,14 @@ Section
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
-; Removes exactly what was installed, plus System.ini. The folder goes only if it is then empty:
+; Removes exactly what was installed, plus System.ini and the log. The folder goes only if it is then empty:
 ; a save folder given as a relative path lies inside it, and saved pictures are never deleted.
 Section "Uninstall"
   SetShellVarContext current
   Delete "$INSTDIR\yingxia.exe"
   Delete "$INSTDIR\System.ini"
+  Delete "$INSTDIR\yingxia.log"
+  Delete "$INSTDIR\yingxia.1.log"
   Delete "$INSTDIR\使用说明.txt"
   Delete "$INSTDIR\ReadMe.txt"
   Delete "$INSTDIR\LICENSE.txt"

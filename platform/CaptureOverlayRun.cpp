@@ -10,6 +10,8 @@ namespace {
 // Shows the overlay and pumps messages until it has been destroyed. A quit request ends the
 // run too and is passed on to the outer loop.
 void RunModal(CaptureOverlayWindow& overlay) {
+    // The main window, which a capture hides without giving the activation away.
+    if (GetActiveWindow()) overlay.ReturnActivationOnClose();
     ShowWindow(overlay.handle(), SW_SHOW);
     SetForegroundWindow(overlay.handle());
     SetFocus(overlay.handle());

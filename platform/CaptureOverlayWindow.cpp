@@ -115,13 +115,22 @@ LRESULT CaptureOverlayWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM 
             }
             break;
         case WM_CLOSE:
-            if (machine_.OnCloseRequest()) DestroyWindow(window_);
+            if (machine_.OnCloseRequest()) Close();
             return 0;
-        case kCloseOverlay: DestroyWindow(window_); return 0;
+        case kCloseOverlay: Close(); return 0;
         case WM_DESTROY: TearDown(); return 0;
         default: break;
     }
     return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+// Destroyed while active, the overlay would hand the activation to the next window in line: with
+// the main window hidden for the capture, another program's (under Wine the notification area's,
+// which then keeps the X keyboard focus from the main window shown again). Given up first, the
+// main window takes it back as it shows.
+void CaptureOverlayWindow::Close() {
+    if (returnActivation_ && GetActiveWindow() == window_) SetActiveWindow(nullptr);
+    DestroyWindow(window_);
 }
 
 // The window lost its content: all of it is copied back, with the marks drawn anew.

@@ -35,6 +35,9 @@ public:
     // Takes the snapshot and makes the window, hidden.
     bool Create();
     bool CaptureTaken() const { return machine_.CaptureTaken(); }
+    // A window of this thread had the activation before the overlay took it: closing, the
+    // overlay gives it up first, for that window to take it back when it shows again.
+    void ReturnActivationOnClose() { returnActivation_ = true; }
 
     // OverlayActions
     void RedrawOverlay() override;
@@ -62,6 +65,7 @@ private:
     void PlacePanel(const Monitor& monitor, PanelSide side);
     void FollowPointerToItsMonitor();
     HCURSOR CursorFor(PointerShape shape) const;
+    void Close();
 
     SelectionState& state_;
     const OverlayOptions options_;
@@ -81,4 +85,5 @@ private:
     OverlayBackBuffer backBuffer_;
     bool paintingWhole_ = false;
     bool releasingCapture_ = false;  // inside our own ReleaseCapture
+    bool returnActivation_ = false;
 };

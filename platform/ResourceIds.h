@@ -14,9 +14,10 @@
 #define IDC_KEY_HOTKEY 1101
 #define IDC_KEY_DETECT_ON_START 1102
 #define IDC_KEY_BALLOONS 1103
-#define IDC_KEY_LABEL 1104
-#define IDC_KEY_HINT 1105
-#define IDC_KEY_LANGUAGE_LABEL 1106
-#define IDC_KEY_LANGUAGE 1107
+#define IDC_KEY_REFUSAL 1104
+#define IDC_KEY_LABEL 1105
+#define IDC_KEY_HINT 1106
+#define IDC_KEY_LANGUAGE_LABEL 1107
+#define IDC_KEY_LANGUAGE 1108
 // The main window's class, by which a second start of the program finds the first one.
 #define YX_MAIN_WINDOW_CLASS L"YxMainWindow"

@@ -65,13 +65,27 @@ INT_PTR CALLBACK KeyDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK) {
             const WORD value = LOWORD(SendDlgItemMessageW(dialog, IDC_KEY_HOTKEY, HKM_GETHOTKEY, 0, 0));
-            if (value != state->shownValue) state->choice.hotkey = HotkeyOf(value);
+            if (value != state->shownValue) {
+                const std::optional<Hotkey> chosen = HotkeyOf(value);
+                // A key that would be taken from every program is not closed on: the dialog says
+                // why and waits for another.
+                if (const auto refusal = chosen ? CaptureKeyRefusal(*chosen) : std::nullopt) {
+                    SetDlgItemTextW(dialog, IDC_KEY_REFUSAL, Wide(*refusal));
+                    SetFocus(GetDlgItem(dialog, IDC_KEY_HOTKEY));
+                    return TRUE;
+                }
+                state->choice.hotkey = chosen;
+            }
             state->choice.detectOnStart = IsDlgButtonChecked(dialog, IDC_KEY_DETECT_ON_START) == BST_CHECKED;
             state->choice.balloons = IsDlgButtonChecked(dialog, IDC_KEY_BALLOONS) == BST_CHECKED;
             const LRESULT language = SendDlgItemMessageW(dialog, IDC_KEY_LANGUAGE, CB_GETCURSEL, 0, 0);
             if (language >= 0 && language < LRESULT(std::size(kLanguageEntries)))
                 state->choice.language = static_cast<LanguageChoice>(language);
             EndDialog(dialog, IDOK);
+            return TRUE;
+        }
+        if (LOWORD(wParam) == IDC_KEY_HOTKEY && HIWORD(wParam) == EN_CHANGE) {
+            SetDlgItemTextW(dialog, IDC_KEY_REFUSAL, L"");  // said for the key before
             return TRUE;
         }
         if (LOWORD(wParam) == IDCANCEL) {

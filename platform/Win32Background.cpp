@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "app/StartupIdentity.h"
+#include "platform/LongPath.h"
 #include "platform/ProcessSetup.h"
 #include "platform/ResourceIds.h"
+#include "platform/ScopedHandle.h"
 #include "platform/SystemError.h"
 #include "platform/WideText.h"
 
@@ -69,6 +71,17 @@ std::u16string LongFolderPath(const std::u16string& folder) {
     std::vector<wchar_t> buffer(needed);
     const DWORD length = GetLongPathNameW(Wide(folder), buffer.data(), needed);
     return length == 0 || length >= needed ? folder : TextOf(buffer.data(), length);
+}
+
+std::optional<FolderFileId> FolderFileIdOf(const std::u16string& folder) {
+    // A folder opens only with backup semantics; reading its attributes needs no other right.
+    ScopedHandle handle(CreateFileW(Wide(LongPath(folder)), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!handle.valid() || !GetFileInformationByHandle(handle.get(), &information)) return std::nullopt;
+    return FolderFileId{information.dwVolumeSerialNumber,
+                        std::uint64_t(information.nFileIndexHigh) << 32 | information.nFileIndexLow};
 }
 
 std::u16string CommandLineArguments() {

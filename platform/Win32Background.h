@@ -1,8 +1,10 @@
 #pragma once
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
+#include "app/StartupIdentity.h"
 #include "app/TrayPorts.h"
 
 // The capture key, registered for the main window with MOD_NOREPEAT under kHotkeyId.
@@ -35,6 +37,10 @@ std::u16string ProgramPath();
 
 // The folder in its long form (not 8.3), as the instance key must see it however it was started.
 std::u16string LongFolderPath(const std::u16string& folder);
+
+// What the file system says the folder is (GetFileInformationByHandle on the folder itself);
+// nothing when it cannot be opened.
+std::optional<FolderFileId> FolderFileIdOf(const std::u16string& folder);
 
 // The arguments of the command line after the program's own name.
 std::u16string CommandLineArguments();

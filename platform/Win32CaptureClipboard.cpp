@@ -144,11 +144,13 @@ ClipboardCopy Win32CaptureClipboard::CopyOut(const std::function<void(const Pict
     // meanwhile, as the only way left to save it.
     const std::uint8_t* source = static_cast<const std::uint8_t*>(lock.get());
     if (bytes) std::memcpy(bytes.get(), source, size);
-    const std::optional<Picture> picture = ReadPackedDib(bytes ? bytes.get() : source, size);
-    if (!picture) return copy;
+    // A malformed bitmap is handed over too, without pixels: the save says once that it cannot
+    // be converted, as for any damaged picture, instead of dropping it without a word.
+    const DibReading reading = ReadPackedDib(bytes ? bytes.get() : source, size);
     copy.outcome = ClipboardRead::Picture;
-    if (bytes) copy.picture = std::make_unique<CopiedDib>(std::move(bytes), *picture);
-    else useInPlace(*picture);
+    copy.fault = std::u16string(DibFaultText(reading.fault).begin(), DibFaultText(reading.fault).end());
+    if (bytes) copy.picture = std::make_unique<CopiedDib>(std::move(bytes), reading.picture);
+    else useInPlace(reading.picture);
     return copy;
 }
 

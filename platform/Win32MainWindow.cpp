@@ -27,6 +27,8 @@ constexpr const wchar_t* kWindowClass = Win32MainWindow::kClassName;
 constexpr wchar_t kShapeBoxClass[] = L"YxShapeBox";
 constexpr UINT_PTR kPollTimerId = 1;
 constexpr UINT_PTR kIconRetryTimerId = 2;
+constexpr UINT_PTR kHotkeyRetryTimerId = 3;
+constexpr UINT kHotkeyRetryMs = 60000;
 constexpr UINT_PTR kFolderEditSubclassId = 1;
 constexpr UINT kDpiChanged = 0x02E0;  // WM_DPICHANGED, newer than the headers' target system
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
@@ -158,6 +160,10 @@ LRESULT Win32MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
             KillTimer(window_, kIconRetryTimerId);
             tray_->OnIconRetry();
         }
+        if (wParam == kHotkeyRetryTimerId) {
+            KillTimer(window_, kHotkeyRetryTimerId);
+            tray_->OnHotkeyRetry();
+        }
         return 0;
     case WM_CLIPBOARDUPDATE:
         machine_->OnClipboardUpdate();
@@ -183,6 +189,7 @@ LRESULT Win32MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
     case WM_DESTROY:
         KillTimer(window_, kPollTimerId);
         KillTimer(window_, kIconRetryTimerId);
+        KillTimer(window_, kHotkeyRetryTimerId);
         listener_ = ScopedClipboardListener();
         tray_->OnAboutToBeDestroyed();
         handlers_->OnAboutToBeDestroyed();
@@ -343,7 +350,13 @@ void Win32MainWindow::SetChecked(Control control, bool checked) {
     SendMessageW(ControlWindow(control), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-void Win32MainWindow::Hide() { ShowWindow(window_, SW_HIDE); }
+// Hidden without handing the activation on (a capture hides it): SW_HIDE gives it to the next
+// window in line, with nothing else of ours shown another program's, the notification area's.
+// Under Wine that one then takes the X keyboard focus, and the overlay's own request, stamped with
+// the time of the click that opened it, is older and refused: the overlay got no keys.
+void Win32MainWindow::Hide() {
+    SetWindowPos(window_, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+}
 
 void Win32MainWindow::Show() { ShowWindow(window_, SW_SHOW); }
 
@@ -366,6 +379,8 @@ void Win32MainWindow::ShowInFront() {
 }
 
 void Win32MainWindow::RetryIconLater() { SetTimer(window_, kIconRetryTimerId, 1000, nullptr); }
+
+void Win32MainWindow::RetryHotkeyLater() { SetTimer(window_, kHotkeyRetryTimerId, kHotkeyRetryMs, nullptr); }
 
 void Win32MainWindow::Close() { PostMessageW(window_, WM_CLOSE, 0, 0); }
 

@@ -69,6 +69,7 @@ public:
     void ShowInFront() override;
     void HideToTray() override { Hide(); }
     void RetryIconLater() override;
+    void RetryHotkeyLater() override;
     void Close() override;
     void OpenFile(const std::u16string& path) override;
     void LayOutAgain() override { LayOut(); }

@@ -9,7 +9,7 @@
 
 // What one look at the clipboard found.
 enum class ClipboardRead {
-    Picture,    // a bitmap, copied out
+    Picture,    // a bitmap, handed to the reader; one that cannot be read comes without pixels
     NoPicture,  // no bitmap, or the clipboard could not be opened
     // A content that asks clipboard monitors to leave it alone (a password, a private capture),
     // or a saved picture put back by a copy of this program, from any folder. Its picture is
@@ -31,6 +31,7 @@ struct ClipboardCopy {
     // the two belong together, whatever the outcome.
     std::uint32_t sequence = 0;
     std::unique_ptr<CopiedPicture> picture;  // with Picture, unless it was used in place
+    std::u16string fault;                    // why a picture has no pixels, for the log; empty otherwise
 };
 
 // The clipboard as the save uses it, opened for the main window each time. Its change counter

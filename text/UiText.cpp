@@ -40,6 +40,10 @@ constexpr std::array<TextRow, static_cast<std::size_t>(TextId::Count)> kTexts{{
     {TextId::Saved, u" [ {0} ] 保存成功!", u"[ {0} ] saved!"},
     {TextId::HotkeyTaken, u"截图热键 {0} 已被其他程序占用", u"The capture hotkey {0} is taken by another program"},
     {TextId::HotkeyRefused, u"截图热键 {0} 无法使用", u"The capture hotkey {0} cannot be used"},
+    {TextId::KeyNotAKey, u"截图热键={0} 不是按键", u"截图热键={0} names no key"},
+    {TextId::KeyNotUsable, u"这个键不能用作截图热键", u"This key cannot be the capture hotkey"},
+    {TextId::KeyNeedsModifier, u"截图热键 {0} 须带 Ctrl、Alt 或 Win,只有 PrintScreen、Pause 和 F1-F24 可以不带",
+     u"The capture hotkey {0} needs Ctrl, Alt or Win (only PrintScreen, Pause and F1-F24 go without)"},
 
     {TextId::MenuStartDetection, u"开始检测(&D)", u"Start &detection"},
     {TextId::MenuStopDetection, u"停止检测(&D)", u"Stop &detection"},

@@ -37,6 +37,9 @@ enum class TextId {
     Saved,
     HotkeyTaken,
     HotkeyRefused,
+    KeyNotAKey,
+    KeyNotUsable,
+    KeyNeedsModifier,
     // The tray's menu and tooltip
     MenuStartDetection,
     MenuStopDetection,

@@ -481,7 +481,7 @@ int main(int argc, char** argv) {
     const std::vector<std::uint8_t> dib = Dib(pixels, 1920, 1080);
     PictureEncoder encoder;
     Win32Files files;
-    const Picture picture = *ReadPackedDib(dib.data(), dib.size());
+    const Picture picture = ReadPackedDib(dib.data(), dib.size()).picture;
     const std::string path = home + "\\limit.png";
     std::vector<double> latency, limit;
     const int before = PngFiles(folder);

@@ -124,7 +124,7 @@ int Timings() {
             std::printf("could not put the picture on the clipboard\n");
             return 1;
         }
-        const Picture picture = *ReadPackedDib(dib.data(), dib.size());
+        const Picture picture = ReadPackedDib(dib.data(), dib.size()).picture;
 
         for (ImageFormat format : {ImageFormat::Png, ImageFormat::Jpeg}) {
             const char* name = format == ImageFormat::Png ? "PNG" : "JPEG";

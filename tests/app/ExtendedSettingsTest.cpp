@@ -69,13 +69,27 @@ TEST_P(ExtendedSettingsTableTest, ReadsTheSection) {
 
 const Hotkey kDefault = kDefaultCaptureHotkey;
 
+// The reason kept for the log; empty where the key is taken.
+std::u16string Refusal(const Hotkey& hotkey) { return CaptureKeyRefusal(hotkey).value_or(u""); }
+
 INSTANTIATE_TEST_SUITE_P(
     Table, ExtendedSettingsTableTest,
     testing::Values(
         StoredCase{"OtherKey", u"截图热键=Ctrl+Shift+S", {Hotkey{kModControl | kModShift, 'S'}, false, false, false}},
         StoredCase{"EmptyKeyIsNone", u"截图热键=", {std::nullopt, false, false, false}},
         StoredCase{"BlankKeyIsNone", u"截图热键= ", {std::nullopt, false, false, false}},
-        StoredCase{"UnknownKeyIsIgnored", u"截图热键=Ctrl+Alt+Banana", {kDefault, false, false, false}},
+        StoredCase{"UnknownKeyIsIgnored", u"截图热键=Ctrl+Alt+Banana",
+                   {kDefault, false, false, false, false, LanguageChoice::Automatic, u"截图热键=Ctrl+Alt+Banana 不是按键"}},
+        // A key that types, without Ctrl, Alt or Win, would be taken from every program.
+        StoredCase{"LetterAloneIsRefused", u"截图热键=X",
+                   {kDefault, false, false, false, false, LanguageChoice::Automatic, Refusal({0, 'X'})}},
+        StoredCase{"SpaceAloneIsRefused", u"截图热键=Space",
+                   {kDefault, false, false, false, false, LanguageChoice::Automatic, Refusal({0, 0x20})}},
+        StoredCase{"ShiftLetterIsRefused", u"截图热键=Shift+A",
+                   {kDefault, false, false, false, false, LanguageChoice::Automatic, Refusal({kModShift, 'A'})}},
+        StoredCase{"FunctionKeyAlone", u"截图热键=F9", {Hotkey{0, 0x78}, false, false, false}},
+        StoredCase{"PrintScreenAlone", u"截图热键=PrintScreen", {Hotkey{0, 0x2C}, false, false, false}},
+        StoredCase{"WinLetter", u"截图热键=Win+S", {Hotkey{kModWin, 'S'}, false, false, false}},
         StoredCase{"Flags", u"最小化到托盘=1\r\n启动时开始检测=1\r\n提示方式=气泡", {kDefault, true, true, true}},
         StoredCase{"FlagsOff", u"最小化到托盘=0\r\n启动时开始检测=\r\n提示方式=对话框", {kDefault, false, false, false}},
         StoredCase{"FlagsAsNumbers", u"最小化到托盘=0.5\r\n启动时开始检测=-1", {kDefault, true, false, false}},

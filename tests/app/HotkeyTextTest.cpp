@@ -90,4 +90,60 @@ TEST(HotkeyTextNames, KeysWithoutANameHaveNoText) {
     EXPECT_EQ(HotkeyText(kDefaultCaptureHotkey), u"Ctrl+Alt+X");
 }
 
+// The capture key is taken from every program: one that types or edits needs Ctrl, Alt or Win.
+struct CaptureKeyCase {
+    const char* name;
+    Hotkey hotkey;
+    bool allowed;
+};
+
+void PrintTo(const CaptureKeyCase& c, std::ostream* out) { *out << c.name; }
+
+class CaptureKeyRule : public testing::TestWithParam<CaptureKeyCase> {};
+
+TEST_P(CaptureKeyRule, RefusesKeysThatTypeWithoutCtrlAltOrWin) {
+    const CaptureKeyCase& c = GetParam();
+    const std::optional<std::u16string> refusal = CaptureKeyRefusal(c.hotkey);
+    EXPECT_EQ(!refusal, c.allowed);
+    if (refusal) EXPECT_FALSE(refusal->empty()) << "a refusal says why";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CaptureKeyRule,
+    testing::Values(
+        // with Ctrl, Alt or Win any named key will do
+        CaptureKeyCase{"CtrlAltX", kDefaultCaptureHotkey, true},
+        CaptureKeyCase{"CtrlLetter", {C, 'X'}, true},
+        CaptureKeyCase{"AltDigit", {A, '1'}, true},
+        CaptureKeyCase{"WinLetter", {W, 'S'}, true},
+        CaptureKeyCase{"CtrlShiftSpace", {C | S, 0x20}, true},
+        CaptureKeyCase{"AltEsc", {A, 0x1B}, true},
+        // keys that type nothing may stand alone or with Shift
+        CaptureKeyCase{"PrintScreen", {0, 0x2C}, true},
+        CaptureKeyCase{"Pause", {0, 0x13}, true},
+        CaptureKeyCase{"F1", {0, 0x70}, true},
+        CaptureKeyCase{"F24", {0, 0x87}, true},
+        CaptureKeyCase{"ShiftF12", {S, 0x7B}, true},
+        CaptureKeyCase{"ShiftPrintScreen", {S, 0x2C}, true},
+        // keys that type or edit, alone or with Shift
+        CaptureKeyCase{"Letter", {0, 'X'}, false},
+        CaptureKeyCase{"ShiftLetter", {S, 'X'}, false},
+        CaptureKeyCase{"Digit", {0, '7'}, false},
+        CaptureKeyCase{"Space", {0, 0x20}, false},
+        CaptureKeyCase{"ShiftSpace", {S, 0x20}, false},
+        CaptureKeyCase{"Tab", {0, 0x09}, false},
+        CaptureKeyCase{"Esc", {0, 0x1B}, false},
+        CaptureKeyCase{"Delete", {0, 0x2E}, false},
+        CaptureKeyCase{"ShiftInsert", {S, 0x2D}, false},
+        CaptureKeyCase{"Up", {0, 0x26}, false},
+        CaptureKeyCase{"NumberPad5", {0, 0x65}, false},
+        // a key System.ini could not hold, even with Ctrl
+        CaptureKeyCase{"CtrlUnnamedKey", {C, 0xBA}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CaptureKeyRule, TheReasonNamesTheKeyAndTheWayOut) {
+    EXPECT_EQ(CaptureKeyRefusal({kModShift, 'X'}),
+              u"截图热键 Shift+X 须带 Ctrl、Alt 或 Win,只有 PrintScreen、Pause 和 F1-F24 可以不带");
+}
+
 }  // namespace

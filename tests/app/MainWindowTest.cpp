@@ -415,6 +415,7 @@ public:
     void ShowInFront() override { events.push_back(u"front"); }
     void HideToTray() override { events.push_back(u"hide"); }
     void RetryIconLater() override { events.push_back(u"retry"); }
+    void RetryHotkeyLater() override { events.push_back(u"key retry"); }
     void Close() override { events.push_back(u"close"); }
     void OpenFile(const std::u16string& path) override { events.push_back(u"open " + path); }
     void LayOutAgain() override { events.push_back(u"layout"); }
@@ -480,6 +481,34 @@ TEST_F(TrayHandlersTest, IconAndKeyAtStartATakenKeyIsSaidOnceAndTriedAgainAtTheM
     Choose(TrayCommand::None);
     EXPECT_EQ(hotkeys.registered, kDefaultCaptureHotkey);
     EXPECT_EQ(Item(TrayCommand::HotkeySettings).text, u"截图热键: Ctrl+Alt+X (&H)…");
+}
+
+TEST_F(TrayHandlersTest, ATakenKeyIsTriedAgainEachMinuteUntilItWorksAndThenSaysNothing) {
+    const auto retries = [&] { return std::count(trayWindow.events.begin(), trayWindow.events.end(), u"key retry"); };
+    hotkeys.taken = true;
+    Start();
+    EXPECT_EQ(retries(), 1);
+    tray.OnHotkeyRetry();  // a minute later, still held
+    EXPECT_EQ(hotkeys.registrations, 2);
+    EXPECT_EQ(retries(), 2) << "and again the minute after";
+    hotkeys.taken = false;  // its holder gave it back
+    tray.OnHotkeyRetry();
+    EXPECT_EQ(hotkeys.registered, kDefaultCaptureHotkey);
+    EXPECT_EQ(retries(), 2) << "no more tries once the key is ours";
+    EXPECT_EQ(icon.balloons.size(), 1u) << "the conflict's balloon is followed by none";
+    tray.OnHotkeyRetry();
+    Choose(TrayCommand::None);
+    EXPECT_EQ(hotkeys.registrations, 3) << "a key that is ours is not registered again";
+}
+
+TEST_F(TrayHandlersTest, AKeyThatTypesIsRefusedFromSystemIniAndFromTheDialog) {
+    Start(u"[系统配置]\r\n检测周期(秒)=2\r\n[扩展设置]\r\n截图热键=X");
+    EXPECT_EQ(hotkeys.registered, kDefaultCaptureHotkey) << "the default stands in";
+    EXPECT_EQ(tray.settings().hotkeyRefusal, CaptureKeyRefusal({0, 'X'})) << "kept for the log";
+    trayWindow.dialogChoice = KeyDialogChoice{Hotkey{kModShift, 'Q'}, false, false};
+    Choose(TrayCommand::HotkeySettings);
+    EXPECT_EQ(hotkeys.registered, kDefaultCaptureHotkey);
+    EXPECT_EQ(FromGbk(settings.ReadValue(Gbk(u"扩展设置"), Gbk(u"截图热键"))), u"X") << "kept as written";
 }
 
 TEST_F(TrayHandlersTest, TheShellNotReadyYetIsTriedAgainForAWhile) {

@@ -13,8 +13,8 @@ class InstanceKeyTest : public testing::TestWithParam<SameFolderCase> {};
 
 TEST_P(InstanceKeyTest, OneKeyPerFolder) {
     const SameFolderCase& c = GetParam();
-    EXPECT_EQ(InstanceMutexName(c.a) == InstanceMutexName(c.b), c.same);
-    EXPECT_EQ(ShowRequestMessageName(c.a) == ShowRequestMessageName(c.b), c.same);
+    EXPECT_EQ(InstanceMutexName(c.a, std::nullopt) == InstanceMutexName(c.b, std::nullopt), c.same);
+    EXPECT_EQ(ShowRequestMessageName(c.a, std::nullopt) == ShowRequestMessageName(c.b, std::nullopt), c.same);
 }
 
 const std::u16string kLong = u"C:\\" + std::u16string(300, u'd') + u"\\映匣";
@@ -37,11 +37,26 @@ INSTANTIATE_TEST_SUITE_P(
                     SameFolderCase{kLong, kLong + u"\\", true},
                     SameFolderCase{kLong, kLong + u"x", false}));
 
+// What the file system says the folder is decides, not how the path to it is spelled: a link
+// or a junction to the folder is the folder.
+TEST(InstanceKeyByFileId, TheFolderNotItsSpelling) {
+    const FolderFileId tools{0x1234ABCD, 0x0001000000000123};
+    const std::u16string folder = u"C:\\Tools\\映匣", link = u"D:\\link-to-tools";
+    EXPECT_EQ(InstanceMutexName(folder, tools), InstanceMutexName(link, tools));
+    EXPECT_EQ(ShowRequestMessageName(folder, tools), ShowRequestMessageName(link, tools));
+    for (const FolderFileId other : {FolderFileId{0x1234ABCD, 0x124}, FolderFileId{0x1234ABCE, 0x0001000000000123}}) {
+        EXPECT_NE(InstanceMutexName(folder, tools), InstanceMutexName(folder, other));
+        EXPECT_NE(ShowRequestMessageName(folder, tools), ShowRequestMessageName(folder, other));
+    }
+}
+
 TEST(InstanceKeyNames, AreShortAndInTheSessionNamespace) {
-    const std::u16string name = InstanceMutexName(kLong);
-    EXPECT_TRUE(name.starts_with(u"Local\\yingxia-"));
-    EXPECT_EQ(name.size(), std::u16string(u"Local\\yingxia-").size() + 16);
-    EXPECT_NE(name, ShowRequestMessageName(kLong));
+    for (const std::optional<FolderFileId> id : {std::optional<FolderFileId>(), std::optional(FolderFileId{7, 9})}) {
+        const std::u16string name = InstanceMutexName(kLong, id);
+        EXPECT_TRUE(name.starts_with(u"Local\\yingxia-"));
+        EXPECT_EQ(name.size(), std::u16string(u"Local\\yingxia-").size() + 16);
+        EXPECT_NE(name, ShowRequestMessageName(kLong, id));
+    }
     EXPECT_EQ(NormalizedFolder(u"c:\\a\\"), u"C:\\A");
 }
 

@@ -136,6 +136,7 @@ TEST(TrayMenu, InEnglishTheSameItemsWithTheirOwnAccessKeys) {
     const std::u16string tooltip = TrayTooltip(status);
     const std::u16string taken = HotkeyTakenText(kDefaultCaptureHotkey);
     const std::u16string refused = HotkeyRefusedText(kDefaultCaptureHotkey, u"");
+    const std::optional<std::u16string> needsModifier = CaptureKeyRefusal({0, 'X'});
     UseLanguage(Language::Chinese);
     EXPECT_EQ(texts, (std::vector<std::u16string>{u"Start &detection", u"&Capture", u"Open save &folder", u"Open &last picture", u"-",
                                                   u"St&art with Windows", u"&Minimize to tray", u"&Keep the picture on the clipboard",
@@ -144,6 +145,7 @@ TEST(TrayMenu, InEnglishTheSameItemsWithTheirOwnAccessKeys) {
     EXPECT_EQ(tooltip, u"映匣 · Detecting · 2 saved");
     EXPECT_EQ(taken, u"The capture hotkey Ctrl+Alt+X is taken by another program");
     EXPECT_EQ(refused, u"The capture hotkey Ctrl+Alt+X cannot be used");
+    EXPECT_EQ(needsModifier, u"The capture hotkey X needs Ctrl, Alt or Win (only PrintScreen, Pause and F1-F24 go without)");
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ import re
 
 from test_overlay import drag, open_overlay, overlay_open, show_pattern, xdo
 from test_screens import focus_under_pointer
-from test_tray import VK, open_menu
+from test_tray import VK, open_menu, type_key
 from yx import IDOK, ROOT, gbk, unhex, wait_for, wait_until, windows_path
 
 SECTION = gbk("[系统配置]")
@@ -19,9 +19,12 @@ MENU = ["Start &detection", "&Capture", "Open save &folder", "Open &last picture
         "&Minimize to tray", "&Keep the picture on the clipboard", "Capture &hotkey: Ctrl+Alt+X…", "Lan&guage / 语言", None,
         "E&xit"]
 LANGUAGES = ["&Automatic", "中文(&C)", "&English"]
-DIALOG = {1104: "Capture hotkey:", 1105: "Press the new keys in the box; Backspace for no hotkey.",
-          1102: "Start detection when 映匣 starts", 1103: "Notices as balloons", 1106: "Language:", 1107: "Automatic",
+# By control id (platform/ResourceIds.h).
+DIALOG = {1105: "Capture hotkey:", 1106: "Press the new keys in the box; Backspace for no hotkey.",
+          1102: "Start detection when 映匣 starts", 1103: "Notices as balloons", 1107: "Language:", 1108: "Automatic",
           IDOK: "OK", 2: "Cancel"}
+# The longest reason a key of the dialog can be refused with: the longest name a key that types has.
+REFUSAL = "The capture hotkey Shift+PageDown needs Ctrl, Alt or Win (only PrintScreen, Pause and F1-F24 go without)"
 IDLE = ["·Hold the left button and drag to select a region", "·Press 'ESC' or right-click to quit"]
 SELECTED = ["·Drag with the left button to move or resize the region", "·Double-click inside the region to save it and finish",
             "·Right-click to select again"]
@@ -141,13 +144,20 @@ def check_dialog(h, app, dpi):
         window, number, _, text = word.split(":")
         children[int(number)] = (window, unhex(text).decode("utf-16-le"))
     assert {number: children[number][1] for number in DIALOG} == DIALOG
-    kinds = {1104: "static", 1105: "static", 1106: "static", 1102: "check", 1103: "check", IDOK: "button", 2: "button"}
+    kinds = {1105: "static", 1106: "static", 1107: "static", 1102: "check", 1103: "check", IDOK: "button", 2: "button"}
     for number, kind in kinds.items():
         assert_fits(h, children[number][0], kind, dpi, f"the dialog's {DIALOG[number]} at {dpi} DPI", "dialog")
     right = int(h.driver.ok("rect", dialog)[4])
     for number in kinds:
         left, _, width, _ = (int(v) for v in h.driver.ok("crect", children[number][0]))
         assert left + width <= right, f"{DIALOG[number]} reaches past the dialog's edge"
+    # A key that types is refused with its reason, on as many lines as the reason's place holds.
+    key_box, reason = (children[number][0] for number in (1101, 1104))
+    type_key(h, key_box, "shift+Next", "0122")  # HOTKEYF_SHIFT, VK_NEXT
+    h.driver.ok("click", children[IDOK][0])
+    wait_for(lambda: wide(h, reason) == REFUSAL, "the dialog did not say why Shift+PageDown is refused")
+    _, width, height, lines = fit(h, reason, "dialog", wrap=int(h.driver.ok("crect", reason)[2]))
+    assert lines[0][0] <= width and lines[0][1] <= height, f"the reason {lines} in {width} x {height} at {dpi} DPI"
     h.screenshot(os.path.join(h.build, f"e2e-english-dialog-{dpi}.png"))
     h.driver.ok("boxclick", dialog, 2)
     wait_for(lambda: h.driver.ok("state", dialog)[0] == "0", "Cancel did not close the dialog")

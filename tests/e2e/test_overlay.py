@@ -195,3 +195,44 @@ def test_a_region_where_the_main_window_stood_shows_the_screen_behind_it(h):
     assert (len(saved[0]), len(saved)) == (x1 - x0 + 1, y1 - y0 + 1)
     expected = [[pattern_pixel(x, y) for x in range(x0, x1 + 1)] for y in range(y0, y1 + 1)]
     assert pictures.largest_difference(saved, expected) == 0, "the snapshot holds the screen, not the window"
+
+
+def x_focus_name():
+    """The name of the X window that has the keyboard focus."""
+    focus = subprocess.run(["xdotool", "getwindowfocus"], capture_output=True, text=True).stdout.strip()
+    return subprocess.run(["xdotool", "getwindowname", focus], capture_output=True, text=True).stdout.strip()
+
+
+def open_overlay_by_click(h, app):
+    """Opens the overlay as a user does: the real pointer clicks 截图, which activates the main
+    window and gives it the keyboard before it hides."""
+    left, top, right, bottom, _, _ = app.rect("CaptureButton")
+    xdo("mousemove", (left + right) // 2, (top + bottom) // 2)
+    xdo("click", 1)
+    overlay = h.driver.ok("find", "CaptureOverlay", "-", 30000)[0]
+    assert h.driver("painted", overlay, 60000) == "ok", "the overlay never painted"
+    return overlay
+
+
+def test_a_capture_opened_by_a_real_click_closes_on_escape_also_after_a_committed_one(h):
+    app, folder = capturing_app(h)
+    for which in ("first", "second"):
+        overlay = open_overlay_by_click(h, app)
+        xdo("key", "Escape")
+        wait_for(lambda: not overlay_open(h, overlay), f"Esc did not close the {which} overlay opened by a click")
+        wait_for(app.visible, "the window did not come back")
+    overlay = open_overlay_by_click(h, app)
+    drag(300, 200, 500, 350)
+    xdo("mousemove", 400, 300)
+    xdo("click", "--repeat", 2, "--delay", 80, 1)
+    wait_for(lambda: not overlay_open(h, overlay), "a double-click inside did not commit")
+    wait_for(lambda: saved_pictures(folder), "the region was never saved")
+    wait_for(app.visible, "the window did not come back")
+    overlay = open_overlay_by_click(h, app)
+    xdo("key", "Escape")
+    wait_for(lambda: not overlay_open(h, overlay), "Esc did not close the overlay opened after a committed capture")
+    wait_for(app.visible, "the window did not come back")
+    # The keyboard is the main window's again, not another program's: Esc closes it.
+    wait_for(lambda: x_focus_name().startswith("映匣"), "the X keyboard focus never came back to the main window")
+    xdo("key", "Escape")
+    assert app.wait_exit() == 0, "Esc did not reach the main window after the capture"

@@ -2,6 +2,7 @@
 gets the path, the caption counts, and the boxes appear where the user must decide or know."""
 import os
 import re
+import struct
 import subprocess
 import time
 
@@ -227,9 +228,17 @@ def test_undecodable_clipboard_data_shows_the_conversion_failure_once(h):
     app = detecting(h, windows_path(folder).encode(), png=False)
     rgb24 = pictures.dib("rgb24")[0]
     palette8 = pictures.dib("palette8")[0]
+    def with_header_field(data, offset, fmt, value):
+        return data[:offset] + struct.pack(fmt, value) + data[offset + struct.calcsize(fmt):]
     damaged = [("a header without pixels", rgb24[:40]),
                ("a row cut short", rgb24[:-5]),
-               ("a colour table cut short", palette8[:40 + 4 * 20])]
+               ("a colour table cut short", palette8[:40 + 4 * 20]),
+               # Malformed headers, once dropped without a word.
+               ("30 bytes", rgb24[:30]),
+               ("a height of -2^31", with_header_field(rgb24, 8, "<i", -2 ** 31)),
+               ("a width of -64", with_header_field(rgb24, 4, "<i", -64)),
+               ("a bit count of 0", with_header_field(rgb24, 14, "<H", 0)),
+               ("no planes", with_header_field(rgb24, 12, "<H", 0))]
     for what, data in damaged:
         put_dib(h, data)
         box = app.message_box()
@@ -318,10 +327,12 @@ def test_switching_detection_off_stops_saving_and_text_clears_the_preview(h):
     assert not wait_until(lambda: len(os.listdir(folder)) > 1, timeout=1.5), "no save while detection is off"
     assert app.caption() == gbk("映匣 V 1.0 第 [ 1 ] 个."), "the program still answers and counted one save"
     assert clipboard_text(h) is None, "the bitmap stays on the clipboard"
-    # The same bitmap is saved once detection is on again: it was one the program saves.
+    # The same bitmap is saved once detection is on again: it was one the program saves. The
+    # folder is listed before: the save may be done by the time the box's answer returns.
+    known = os.listdir(folder)
     app.click("DetectionButton")
     app.answer(app.message_box(), IDOK)
-    assert len(wait_saved(h, folder, [name for name in os.listdir(folder)])) == 1
+    assert len(wait_saved(h, folder, known)) == 1
     assert app.caption() == gbk("映匣 V 1.0 第 [ 2 ] 个.")
 
 

@@ -236,6 +236,78 @@ def test_a_key_another_program_holds_gives_one_balloon_no_box_and_is_tried_again
     close_and_read(app)
 
 
+def test_a_key_given_back_by_its_holder_works_again_within_a_minute_without_a_word(h):
+    h.driver.ok("holdkey", MOD_CONTROL | MOD_ALT, VK["X"])
+    app = h.app().start()
+    balloon(h, "截图热键 Ctrl+Alt+X 已被其他程序占用")
+    assert h.driver.ok("freekey") == ["1"]
+    # Neither the menu nor the settings open: the retry of each minute alone takes the key back.
+    # Pressed now and then with the X focus on the main window, where it does nothing else.
+    left, top, right, _, _, _ = app.rect()
+
+    def overlay_opened():
+        xdo("mousemove", (left + right) // 2, top + 10)
+        focus_under_pointer()
+        xdo("key", "ctrl+alt+x")
+        answer = h.driver("find", "CaptureOverlay", "-", 3000)
+        return answer.startswith("ok") and answer.split()[1]
+    overlay = wait_for(overlay_opened, "the key given back never opened the capture", timeout=90, step=1)
+    assert h.driver("painted", overlay, 60000) == "ok"
+    close_overlay_with_esc(h, overlay)
+    wait_for(app.visible, "the window did not come back")
+    answer = h.driver("tooltip", 2000)
+    assert not (answer.startswith("ok") and gbk("截图热键") in unhex(answer.split()[2])), \
+        "taking the key back is said by no balloon"
+    close_and_read(app)
+
+
+def type_key(h, key_box, keys, value):
+    """Clicks the key dialog's key box and types keys into it, until it holds the control's value."""
+    left, top, right, bottom = (int(v) for v in h.driver.ok("rect", key_box)[:4])
+    xdo("mousemove", (left + right) // 2, (top + bottom) // 2, "click", 1)
+    xdo("key", keys)
+    wait_for(lambda: h.driver.ok("hotkeyvalue", key_box) == [value], f"the key box never held {keys}")
+
+
+def test_the_key_dialog_refuses_a_key_that_types_and_says_why(h):
+    app = h.app().start()
+    menu = open_menu(h)
+    h.driver.ok("key", menu, VK["H"])
+    dialog = app.message_box().hwnd  # the dialog is a #32770 as a box is
+    key_box, ok = (h.driver.ok("control", dialog, id)[0] for id in (1101, 1))
+    reason = h.driver.ok("control", dialog, 1104)[0]
+    type_key(h, key_box, "x", "0058")
+    h.driver.ok("click", ok)
+    wait_for(lambda: unhex(h.driver.ok("text", reason)[0]) ==
+             gbk("截图热键 X 须带 Ctrl、Alt 或 Win,只有 PrintScreen、Pause 和 F1-F24 可以不带"),
+             "the dialog did not say why X is refused")
+    assert h.driver.ok("state", dialog)[0] == "1", "the dialog stays open for another key"
+    type_key(h, key_box, "ctrl+shift+q", "0351")  # HOTKEYF_SHIFT | HOTKEYF_CONTROL, Q
+    assert unhex(h.driver.ok("text", reason)[0]) == b"", "the reason goes with the key it was for"
+    h.driver.ok("click", ok)
+    wait_for(lambda: h.driver.ok("state", dialog)[0] == "0", "the dialog did not close on a key it takes")
+    assert close_and_read(app).endswith(EXTENDED + gbk("\r\n截图热键=Ctrl+Shift+Q"))
+
+
+def test_a_key_that_types_in_system_ini_gives_ctrl_alt_x_and_is_kept_as_written(h):
+    ini = SECTION + gbk("\r\n检测周期(秒)=2\r\n") + EXTENDED + gbk("\r\n截图热键=X")
+    app = h.app(ini).start()
+    tray_icon(h)
+    # X stays every program's: the driver can take it, and the program holds Ctrl+Alt+X instead.
+    h.driver.ok("holdkey", 0, VK["X"])
+    assert h.driver.ok("freekey") == ["1"]
+    assert h.driver("holdkey", MOD_CONTROL | MOD_ALT, VK["X"]) == "err 1409", "Ctrl+Alt+X is not the program's"
+    left, top, right, _, _, _ = app.rect()
+    xdo("mousemove", (left + right) // 2, top + 10)
+    focus_under_pointer()
+    xdo("key", "ctrl+alt+x")
+    overlay = h.driver.ok("find", "CaptureOverlay", "-", 30000)[0]
+    assert h.driver("painted", overlay, 60000) == "ok", "the overlay never painted"
+    close_overlay_with_esc(h, overlay)
+    wait_for(app.visible, "the window did not come back")
+    assert close_and_read(app).endswith(EXTENDED + gbk("\r\n截图热键=X")), "the text is kept as the user wrote it"
+
+
 def test_start_with_windows_writes_removes_and_takes_over_the_run_value(h):
     app = h.app().start()
     exe = windows_path(os.path.join(app.dir, "yingxia.exe"))
@@ -301,6 +373,40 @@ def test_a_second_start_from_the_folder_shows_the_first_and_ends(h):
     other = h.app().start(wait_window=False)
     wait_for(lambda: len(copies()) == 2, "a copy in another folder did not start")
     assert other.proc.poll() is None
+    close_and_read(app)
+
+
+def test_a_second_start_through_a_link_to_the_folder_shows_the_first_and_ends(h):
+    app = h.app().start()
+    h.driver.ok("minimize", app.hwnd)
+    wait_for(lambda: h.driver.ok("iconic", app.hwnd) == ["1"], "the window was not minimised")
+    # A symbolic link to the program's folder, one to a folder above it, and one on drive C: of the
+    # prefix: the same folder by other names, which no spelling rule can tell.
+    link = os.path.join(h.work, "link-to-the-program")
+    above = os.path.join(h.work, "link-above")
+    on_c = os.path.join(os.environ["WINEPREFIX"], "drive_c", os.path.basename(app.dir))
+    os.symlink(app.dir, link)
+    os.symlink(os.path.dirname(app.dir), above)
+    os.symlink(app.dir, on_c)
+    try:
+        for path in (windows_path(os.path.join(link, "yingxia.exe")),
+                     windows_path(os.path.join(above, os.path.basename(app.dir), "yingxia.exe")),
+                     "C:\\" + os.path.basename(app.dir) + "\\yingxia.exe"):
+            second = subprocess.Popen(["wine", path], cwd=h.work)
+            try:
+                assert second.wait(timeout=60) == 0
+            finally:
+                if second.poll() is None:  # a second copy that runs on: not left to the next case
+                    second.kill()
+                    second.wait()
+            wait_for(lambda: h.driver.ok("iconic", app.hwnd) == ["0"] and app.visible(),
+                     f"the first window was not restored by a start from {path}")
+            copies = [word for word in h.driver.ok("toplevels") if unhex(word.split(":")[0]) == b"YxMainWindow"]
+            assert len(copies) == 1, f"a second copy runs after a start from {path}"
+            h.driver.ok("minimize", app.hwnd)
+            wait_for(lambda: h.driver.ok("iconic", app.hwnd) == ["1"], "the window was not minimised")
+    finally:
+        os.remove(on_c)
     close_and_read(app)
 
 

@@ -93,12 +93,13 @@ inline Recipe MakeRecipe(Input& in) {
 // must give the same file; that file.
 template <typename Encode>
 ImageBytes EncodeWithOneAndThreeThreads(const Recipe& recipe, Encode encode) {
-    const std::optional<Picture> picture = ReadPackedDib(recipe.dib.data(), recipe.dib.size());
-    Require(picture && picture->HasPixels(), "a well-formed DIB was refused");
+    const DibReading read = ReadPackedDib(recipe.dib.data(), recipe.dib.size());
+    Require(read.fault == DibFault::kNone && read.picture.HasPixels(), "a well-formed DIB was refused");
+    const Picture& picture = read.picture;
     ImageBytes file;
-    Require(encode(*picture, file, 1) == EncodeResult::kEncoded, "did not encode");
+    Require(encode(picture, file, 1) == EncodeResult::kEncoded, "did not encode");
     ImageBytes threaded;
-    Require(encode(*picture, threaded, 3) == EncodeResult::kEncoded && threaded == file,
+    Require(encode(picture, threaded, 3) == EncodeResult::kEncoded && threaded == file,
             "three threads give another file than one");
     return file;
 }

@@ -64,17 +64,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Require(std::memcmp(row, plainRow, sizeof row) == 0, "a vector colour conversion differs");
     }
     if (data[0] & 1) {
-        const std::optional<Picture> picture = ReadPackedDib(data + 1, size - 1);
-        if (!picture || !picture->HasPixels() || picture->RawBytes() > (1u << 24)) return 0;
+        const DibReading read = ReadPackedDib(data + 1, size - 1);
+        Require(read.picture.HasPixels() == (read.fault == DibFault::kNone), "pixels beside a fault");
+        const Picture& picture = read.picture;
+        if (!picture.HasPixels() || picture.RawBytes() > (1u << 24)) return 0;
         ImageBytes jpeg;
-        const EncodeResult result = EncodeJpeg(*picture, jpeg);
-        if (picture->width > 65500 || picture->height > 65500) {
+        const EncodeResult result = EncodeJpeg(picture, jpeg);
+        if (picture.width > 65500 || picture.height > 65500) {
             Require(result == EncodeResult::kTooLarge, "too large for JPEG but encoded");
             return 0;
         }
         Require(result == EncodeResult::kEncoded, "a read picture did not encode");
         const reference::Image decoded = reference::DecodeJpeg(jpeg);
-        Require(decoded.ok && decoded.width == picture->width && decoded.height == picture->height, "size");
+        Require(decoded.ok && decoded.width == picture.width && decoded.height == picture.height, "size");
         return 0;
     }
     fuzz_picture::Input in(data + 1, size - 1);

@@ -58,12 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     CheckKernels(data, size);
     if (data[0] & 1) {
-        const std::optional<Picture> picture = ReadPackedDib(data + 1, size - 1);
-        if (!picture || !picture->HasPixels() || picture->RawBytes() > (1u << 24)) return 0;
+        const DibReading read = ReadPackedDib(data + 1, size - 1);
+        Require(read.picture.HasPixels() == (read.fault == DibFault::kNone), "pixels beside a fault");
+        const Picture& picture = read.picture;
+        if (!picture.HasPixels() || picture.RawBytes() > (1u << 24)) return 0;
         ImageBytes png;
-        Require(EncodePng(*picture, png) == EncodeResult::kEncoded, "a read picture did not encode");
+        Require(EncodePng(picture, png) == EncodeResult::kEncoded, "a read picture did not encode");
         const reference::Image decoded = reference::DecodePng(png);
-        Require(decoded.ok && decoded.width == picture->width && decoded.height == picture->height, "size");
+        Require(decoded.ok && decoded.width == picture.width && decoded.height == picture.height, "size");
         return 0;
     }
     fuzz_picture::Input in(data + 1, size - 1);

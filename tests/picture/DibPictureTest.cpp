@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <set>
 
 #include "picture/PictureRows.h"
 #include "tests/picture/DibFixtures.h"
@@ -91,15 +92,16 @@ class DibLayout : public testing::TestWithParam<LayoutCase> {};
 TEST_P(DibLayout, ReadsEveryPixelInPlace) {
     const LayoutCase& c = GetParam();
     const ExactCopy dib(dib::Pack(c.picture, c.layout));
-    const std::optional<Picture> picture = ReadPackedDib(dib.data.get(), dib.size);
-    ASSERT_TRUE(picture.has_value());
-    ASSERT_TRUE(picture->HasPixels());
-    EXPECT_EQ(picture->width, c.picture.width);
-    EXPECT_EQ(picture->height, c.picture.height);
-    EXPECT_GE(picture->Row(0), dib.data.get()) << "rows point into the DIB itself";
-    EXPECT_LT(picture->Row(0), dib.data.get() + dib.size);
-    EXPECT_EQ(Colours(*picture), c.expected);
-    EXPECT_FALSE(HasRealAlpha(*picture));
+    const DibReading read = ReadPackedDib(dib.data.get(), dib.size);
+    ASSERT_EQ(read.fault, DibFault::kNone) << DibFaultText(read.fault);
+    const Picture& picture = read.picture;
+    ASSERT_TRUE(picture.HasPixels());
+    EXPECT_EQ(picture.width, c.picture.width);
+    EXPECT_EQ(picture.height, c.picture.height);
+    EXPECT_GE(picture.Row(0), dib.data.get()) << "rows point into the DIB itself";
+    EXPECT_LT(picture.Row(0), dib.data.get() + dib.size);
+    EXPECT_EQ(Colours(picture), c.expected);
+    EXPECT_FALSE(HasRealAlpha(picture));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, DibLayout, testing::ValuesIn(LayoutCases()),
@@ -108,10 +110,11 @@ INSTANTIATE_TEST_SUITE_P(Layouts, DibLayout, testing::ValuesIn(LayoutCases()),
 TEST(ReadPackedDib, FiveAndSixBitColoursWidenByRepeatingTheirTopBits) {
     const dib::Picture picture{2, 1, {0x081018, 0xF7FBFF}};
     const ExactCopy dib(dib::Pack(picture, dib::Bits(16).Compression(dib::kBitfields, dib::k565Masks)));
-    const std::optional<Picture> read = ReadPackedDib(dib.data.get(), dib.size);
-    ASSERT_TRUE(read && read->HasPixels());
+    const DibReading reading = ReadPackedDib(dib.data.get(), dib.size);
+    const Picture& read = reading.picture;
+    ASSERT_TRUE(reading.fault == DibFault::kNone && read.HasPixels());
     // 0x08 keeps 5 bits 00001 -> 00001000 | 000 = 0x08; 0xF7 -> 11110 -> 0xF7; green 0x10 -> 000100 -> 0x10.
-    EXPECT_EQ(Colours(*read), (std::vector<std::uint32_t>{0x081018, 0xF7FBFF}));
+    EXPECT_EQ(Colours(read), (std::vector<std::uint32_t>{0x081018, 0xF7FBFF}));
 }
 
 TEST(ReadPackedDib, AlphaCountsOnlyWhenDeclaredAndNeitherAllOpaqueNorAllZero) {
@@ -130,26 +133,28 @@ TEST(ReadPackedDib, AlphaCountsOnlyWhenDeclaredAndNeitherAllOpaqueNorAllZero) {
     };
     for (const Case& c : cases) {
         const ExactCopy dib(dib::Pack({3, 1, c.colours}, c.layout));
-        const std::optional<Picture> read = ReadPackedDib(dib.data.get(), dib.size);
-        ASSERT_TRUE(read && read->HasPixels()) << c.name;
-        EXPECT_EQ(HasRealAlpha(*read), c.real) << c.name;
+        const DibReading reading = ReadPackedDib(dib.data.get(), dib.size);
+        const Picture& read = reading.picture;
+        ASSERT_TRUE(reading.fault == DibFault::kNone && read.HasPixels()) << c.name;
+        EXPECT_EQ(HasRealAlpha(read), c.real) << c.name;
         if (c.real) {
-            EXPECT_EQ(Colours(*read, true), c.colours) << c.name;
+            EXPECT_EQ(Colours(read, true), c.colours) << c.name;
         }
     }
 }
 
-// A sound header with nothing readable after it - cut short in its masks, colour table or
-// rows, or compressed - is a bitmap the cycle cannot decode: it reports the conversion failure
-// rather than nothing, and never reads past the end.
-struct WithoutPixelsCase {
+// Every malformed bitmap gives its reason and no pixels, and is never read past its end; the save
+// cycle reports each as a picture it cannot convert, so none is dropped without a word. Its size
+// is the header's once the header is read that far.
+struct MalformedCase {
     const char* name;
     Bytes dib;
+    DibFault fault;
     int width = 3;
     int height = 2;
 };
 
-void PrintTo(const WithoutPixelsCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.name; }
 
 Bytes Cut(Bytes b, std::size_t size) {
     b.resize(size);
@@ -161,85 +166,122 @@ Bytes WithU32(Bytes b, std::size_t at, std::uint32_t v) {
     return b;
 }
 
-std::vector<WithoutPixelsCase> WithoutPixelsCases() {
+Bytes WithU16(Bytes b, std::size_t at, std::uint16_t v) {
+    b[at] = std::uint8_t(v), b[at + 1] = std::uint8_t(v >> 8);
+    return b;
+}
+
+// Sound headers with nothing readable after them: cut short in their masks, colour table or
+// rows, or compressed.
+std::vector<MalformedCase> CutShortCases() {
     const dib::Picture small = dib::SmallPicture();
     const Bytes rgb24 = dib::Pack(small, dib::Bits(24));
     const Bytes bitfields = dib::Pack(small, dib::Bits(32).Compression(dib::kBitfields, dib::kStandardMasks));
     Bytes rle8 = dib::Pack(small, dib::Bits(8).Palette({0xFF0000, 0x00FF00}, 2));
     rle8[16] = 1;  // BI_RLE8
     return {
-        {"HeaderAlone", Cut(rgb24, 40)},
-        {"HeaderAndMasksAlone", Cut(bitfields, 52)},
-        {"Rle8", rle8},
-        {"MasksCutShort", Cut(bitfields, 46)},
-        {"PaletteCutShort", Cut(dib::Pack(small, dib::Bits(8).Palette(std::vector<std::uint32_t>(256, 0))), 54 + 500)},
-        {"ColoursUsedHuge", WithU32(rgb24, 32, 0xFFFFFFFF)},
-        {"OneRowMissing", Cut(rgb24, rgb24.size() - 12)},
-        {"LastByteMissing", Cut(bitfields, bitfields.size() - 1)},
-        {"MoreRowsDeclaredThanHeld", WithU32(rgb24, 8, 3), 3, 3},
-        {"MoreRowsDeclaredTopDown", WithU32(rgb24, 8, std::uint32_t(-3)), 3, 3},
-        {"WidthHuge", WithU32(rgb24, 4, 0x7FFFFFFF), 0x7FFFFFFF, 2},
+        {"HeaderAlone", Cut(rgb24, 40), DibFault::kPixelsCutShort},
+        {"HeaderAndMasksAlone", Cut(bitfields, 52), DibFault::kPixelsCutShort},
+        {"Rle8", rle8, DibFault::kCompressed},
+        {"MasksCutShort", Cut(bitfields, 46), DibFault::kMasksCutShort},
+        {"PaletteCutShort", Cut(dib::Pack(small, dib::Bits(8).Palette(std::vector<std::uint32_t>(256, 0))), 54 + 500),
+         DibFault::kColourTableCutShort},
+        {"ColoursUsedHuge", WithU32(rgb24, 32, 0xFFFFFFFF), DibFault::kColourTableCutShort},
+        {"OneRowMissing", Cut(rgb24, rgb24.size() - 12), DibFault::kPixelsCutShort},
+        {"LastByteMissing", Cut(bitfields, bitfields.size() - 1), DibFault::kPixelsCutShort},
+        {"MoreRowsDeclaredThanHeld", WithU32(rgb24, 8, 3), DibFault::kPixelsCutShort, 3, 3},
+        {"MoreRowsDeclaredTopDown", WithU32(rgb24, 8, std::uint32_t(-3)), DibFault::kPixelsCutShort, 3, 3},
+        {"WidthHuge", WithU32(rgb24, 4, 0x7FFFFFFF), DibFault::kPixelsCutShort, 0x7FFFFFFF, 2},
     };
 }
 
-class DibWithoutPixels : public testing::TestWithParam<WithoutPixelsCase> {};
-
-TEST_P(DibWithoutPixels, IsABitmapWithoutPixels) {
-    const WithoutPixelsCase& c = GetParam();
-    const ExactCopy copy(c.dib);
-    const std::optional<Picture> read = ReadPackedDib(copy.data.get(), copy.size);
-    ASSERT_TRUE(read.has_value());
-    EXPECT_FALSE(read->HasPixels());
-    EXPECT_EQ(read->width, c.width);
-    EXPECT_EQ(read->height, c.height);
-    if (read->palette) {
-        EXPECT_LE(read->palette + std::size_t(read->paletteSize) * std::size_t(read->paletteEntryBytes),
-                  copy.data.get() + copy.size) << "the colour table lies inside the data";
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Damaged, DibWithoutPixels, testing::ValuesIn(WithoutPixelsCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// Data that ends inside the header it declares, or has a header of no known shape, is no
-// bitmap - and is never read past its end.
-struct BrokenCase {
-    const char* name;
-    Bytes dib;
-};
-
-void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
-
-std::vector<BrokenCase> BrokenCases() {
+// Headers that no bitmap has: too short, of no known size, impossible sizes, planes, bit counts,
+// codings and masks, and sizes whose products overflow 32 or 64 bits if not taken with care.
+std::vector<MalformedCase> MalformedHeaderCases() {
     const dib::Picture small = dib::SmallPicture();
     const Bytes rgb24 = dib::Pack(small, dib::Bits(24));
+    const Bytes rgb32 = dib::Pack(small, dib::Bits(32));
+    const Bytes palette8 = dib::Pack(small, dib::Bits(8).Palette(std::vector<std::uint32_t>(256, 0)));
+    const auto masked32 = [&](std::vector<std::uint32_t> masks, std::uint32_t compression = dib::kBitfields) {
+        return dib::Pack(small, dib::Bits(32).Compression(compression, std::move(masks)));
+    };
+    Bytes bitCount7 = rgb24;
+    bitCount7[14] = 7;
     return {
-        {"Empty", {}},
-        {"ShorterThanTheSizeField", Cut(rgb24, 3)},
-        {"InfoHeaderCutShort", Cut(rgb24, 39)},
+        {"Empty", {}, DibFault::kTooShort, 0, 0},
+        {"ShorterThanTheSizeField", Cut(rgb24, 3), DibFault::kTooShort, 0, 0},
+        {"InfoHeaderCutShort", Cut(rgb24, 39), DibFault::kTooShort, 0, 0},
         {"V5HeaderCutShort",
-         Cut(dib::Pack(small, dib::Bits(32).Header(124).Compression(dib::kBitfields, {0xFF0000, 0xFF00, 0xFF, 0})), 100)},
-        {"HeaderSizeZero", WithU32(rgb24, 0, 0)},
-        {"HeaderSizeBetweenCoreAndInfo", WithU32(rgb24, 0, 20)},
-        {"HeaderSizeHuge", WithU32(rgb24, 0, 0xFFFFFFF0)},
-        {"HeaderLargerThanData", WithU32(rgb24, 0, std::uint32_t(rgb24.size() + 1))},
-        {"WidthZero", WithU32(rgb24, 4, 0)},
-        {"WidthNegative", WithU32(rgb24, 4, std::uint32_t(-3))},
-        {"HeightZero", WithU32(rgb24, 8, 0)},
-        {"HeightMostNegative", WithU32(rgb24, 8, 0x80000000u)},
-        {"BitCountUnknown", [&] { Bytes b = rgb24; b[14] = 7; return b; }()},
-        {"BitCountUnknownColourTableCutShort", [&] { Bytes b = WithU32(rgb24, 32, 0xFFFF); b[14] = 7; return b; }()},
+         Cut(dib::Pack(small, dib::Bits(32).Header(124).Compression(dib::kBitfields, {0xFF0000, 0xFF00, 0xFF, 0})), 100),
+         DibFault::kTooShort, 0, 0},
+        {"HeaderSizeZero", WithU32(rgb24, 0, 0), DibFault::kUnknownHeader, 0, 0},
+        {"HeaderSizeBetweenCoreAndInfo", WithU32(rgb24, 0, 20), DibFault::kUnknownHeader, 0, 0},
+        {"HeaderSizeHuge", WithU32(rgb24, 0, 0xFFFFFFF0), DibFault::kTooShort, 0, 0},
+        {"HeaderLargerThanData", WithU32(rgb24, 0, std::uint32_t(rgb24.size() + 1)), DibFault::kTooShort, 0, 0},
+        {"V4HeaderTooSmallForItsMasks", WithU32(masked32(dib::kStandardMasks), 0, 48), DibFault::kUnknownHeader, 0, 0},
+        {"WidthZero", WithU32(rgb24, 4, 0), DibFault::kWidthNotPositive, 0, 0},
+        {"WidthNegative", WithU32(rgb24, 4, std::uint32_t(-64)), DibFault::kWidthNotPositive, 0, 0},
+        {"WidthMostNegative", WithU32(rgb24, 4, 0x80000000u), DibFault::kWidthNotPositive, 0, 0},
+        {"CoreHeaderWidthZero", WithU16(dib::Pack(small, dib::Bits(24).Header(12)), 4, 0), DibFault::kWidthNotPositive,
+         0, 0},
+        {"HeightZero", WithU32(rgb24, 8, 0), DibFault::kHeightZero, 0, 0},
+        {"HeightMostNegative", WithU32(rgb24, 8, 0x80000000u), DibFault::kHeightOutOfRange, 0, 0},
+        {"PlanesZero", WithU16(rgb24, 12, 0), DibFault::kPlanesNotOne},
+        {"PlanesTwo", WithU16(rgb32, 12, 2), DibFault::kPlanesNotOne},
+        {"CoreHeaderPlanesZero", WithU16(dib::Pack(small, dib::Bits(24).Header(12)), 8, 0), DibFault::kPlanesNotOne},
+        {"BitCountZero", WithU16(rgb24, 14, 0), DibFault::kBitCountUnknown},
+        {"BitCountUnknown", bitCount7, DibFault::kBitCountUnknown},
+        {"BitCountUnknownColourTableCutShort", WithU32(bitCount7, 32, 0xFFFF), DibFault::kBitCountUnknown},
+        {"BitCountZeroJpeg", WithU32(WithU16(rgb24, 14, 0), 16, 4), DibFault::kCompressed},
+        {"BitCountZeroPng", WithU32(WithU16(rgb24, 14, 0), 16, 5), DibFault::kCompressed},
+        {"CompressionUnknown", WithU32(rgb24, 16, 99), DibFault::kCompressed},
+        {"MasksOnTwentyFourBits", dib::Pack(small, dib::Bits(24).Compression(dib::kBitfields, dib::kStandardMasks)),
+         DibFault::kCompressed},
+        {"MasksOnAPalette", dib::Pack(small, dib::Bits(8).Compression(dib::kBitfields, dib::kStandardMasks)
+                                                 .Palette(std::vector<std::uint32_t>(256, 0))),
+         DibFault::kCompressed},
+        {"MasksAllZero", masked32({0, 0, 0}), DibFault::kMasksBad},
+        {"BlueMaskZero", masked32({0x00FF0000, 0x0000FF00, 0}), DibFault::kMasksBad},
+        {"MaskWithAGap", masked32({0x00FF0000, 0x0000FF00, 0x000000F5}), DibFault::kMasksBad},
+        {"MasksOverlap", masked32({0x00FF0000, 0x00FFFF00, 0x000000FF}), DibFault::kMasksBad},
+        {"AlphaOverlapsRed", masked32({0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FF0000}, dib::kAlphaBitfields),
+         DibFault::kMasksBad},
+        {"AlphaWithAGap", masked32({0x00FF0000, 0x0000FF00, 0x000000FF, 0xF0F00000u}, dib::kAlphaBitfields),
+         DibFault::kMasksBad},
+        {"SixteenBitMaskPastThePixel", dib::Pack(small, dib::Bits(16).Compression(dib::kBitfields, {0x1F0000, 0x07E0, 0x001F})),
+         DibFault::kMasksBad},
+        {"LargestWidthAndHeight", WithU32(WithU32(rgb32, 4, 0x7FFFFFFF), 8, 0x7FFFFFFF), DibFault::kPixelsCutShort,
+         0x7FFFFFFF, 0x7FFFFFFF},
+        {"LargestWidthAndHeightTopDown", WithU32(WithU32(rgb32, 4, 0x7FFFFFFF), 8, 0x80000001u),
+         DibFault::kPixelsCutShort, 0x7FFFFFFF, 0x7FFFFFFF},
+        {"LargestColourCountOnAPalette", WithU32(palette8, 32, 0xFFFFFFFF), DibFault::kColourTableCutShort},
     };
 }
 
-class DibBroken : public testing::TestWithParam<BrokenCase> {};
+class DibMalformed : public testing::TestWithParam<MalformedCase> {};
 
-TEST_P(DibBroken, IsNoBitmap) {
-    const ExactCopy copy(GetParam().dib);
-    EXPECT_FALSE(ReadPackedDib(copy.size ? copy.data.get() : nullptr, copy.size).has_value());
+TEST_P(DibMalformed, GivesItsReasonAndNoPixels) {
+    const MalformedCase& c = GetParam();
+    const ExactCopy copy(c.dib);
+    const DibReading read = ReadPackedDib(copy.size ? copy.data.get() : nullptr, copy.size);
+    EXPECT_EQ(read.fault, c.fault) << DibFaultText(read.fault);
+    EXPECT_FALSE(read.picture.HasPixels());
+    EXPECT_EQ(read.picture.palette, nullptr) << "no colour of a malformed bitmap is read";
+    EXPECT_EQ(read.picture.width, c.width);
+    EXPECT_EQ(read.picture.height, c.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(Broken, DibBroken, testing::ValuesIn(BrokenCases()),
+INSTANTIATE_TEST_SUITE_P(CutShort, DibMalformed, testing::ValuesIn(CutShortCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Headers, DibMalformed, testing::ValuesIn(MalformedHeaderCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DibMalformed, EveryReasonHasACase) {
+    std::set<DibFault> shown;
+    for (const auto& cases : {CutShortCases(), MalformedHeaderCases()})
+        for (const MalformedCase& c : cases) shown.insert(c.fault);
+    for (int fault = int(DibFault::kTooShort); fault <= int(DibFault::kPixelsCutShort); ++fault)
+        EXPECT_TRUE(shown.count(DibFault(fault))) << DibFaultText(DibFault(fault));
+}
 
 }  // namespace

@@ -131,9 +131,9 @@ class EncoderRoundTrip : public testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
         dib_ = dib::Pack(GetParam().picture, GetParam().layout);
-        const std::optional<Picture> read = ReadPackedDib(dib_.data(), dib_.size());
-        ASSERT_TRUE(read && read->HasPixels());
-        picture_ = *read;
+        const DibReading read = ReadPackedDib(dib_.data(), dib_.size());
+        ASSERT_EQ(read.fault, DibFault::kNone);
+        picture_ = read.picture;
     }
     std::vector<std::uint8_t> dib_;
     Picture picture_;
@@ -214,18 +214,19 @@ class EncoderBands : public testing::TestWithParam<BandCase> {};
 TEST_P(EncoderBands, SameFileOnAnyNumberOfThreadsAndDecodes) {
     const dib::Picture& source = GetParam().picture;
     const std::vector<std::uint8_t> dib = dib::Pack(source, dib::Bits(32).TopDown());
-    const std::optional<Picture> picture = ReadPackedDib(dib.data(), dib.size());
-    ASSERT_TRUE(picture && picture->HasPixels());
+    const DibReading read = ReadPackedDib(dib.data(), dib.size());
+    ASSERT_EQ(read.fault, DibFault::kNone);
+    const Picture& picture = read.picture;
 
     ImageBytes png1, jpeg1;
-    ASSERT_EQ(EncodePng(*picture, png1, 1), EncodeResult::kEncoded);
-    ASSERT_EQ(EncodeJpeg(*picture, jpeg1, 1), EncodeResult::kEncoded);
+    ASSERT_EQ(EncodePng(picture, png1, 1), EncodeResult::kEncoded);
+    ASSERT_EQ(EncodeJpeg(picture, jpeg1, 1), EncodeResult::kEncoded);
     for (const int threads : {2, 3, 8}) {
         SCOPED_TRACE(testing::Message() << threads << " threads");
         ImageBytes png, jpeg;
         std::atomic<int> pngDone{-1}, jpegDone{-1};
-        ASSERT_EQ(EncodePng(*picture, png, threads, &pngDone), EncodeResult::kEncoded);
-        ASSERT_EQ(EncodeJpeg(*picture, jpeg, threads, &jpegDone), EncodeResult::kEncoded);
+        ASSERT_EQ(EncodePng(picture, png, threads, &pngDone), EncodeResult::kEncoded);
+        ASSERT_EQ(EncodeJpeg(picture, jpeg, threads, &jpegDone), EncodeResult::kEncoded);
         EXPECT_TRUE(png == png1) << "PNG differs from one thread's";
         EXPECT_TRUE(jpeg == jpeg1) << "JPEG differs from one thread's";
         EXPECT_EQ(pngDone, 1000) << "the progress ends at the whole picture";
@@ -268,8 +269,9 @@ TEST(Encoders, AFileHandedOutAsItIsMadeIsTheSameFileInPieces) {
     Generator random{9};
     const dib::Picture source = Make(1200, 1000, [&](int, int) { return random.Next() & 0xFFFFFF; });  // 3 MB of PNG
     const std::vector<std::uint8_t> dib = dib::Pack(source, dib::Bits(32).TopDown());
-    const std::optional<Picture> picture = ReadPackedDib(dib.data(), dib.size());
-    ASSERT_TRUE(picture && picture->HasPixels());
+    const DibReading read = ReadPackedDib(dib.data(), dib.size());
+    ASSERT_EQ(read.fault, DibFault::kNone);
+    const Picture& picture = read.picture;
     using ToSink = EncodeResult (*)(const Picture&, ByteSink&, int, std::atomic<int>*);
     using ToMemory = EncodeResult (*)(const Picture&, ImageBytes&, int, std::atomic<int>*);
     const struct {
@@ -281,10 +283,10 @@ TEST(Encoders, AFileHandedOutAsItIsMadeIsTheSameFileInPieces) {
         for (const int threads : {1, 2}) {
             SCOPED_TRACE(testing::Message() << encoder.name << ", " << threads << " threads");
             ImageBytes whole;
-            ASSERT_EQ(encoder.toMemory(*picture, whole, threads, nullptr), EncodeResult::kEncoded);
+            ASSERT_EQ(encoder.toMemory(picture, whole, threads, nullptr), EncodeResult::kEncoded);
             std::atomic<int> progress{0};
             RecordingSink sink(progress);
-            ASSERT_EQ(encoder.toSink(*picture, sink, threads, &progress), EncodeResult::kEncoded);
+            ASSERT_EQ(encoder.toSink(picture, sink, threads, &progress), EncodeResult::kEncoded);
             EXPECT_TRUE(sink.bytes == whole) << "the pieces joined are the file";
             const auto early = std::count_if(sink.progressAtPiece.begin(), sink.progressAtPiece.end(),
                                              [](int p) { return p < 1000; });

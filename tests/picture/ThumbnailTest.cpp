@@ -8,8 +8,7 @@
 namespace {
 
 Picture Read(const std::vector<std::uint8_t>& dib) {
-    const std::optional<Picture> picture = ReadPackedDib(dib.data(), dib.size());
-    return picture ? *picture : Picture{};
+    return ReadPackedDib(dib.data(), dib.size()).picture;
 }
 
 TEST(Thumbnail, PictureThatFitsIsKeptWhole) {

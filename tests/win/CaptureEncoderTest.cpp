@@ -16,7 +16,7 @@ using namespace capture_test;
 // A DIB kept alive with the picture read from it.
 struct Held {
     explicit Held(const dib::Picture& picture, const dib::Layout& layout = dib::Bits(24))
-        : dib(dib::Pack(picture, layout)), picture(*ReadPackedDib(dib.data(), dib.size())) {}
+        : dib(dib::Pack(picture, layout)), picture(ReadPackedDib(dib.data(), dib.size()).picture) {}
     std::vector<std::uint8_t> dib;
     Picture picture;
 };

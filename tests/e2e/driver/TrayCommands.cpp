@@ -1,6 +1,8 @@
 // The notification area, popup menus, the Run value and global keys, as the tray's cases need them.
 #include <windows.h>
+#include <commctrl.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -129,10 +131,20 @@ std::string FindAny(const std::vector<std::string>& args) {
     }
 }
 
+// hotkeyvalue <control>: what a hotkey control holds: the key code and its modifier flags, in hex.
+std::string HotkeyValue(const std::vector<std::string>& args) {
+    if (args.size() != 1) return "err usage";
+    HWND control = reinterpret_cast<HWND>(std::stoull(args[0], nullptr, 0));
+    char value[16];
+    std::snprintf(value, sizeof value, "%04x", unsigned(LOWORD(SendMessageW(control, HKM_GETHOTKEY, 0, 0))));
+    return std::string("ok ") + value;
+}
+
 const CommandRegistration registrations[] = {
     {"minimize", Minimize}, {"iconic", Iconic}, {"foreground", Foreground}, {"findany", FindAny},
     {"trayicon", TrayIcon}, {"tooltip", Tooltip}, {"menu", Menu}, {"runvalue", RunValue},
     {"setrunvalue", SetRunValue}, {"delrunvalue", DeleteRunValue}, {"holdkey", HoldKey}, {"freekey", FreeKey},
+    {"hotkeyvalue", HotkeyValue},
 };
 
 }  // namespace
