@@ -9,7 +9,10 @@ bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
 class GatheredNewFile : public NewFileWriter {
 public:
     explicit GatheredNewFile(Files& files) : files_(files) {}
-    void Append(std::span<const std::uint8_t> bytes) override { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
+    bool Append(std::span<const std::uint8_t> bytes) override {
+        bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+        return true;
+    }
     FileStatus Finish(const std::u16string& path) override { return files_.WriteNewFile(path, bytes_); }
 
 private:

@@ -16,8 +16,9 @@
 class NewFileWriter {
 public:
     virtual ~NewFileWriter() = default;
-    // Adds bytes at the end. After a failure further pieces are ignored and Finish reports it.
-    virtual void Append(std::span<const std::uint8_t> bytes) = 0;
+    // Adds bytes at the end; false once a piece failed. After a failure further pieces are
+    // ignored and Finish reports why.
+    virtual bool Append(std::span<const std::uint8_t> bytes) = 0;
     // Gives the file its full path, in the folder it was started in. Fails when the name is
     // taken or a piece failed; then no file of that name and no temporary file is left.
     virtual FileStatus Finish(const std::u16string& path) = 0;

@@ -19,7 +19,7 @@ public:
     virtual EncodeResult EncodeTo(const Picture& picture, ImageFormat format, ByteSink& out) {
         ImageBytes file;
         const EncodeResult result = Encode(picture, format, file);
-        if (result == EncodeResult::kEncoded) out.Append(file.data(), file.size());
-        return result;
+        if (result != EncodeResult::kEncoded) return result;
+        return out.Append(file.data(), file.size()) ? result : EncodeResult::kWriteFailed;
     }
 };

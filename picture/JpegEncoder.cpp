@@ -168,11 +168,14 @@ EncodeResult EncodeJpeg(const Picture& picture, ByteSink& out, int threads, std:
     try {
         ImageBytes head;
         AppendHeaders(head, picture.width, picture.height, bands > 1 ? mcusPerRow * bandRows : 0);
-        out.Append(head.data(), head.size());
+        if (!out.Append(head.data(), head.size())) return EncodeResult::kWriteFailed;
         std::vector<ImageBytes> coded(std::size_t(BandSlots(bands, EncoderThreads(threads))));
+        // Once the file takes no more bytes the bands still to come are not worked.
+        std::atomic<bool> writeFailed{false};
         const bool done = RunBands(
             bands, EncoderThreads(threads),
             [&](int band) {
+                if (writeFailed.load(std::memory_order_relaxed)) return false;
                 ImageBytes& to = coded[std::size_t(band) % coded.size()];
                 to.clear();
                 if (band > 0) to.insert(to.end(), {0xFF, std::uint8_t(0xD0 + (band - 1) % 8)});  // RSTn
@@ -180,12 +183,13 @@ EncodeResult EncodeJpeg(const Picture& picture, ByteSink& out, int threads, std:
             },
             [&](int band) {
                 const ImageBytes& from = coded[std::size_t(band) % coded.size()];
-                out.Append(from.data(), from.size());
+                if (!writeFailed && !out.Append(from.data(), from.size())) writeFailed = true;
             },
             permille);
+        if (writeFailed) return EncodeResult::kWriteFailed;
         if (!done) return EncodeResult::kTooLarge;
         const std::uint8_t end[2] = {0xFF, 0xD9};
-        out.Append(end, 2);
+        if (!out.Append(end, 2)) return EncodeResult::kWriteFailed;
     } catch (const std::bad_alloc&) {
         return EncodeResult::kTooLarge;
     }
@@ -193,16 +197,8 @@ EncodeResult EncodeJpeg(const Picture& picture, ByteSink& out, int threads, std:
 }
 
 EncodeResult EncodeJpeg(const Picture& picture, ImageBytes& out, int threads, std::atomic<int>* permille) {
-    ImageBytes file;
-    try {
-        // Screen pictures need well under a byte a pixel; noise needs more, and then the
-        // output grows.
-        file.reserve(std::size_t(std::uint64_t(std::max(picture.width, 0)) * std::uint64_t(std::max(picture.height, 0)) / 2 + 4096));
-    } catch (const std::bad_alloc&) {
-        return EncodeResult::kTooLarge;
-    }
-    BytesSink sink(file);
-    const EncodeResult result = EncodeJpeg(picture, sink, threads, permille);
-    if (result == EncodeResult::kEncoded) out = std::move(file);
-    return result;
+    // Screen pictures need well under a byte a pixel; noise needs more, and then the output grows.
+    const std::int64_t reserve =
+        std::int64_t(std::uint64_t(std::max(picture.width, 0)) * std::uint64_t(std::max(picture.height, 0)) / 2 + 4096);
+    return EncodeInMemory(reserve, out, [&](ByteSink& sink) { return EncodeJpeg(picture, sink, threads, permille); });
 }

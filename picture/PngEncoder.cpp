@@ -38,8 +38,8 @@ void AppendChunk(ImageBytes& out, const char type[4], const std::uint8_t* data, 
 class IdatChunks : public ByteSink {
 public:
     explicit IdatChunks(ByteSink& file) : file_(file) {}
-    void Append(const std::uint8_t* data, std::size_t size) override {
-        while (size > 0) {
+    bool Append(const std::uint8_t* data, std::size_t size) override {
+        while (size > 0 && !failed_) {
             if (chunk_.empty()) {
                 chunk_.reserve(kChunk + 12);
                 const std::uint8_t head[8] = {0, 0, 0, 0, 'I', 'D', 'A', 'T'};
@@ -51,21 +51,25 @@ public:
             size -= n;
             if (chunk_.size() == kChunk + 8) Close();
         }
+        return !failed_;
     }
-    void Close() {
-        if (chunk_.empty()) return;
+    // False when the file took no more bytes.
+    bool Close() {
+        if (chunk_.empty() || failed_) return !failed_;
         const std::size_t size = chunk_.size() - 8;
         PutU32(chunk_.data(), std::uint32_t(size));
         std::uint8_t tail[4];
         PutU32(tail, std::uint32_t(crc32_z(0, chunk_.data() + 4, size + 4)));
         chunk_.insert(chunk_.end(), tail, tail + 4);
-        file_.Append(chunk_.data(), chunk_.size());
+        failed_ = !file_.Append(chunk_.data(), chunk_.size());
         chunk_.clear();
+        return !failed_;
     }
 
 private:
     ByteSink& file_;
     ImageBytes chunk_;
+    bool failed_ = false;
 };
 
 // A row as the compressor takes it: its filter byte, then the row filtered, and how it is coded.
@@ -264,7 +268,7 @@ EncodeResult EncodePng(const Picture& picture, ByteSink& out, int threads, std::
         header[9] = alpha ? 6 : 2;      // RGBA or RGB
         header[10] = header[11] = header[12] = 0;  // deflate, adaptive filters, no interlace
         AppendChunk(head, "IHDR", header, sizeof header);
-        out.Append(head.data(), head.size());
+        if (!out.Append(head.data(), head.size())) return EncodeResult::kWriteFailed;
 
         // Bands of whole rows compressed in parallel and joined in order. Their size depends on
         // the picture alone, so the file is the same on any number of cores.
@@ -273,27 +277,30 @@ EncodeResult EncodePng(const Picture& picture, ByteSink& out, int threads, std::
         IdatChunks chunks(out);
         std::vector<CompressedBand> compressed(std::size_t(BandSlots(bands, EncoderThreads(threads))));
         std::uint32_t adler = 1;
+        // Once the file takes no more bytes the bands still to come are not worked.
+        std::atomic<bool> writeFailed{false};
         const bool done = RunBands(
             bands, EncoderThreads(threads),
             [&](int band) {
+                if (writeFailed.load(std::memory_order_relaxed)) return false;
                 return CompressBand(picture, alpha, band * bandRows, std::min(picture.height, (band + 1) * bandRows),
                                     band + 1 == bands, compressed[std::size_t(band) % compressed.size()]);
             },
             [&](int band) {
                 CompressedBand& from = compressed[std::size_t(band) % compressed.size()];
-                chunks.Append(from.bytes.data(), from.bytes.size());
+                if (!chunks.Append(from.bytes.data(), from.bytes.size())) writeFailed = true;
                 adler = band == 0 ? from.adler : Adler32Combine(adler, from.adler, from.size);
                 ImageBytes().swap(from.bytes);
             },
             permille);
+        if (writeFailed) return EncodeResult::kWriteFailed;
         if (!done) return EncodeResult::kTooLarge;
         std::uint8_t check[4];
         PutU32(check, adler);
-        chunks.Append(check, 4);
-        chunks.Close();
         ImageBytes end;
         AppendChunk(end, "IEND", nullptr, 0);
-        out.Append(end.data(), end.size());
+        if (!chunks.Append(check, 4) || !chunks.Close() || !out.Append(end.data(), end.size()))
+            return EncodeResult::kWriteFailed;
     } catch (const std::bad_alloc&) {
         return EncodeResult::kTooLarge;
     }
@@ -301,20 +308,11 @@ EncodeResult EncodePng(const Picture& picture, ByteSink& out, int threads, std::
 }
 
 EncodeResult EncodePng(const Picture& picture, ImageBytes& out, int threads, std::atomic<int>* permille) {
-    ImageBytes file;
-    try {
-        // Room for the worst case (every block stored, four bytes a pixel), so the file never
-        // moves while it grows; pages that are never written are never touched.
-        const std::uint64_t filtered =
-            (std::uint64_t(std::max(picture.width, 0)) * 4 + 1) * std::uint64_t(std::max(picture.height, 0));
-        const std::uint64_t bound = filtered + filtered / 1024 + (filtered / kChunk + 1) * 12 + 1024;
-        if (bound > file.max_size() || filtered > (std::uint64_t(1) << 62)) return EncodeResult::kTooLarge;
-        file.reserve(std::size_t(bound));
-    } catch (const std::bad_alloc&) {
-        return EncodeResult::kTooLarge;
-    }
-    BytesSink sink(file);
-    const EncodeResult result = EncodePng(picture, sink, threads, permille);
-    if (result == EncodeResult::kEncoded) out = std::move(file);
-    return result;
+    // Room for the worst case (every block stored, four bytes a pixel); pages that are never
+    // written are never touched.
+    const std::uint64_t filtered =
+        (std::uint64_t(std::max(picture.width, 0)) * 4 + 1) * std::uint64_t(std::max(picture.height, 0));
+    const std::uint64_t bound = filtered + filtered / 1024 + (filtered / kChunk + 1) * 12 + 1024;
+    const std::int64_t reserve = filtered > (std::uint64_t(1) << 62) ? -1 : std::int64_t(bound);
+    return EncodeInMemory(reserve, out, [&](ByteSink& sink) { return EncodePng(picture, sink, threads, permille); });
 }

@@ -58,8 +58,9 @@ public:
     explicit Win32NewFile(const std::u16string& folder) : temporary_(std::in_place, folder) {
         if (!temporary_->valid()) status_ = FileStatus::Failed(SystemError(temporary_->error()));
     }
-    void Append(std::span<const std::uint8_t> bytes) override {
+    bool Append(std::span<const std::uint8_t> bytes) override {
         if (status_ && temporary_) status_ = WriteAll(temporary_->get(), bytes);  // nothing after Finish
+        return status_.done && temporary_;
     }
     FileStatus Finish(const std::u16string& path) override {
         if (!temporary_) return FileStatus::Failed(SystemError(ERROR_INVALID_HANDLE));  // finished before

@@ -6,7 +6,7 @@
 class FileSink : public ByteSink {
 public:
     explicit FileSink(NewFileWriter& file) : file_(file) {}
-    void Append(const std::uint8_t* data, std::size_t size) override { file_.Append({data, size}); }
+    bool Append(const std::uint8_t* data, std::size_t size) override { return file_.Append({data, size}); }
 
 private:
     NewFileWriter& file_;

@@ -181,14 +181,17 @@ void SaveStages::Encoded() {
     const std::u16string stem = MakeTimestampName(ports_.clock.Now());
     const std::u16string format = FormatName(c.options.format);
 
-    // A file started for a picture that could not be encoded goes before its box.
-    if (c.result != EncodeResult::kEncoded) c.file.reset();
+    // A file the disk stopped taking is finished all the same: finishing removes it and gives
+    // the system's reason. A file started for a picture that could not be encoded goes before
+    // its box.
+    const bool written = c.result == EncodeResult::kEncoded || (c.result == EncodeResult::kWriteFailed && c.file);
+    if (!written) c.file.reset();
     if (c.result == EncodeResult::kTooLarge) {
         const std::u16string size = Number(c.key.width) + u" x " + Number(c.key.height);
         return Refuse(UiText(TextId::PictureTooLarge, {Number(c.key.width), Number(c.key.height), format}),
                       u"not saved: " + size + u" is too large for " + format);
     }
-    if (c.result != EncodeResult::kEncoded) {
+    if (!written) {
         // Damaged or compressed data stays so: told once for this content, not at every poll.
         if (!c.readable) handled_ = c.copy.sequence;
         return Refuse(UiText(TextId::ConversionFailed, {format}),

@@ -16,8 +16,12 @@
 //   whole     a 1920x1080 and a 3840x2160 desktop picture saved as PNG and as JPEG, next to a
 //             plain saver (another process that copies the picture out, writes it raw and puts
 //             the path), the two taking turns round by round
+// Each figure is the median and range of its rounds. A second exe named on the command line (a
+// Windows path, Z:\ for the Unix root) runs beside the built one, each copy from a folder of its
+// own: its idle is measured over the same seconds, and in the other parts the two take turns,
+// detection on in one copy at a time, so that both see the same load on the machine.
 //
-//   bench_detection.exe [rounds] [idle seconds]      (default 20 and 20)
+//   bench_detection.exe [rounds] [idle seconds] [second exe]      (default 20 and 20, none)
 #include <windows.h>
 
 #include <algorithm>
@@ -26,6 +30,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <atomic>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -397,6 +402,136 @@ double PlainReaderHoldElsewhere(const char* self, const std::string& folder, dou
     return text.empty() ? -1 : std::atof(text.c_str());
 }
 
+// A copy of the program under test, run from a scratch folder of its own (System.ini beside it,
+// its files saved into a sub-folder), and its figures.
+struct Program {
+    std::string home, folder;
+    ScopedHandle process, thread;
+    DWORD id = 0;
+    HWND main = nullptr, detect = nullptr;
+    std::string unixProcess;
+    std::optional<FolderWatch> watch;
+    bool detecting = false;
+
+    double idleOff = 0, idleOn = 0;
+    std::vector<double> latency;
+    int saved = 0;
+    struct Answers {
+        std::vector<double> save, answer, answerFrom, open;
+    };
+    std::vector<Answers> answers;  // one per noise picture
+    struct Whole {
+        std::vector<double> png, jpeg;
+    };
+    std::vector<Whole> wholes;  // one per desktop picture
+};
+
+// Copies `exe` into `home` with a System.ini that saves into home\shots, starts it and finds its
+// window and Linux process; false, said, when it cannot.
+bool Start(Program& p, const std::string& exe, const std::string& home) {
+    p.home = home;
+    p.folder = home + "\\shots";
+    CreateDirectoryA(home.c_str(), nullptr);
+    CreateDirectoryA(p.folder.c_str(), nullptr);
+    RemoveFiles(p.folder, {"*.png", "*.jpg", "*.tmp"});
+    const std::string copy = home + "\\yingxia.exe";
+    DeleteFileA((home + "\\System.ini").c_str());
+    if (!CopyFileA(exe.c_str(), copy.c_str(), FALSE) ||
+        // UTF-8 with its BOM, as this source's literals are: the program reads it as such.
+        !WriteText(home + "\\System.ini", "\xEF\xBB\xBF[系统配置]\r\n保存位置=1\r\n保存地址=" + p.folder + "\r\n")) {
+        std::printf("cannot prepare %s\n", home.c_str());
+        return false;
+    }
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    std::string command = "\"" + copy + "\"";
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, home.c_str(), &startup, &info)) {
+        std::printf("cannot start %s\n", copy.c_str());
+        return false;
+    }
+    p.process.reset(info.hProcess);
+    p.thread.reset(info.hThread);
+    p.id = info.dwProcessId;
+    WaitFor(15000, 20, [&] { return (p.main = WindowOf(p.id, "YxMainWindow")) != nullptr; });
+    p.detect = p.main ? GetDlgItem(GetDlgItem(p.main, 1005), kDetectionButtonId) : nullptr;
+    p.watch.emplace(p.folder);
+    if (!p.detect || !p.watch->valid()) {
+        std::printf(p.detect ? "cannot watch %s\n" : "the program's window did not come up (%s)\n", p.folder.c_str());
+        TerminateProcess(p.process.get(), 1);
+        return false;
+    }
+    // Its command line names its folder, which differs between the copies.
+    std::string name = home.substr(home.find_last_of('\\') + 1) + "\\yingxia.exe";
+    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    p.unixProcess = UnixProcessOf(name);
+    if (p.unixProcess.empty()) std::printf("(the Linux process of %s was not found: no idle figures)\n", copy.c_str());
+    return true;
+}
+
+// Switches detection on or off with the button, as a user does, confirms the notice that
+// switching on shows, and waits until the button says so.
+void SetDetection(Program& p, bool on) {
+    if (p.detecting == on) return;
+    PostMessageA(p.detect, BM_CLICK, 0, 0);
+    if (on) {
+        HWND box = nullptr;
+        WaitFor(10000, 20, [&] { return (box = WindowOf(p.id, "#32770")) != nullptr; });
+        if (box) PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+        WaitFor(5000, 20, [&] { return WindowOf(p.id, "#32770") == nullptr; });
+    }
+    wchar_t text[16] = {};
+    WaitFor(5000, 20, [&] {
+        GetWindowTextW(p.detect, text, 16);
+        return std::wstring(text) == (on ? L"\u505c\u6b62" : L"\u68c0\u6d4b");  // stop : detect
+    });
+    p.detecting = on;
+    PumpFor(300);
+}
+
+// Detection on in `chosen` alone, or in none: two copies never both save a picture.
+void DetectOnlyIn(std::vector<Program>& programs, Program* chosen) {
+    for (Program& p : programs)
+        if (&p != chosen) SetDetection(p, false);
+    if (chosen) SetDetection(*chosen, true);
+}
+
+// The copies in this round's order, reversed every other round (1 2, 2 1, 1 2, ...): neither
+// always comes first after the reference or right after the other.
+std::vector<Program*> InTurn(std::vector<Program>& programs, int round) {
+    std::vector<Program*> order;
+    for (Program& p : programs) order.push_back(&p);
+    if (round % 2) std::reverse(order.begin(), order.end());
+    return order;
+}
+
+template <typename... Values>
+std::string Text(const char* format, Values... values) {
+    char text[160];
+    std::snprintf(text, sizeof text, format, values...);
+    return text;
+}
+
+// "median (min-max)" of a figure's rounds.
+std::string Spread(const std::vector<double>& values) {
+    if (values.empty()) return "did not complete";
+    return Text("%.1f (%.1f-%.1f)", Median(values), *std::min_element(values.begin(), values.end()),
+                *std::max_element(values.begin(), values.end()));
+}
+
+// One row of a table: the figure's name, then its value for each copy.
+template <typename Cell>
+void Row(const std::string& name, std::vector<Program>& programs, Cell cell) {
+    std::string line = Text("  %-26s", name.c_str());
+    for (Program& p : programs) line += Text("  %-34s", cell(p).c_str());
+    std::printf("%s\n", line.substr(0, line.find_last_not_of(' ') + 1).c_str());
+}
+
+void Heads(std::vector<Program>& programs) {
+    int n = 0;
+    Row("", programs, [&](Program&) { return Text("[%d]", ++n); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -407,75 +542,52 @@ int main(int argc, char** argv) {
     // The program decides the same way, on the same processor.
     std::printf("vector kernels: %s\n", NameOf(FastestSimd()));
 
-    // The program runs from a scratch folder of its own, saving PNG files into a sub-folder.
     char self[MAX_PATH], temp[MAX_PATH];
     GetModuleFileNameA(nullptr, self, MAX_PATH);
     GetTempPathA(MAX_PATH, temp);
     const std::string home = std::string(temp) + "yx_detection_bench";
-    const std::string folder = home + "\\shots";
-    CreateDirectoryA(home.c_str(), nullptr);
-    CreateDirectoryA(folder.c_str(), nullptr);
-    RemoveFiles(folder, {"*.png", "*.jpg", "*.tmp"});
-    const std::string exe = home + "\\yingxia.exe";
-    DeleteFileA((home + "\\System.ini").c_str());
-    if (!CopyFileA((Directory(Directory(self)) + "\\yingxia.exe").c_str(), exe.c_str(), FALSE) ||
-        // UTF-8 with its BOM, as this source's literals are: the program reads it as such.
-        !WriteText(home + "\\System.ini", "\xEF\xBB\xBF[系统配置]\r\n保存位置=1\r\n保存地址=" + folder + "\r\n")) {
-        std::printf("cannot prepare %s\n", home.c_str());
-        return 1;
-    }
-
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    std::string command = "\"" + exe + "\"";
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, home.c_str(), &startup, &info)) {
-        std::printf("cannot start %s\n", exe.c_str());
-        return 1;
-    }
-    ScopedHandle process(info.hProcess), thread(info.hThread);
-    HWND main = nullptr;
-    WaitFor(15000, 20, [&] { return (main = WindowOf(info.dwProcessId, "YxMainWindow")) != nullptr; });
-    HWND detect = main ? GetDlgItem(GetDlgItem(main, 1005), kDetectionButtonId) : nullptr;
-    if (!detect) {
-        std::printf("the program's window did not come up\n");
-        TerminateProcess(process.get(), 1);
-        return 1;
+    std::vector<std::string> exes = {Directory(Directory(self)) + "\\yingxia.exe"};
+    if (argc > 3) exes.push_back(argv[3]);
+    std::vector<Program> programs(exes.size());
+    for (std::size_t i = 0; i < exes.size(); ++i) {
+        std::printf("[%zu] %s\n", i + 1, exes[i].c_str());
+        // The second copy starts while the first runs: its capture key is taken, which it says
+        // in a balloon and otherwise ignores.
+        if (!Start(programs[i], exes[i], i == 0 ? home : home + "_" + std::to_string(i + 1))) {
+            for (std::size_t j = 0; j < i; ++j) TerminateProcess(programs[j].process.get(), 1);
+            return 1;
+        }
     }
     MessageOnlyWindow owner;
     PutOnClipboard(owner.get(), CF_TEXT, "nothing to save", 16);
-    const std::string unixProcess = UnixProcessOf("yx_detection_bench\\yingxia.exe");
-    if (unixProcess.empty()) std::printf("(the program's Linux process was not found: no idle figures)\n");
     // Off the window (a themed button under the pointer costs CPU under Wine) and off Wine's tray
     // window in the top-left corner, whose tooltip would show.
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     PumpFor(1000);
 
     // The plain reader's hold, measured while detection is still off.
-    struct Answers {
+    struct Reference {
         int width, height;
-        double save = -1, answer = 0, answerFrom = 0, open = 0, plain = 0, idle = 0;
+        double plain = 0, idle = 0;
     };
-    std::vector<Answers> answers = {{3840, 2160}, {7680, 4320}};
-    for (Answers& a : answers) {
-        const std::vector<std::uint8_t> noise = Dib(desktop_pictures::Noise(a.width, a.height), a.width, a.height);
-        if (PutOnClipboard(owner.get(), CF_DIB, noise.data(), noise.size())) a.plain = PlainReaderHoldElsewhere(self, home, a.idle);
+    std::vector<Reference> references = {{3840, 2160}, {7680, 4320}};
+    for (Reference& r : references) {
+        const std::vector<std::uint8_t> noise = Dib(desktop_pictures::Noise(r.width, r.height), r.width, r.height);
+        if (PutOnClipboard(owner.get(), CF_DIB, noise.data(), noise.size())) r.plain = PlainReaderHoldElsewhere(self, home, r.idle);
     }
     PutOnClipboard(owner.get(), CF_TEXT, "nothing to save", 16);
 
-    double cpu = CpuMs(unixProcess);
-    PumpFor(idleSeconds * 1000.0);
-    const double idleOff = CpuMs(unixProcess) - cpu;
-
-    PostMessageA(detect, BM_CLICK, 0, 0);
-    HWND notice = nullptr;
-    WaitFor(10000, 20, [&] { return (notice = WindowOf(info.dwProcessId, "#32770")) != nullptr; });
-    if (notice) PostMessageA(GetDlgItem(notice, IDOK), BM_CLICK, 0, 0);
-    WaitFor(5000, 20, [&] { return WindowOf(info.dwProcessId, "#32770") == nullptr; });
+    // Both copies' idle over the same seconds.
+    const auto idle = [&](double Program::*figure) {
+        std::vector<double> start;
+        for (Program& p : programs) start.push_back(CpuMs(p.unixProcess));
+        PumpFor(idleSeconds * 1000.0);
+        for (std::size_t i = 0; i < programs.size(); ++i) programs[i].*figure = CpuMs(programs[i].unixProcess) - start[i];
+    };
+    idle(&Program::idleOff);
+    for (Program& p : programs) SetDetection(p, true);
     PumpFor(1000);
-    cpu = CpuMs(unixProcess);
-    PumpFor(idleSeconds * 1000.0);
-    const double idleOn = CpuMs(unixProcess) - cpu;
+    idle(&Program::idleOn);
 
     const auto pixels = desktop_pictures::Desktop(1920, 1080);
     const std::vector<std::uint8_t> dib = Dib(pixels, 1920, 1080);
@@ -483,29 +595,32 @@ int main(int argc, char** argv) {
     Win32Files files;
     const Picture picture = ReadPackedDib(dib.data(), dib.size()).picture;
     const std::string path = home + "\\limit.png";
-    std::vector<double> latency, limit;
-    const int before = PngFiles(folder);
-    FolderWatch watch(folder);
-    if (!watch.valid()) {
-        std::printf("cannot watch %s\n", folder.c_str());
-        return 1;
-    }
-    for (int round = 0; round < rounds; ++round) {
-        const int count = PngFiles(folder);
+    std::vector<double> limit;
+    std::vector<int> before;
+    for (Program& p : programs) before.push_back(PngFiles(p.folder));
+    const auto latencyRound = [&](Program& p, int round) {
+        DetectOnlyIn(programs, &p);
+        const int count = PngFiles(p.folder);
         if (!PutOnClipboard(owner.get(), CF_DIB, dib.data(), dib.size())) {
             std::printf("could not put the picture on the clipboard\n");
-            break;
+            return false;
         }
         const double put = NowMs();
-        if (!watch.WaitUntil(30000, [&] { return PngFiles(folder) > count; })) {
+        if (!p.watch->WaitUntil(30000, [&] { return PngFiles(p.folder) > count; })) {
             std::printf("round %d: no file within 30 s\n", round);
-            break;
+            return false;
         }
-        latency.push_back(NowMs() - put);
+        p.latency.push_back(NowMs() - put);
         // Let the cycle put its path and the program fall idle before the next picture.
         WaitFor(5000, 5, [&] { return GetClipboardOwner() != owner.get(); });
         PumpFor(300);
-        // The limit, measured between the rounds so that both see the same load on the machine.
+        return true;
+    };
+    for (int round = 0; round < rounds; ++round) {
+        bool done = true;
+        for (Program* p : InTurn(programs, round)) done = done && latencyRound(*p, round);
+        if (!done) break;
+        // The limit, measured between the rounds so that all see the same load on the machine.
         const double start = NowMs();
         ImageBytes png;
         DeleteFileA(path.c_str());
@@ -513,34 +628,46 @@ int main(int argc, char** argv) {
         limit.push_back(NowMs() - start);
         PumpFor(100);
     }
-    const int saved = PngFiles(folder) - before;
+    for (std::size_t i = 0; i < programs.size(); ++i) programs[i].saved = PngFiles(programs[i].folder) - before[i];
 
-    for (Answers& a : answers) {
-        const std::vector<std::uint8_t> noise = Dib(desktop_pictures::Noise(a.width, a.height), a.width, a.height);
-        const int count = PngFiles(folder);
-        // Probing starts once the picture is on the clipboard: while the copier hands a large
-        // picture to Wine's server, every window waits, ours before it has seen anything.
-        if (!PutOnClipboard(owner.get(), CF_DIB, noise.data(), noise.size())) break;
-        const double put = NowMs();
-        Prober prober(main);
-        if (!watch.WaitUntil(120000, [&] { return PngFiles(folder) > count; })) break;
-        a.save = NowMs() - put;
-        prober.Stop();
-        a.answer = prober.longestAnswer;
-        a.answerFrom = prober.longestAnswerFrom - put;
-        a.open = prober.longestOpen;
-        WaitFor(5000, 5, [&] { return GetClipboardOwner() != owner.get(); });
-        PumpFor(300);
+    // Fewer rounds than the others: an 8K noise picture takes seconds to save.
+    const int answerRounds = std::max(1, rounds / 4);
+    for (Program& p : programs) p.answers.resize(references.size());
+    for (std::size_t s = 0; s < references.size(); ++s) {
+        const Reference& r = references[s];
+        const std::vector<std::uint8_t> noise = Dib(desktop_pictures::Noise(r.width, r.height), r.width, r.height);
+        for (int round = 0; round < answerRounds; ++round) {
+            for (Program* p : InTurn(programs, round)) {
+                DetectOnlyIn(programs, p);
+                RemoveFiles(p->folder, {"*.png"});
+                const int count = PngFiles(p->folder);
+                // Probing starts once the picture is on the clipboard: while the copier hands a large
+                // picture to Wine's server, every window waits, ours before it has seen anything.
+                if (!PutOnClipboard(owner.get(), CF_DIB, noise.data(), noise.size())) break;
+                const double put = NowMs();
+                Prober prober(p->main);
+                if (!p->watch->WaitUntil(120000, [&] { return PngFiles(p->folder) > count; })) break;
+                Program::Answers& a = p->answers[s];
+                a.save.push_back(NowMs() - put);
+                prober.Stop();
+                a.answer.push_back(prober.longestAnswer);
+                a.answerFrom.push_back(prober.longestAnswerFrom - put);
+                a.open.push_back(prober.longestOpen);
+                WaitFor(5000, 5, [&] { return GetClipboardOwner() != owner.get(); });
+                PumpFor(300);
+            }
+        }
     }
 
-    // The whole save against the plain-copy limit: desktop pictures, PNG and JPEG. The program
-    // and the plain saver take turns, a round each, so that both see the same load on the
-    // machine: the program's detection is switched off for the plain saver's rounds.
-    struct Whole {
+    // The whole save against the plain-copy limit: desktop pictures, PNG and JPEG. The copies
+    // and the plain saver take turns, a round each, so that all see the same load on the
+    // machine: detection is switched off for the plain saver's rounds.
+    struct Plain {
         int width, height;
-        std::vector<double> png, jpeg, plain;
+        std::vector<double> rounds;
     };
-    std::vector<Whole> wholes = {{1920, 1080, {}, {}, {}}, {3840, 2160, {}, {}, {}}};
+    std::vector<Plain> plains = {{1920, 1080, {}}, {3840, 2160, {}}};
+    for (Program& p : programs) p.wholes.resize(plains.size());
     const int wholeRounds = std::max(3, rounds / 2);
     const std::string plainFolder = home + "\\plain";
     CreateDirectoryA(plainFolder.c_str(), nullptr);
@@ -548,89 +675,97 @@ int main(int argc, char** argv) {
     ScopedHandle plainGo(CreateEventA(nullptr, TRUE, FALSE, kPlainSaverGo));
     ScopedHandle plainWatching(CreateEventA(nullptr, FALSE, FALSE, kPlainSaverWatching));
     std::string plainCommand = "\"" + std::string(self) + "\" --plain-saver \"" + plainFolder + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
     PROCESS_INFORMATION plainInfo{};
     if (plainGo.valid() && plainWatching.valid() &&
         CreateProcessA(nullptr, plainCommand.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &plainInfo)) {
         ScopedHandle plainProcess(plainInfo.hProcess), plainThread(plainInfo.hThread);
         FolderWatch plainWatch(plainFolder);
-        HWND panel = GetDlgItem(main, 1005);
-        const auto choose = [&](int option) {  // 1008 jpg, 1009 png
-            PostMessageA(GetDlgItem(panel, option), BM_CLICK, 0, 0);
-            PumpFor(300);
-        };
-        const auto detection = [&](bool on) {
-            PostMessageA(detect, BM_CLICK, 0, 0);
-            if (on) {
-                HWND box = nullptr;
-                WaitFor(10000, 20, [&] { return (box = WindowOf(info.dwProcessId, "#32770")) != nullptr; });
-                if (box) PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
-                WaitFor(5000, 20, [&] { return WindowOf(info.dwProcessId, "#32770") == nullptr; });
-            }
-            wchar_t text[16] = {};
-            WaitFor(5000, 20, [&] {
-                GetWindowTextW(detect, text, 16);
-                return std::wstring(text) == (on ? L"\u505c\u6b62" : L"\u68c0\u6d4b");  // stop : detect
-            });
+        const auto choose = [&](Program& p, int option) {  // 1008 jpg, 1009 png
+            PostMessageA(GetDlgItem(GetDlgItem(p.main, 1005), option), BM_CLICK, 0, 0);
             PumpFor(300);
         };
         const auto add = [](std::vector<double>& to, const std::vector<double>& round) {
             to.insert(to.end(), round.begin(), round.end());
         };
-        for (Whole& w : wholes) {
-            const std::vector<std::uint8_t> desktop = Dib(desktop_pictures::Desktop(w.width, w.height), w.width, w.height);
+        for (std::size_t s = 0; s < plains.size(); ++s) {
+            Plain& plain = plains[s];
+            const std::vector<std::uint8_t> desktop =
+                Dib(desktop_pictures::Desktop(plain.width, plain.height), plain.width, plain.height);
             for (int round = 0; round < wholeRounds; ++round) {
-                add(w.png, SaveRounds(owner.get(), watch, folder, "*.png", desktop, 1));
-                choose(1008);
-                add(w.jpeg, SaveRounds(owner.get(), watch, folder, "*.jpg", desktop, 1));
-                choose(1009);
-                detection(false);
+                for (Program* p : InTurn(programs, round)) {
+                    DetectOnlyIn(programs, p);
+                    add(p->wholes[s].png, SaveRounds(owner.get(), *p->watch, p->folder, "*.png", desktop, 1));
+                    choose(*p, 1008);
+                    add(p->wholes[s].jpeg, SaveRounds(owner.get(), *p->watch, p->folder, "*.jpg", desktop, 1));
+                    choose(*p, 1009);
+                }
+                DetectOnlyIn(programs, nullptr);
                 SetEvent(plainGo.get());
                 if (WaitForSingleObject(plainWatching.get(), 10000) == WAIT_OBJECT_0)
-                    add(w.plain, SaveRounds(owner.get(), plainWatch, plainFolder, "*.raw", desktop, 1));
+                    add(plain.rounds, SaveRounds(owner.get(), plainWatch, plainFolder, "*.raw", desktop, 1));
                 ResetEvent(plainGo.get());
                 PumpFor(100);
-                detection(true);
             }
         }
         TerminateProcess(plainProcess.get(), 0);
     }
-    PostMessageA(main, WM_CLOSE, 0, 0);
-    WaitForSingleObject(process.get(), 10000);
+    for (Program& p : programs) PostMessageA(p.main, WM_CLOSE, 0, 0);
+    for (Program& p : programs) WaitForSingleObject(p.process.get(), 10000);
 
-    std::printf("idle %d s, nothing copied, pointer off the window:\n", idleSeconds);
-    std::printf("  detection off  %7.1f ms CPU  %6.3f%% of one core\n", idleOff, idleOff / (idleSeconds * 10.0));
-    std::printf("  detection on   %7.1f ms CPU  %6.3f%% of one core  (target < 0.1%%)\n", idleOn,
-                idleOn / (idleSeconds * 10.0));
-    if (latency.empty() || limit.empty()) return 1;
-    const double l = Median(latency), m = Median(limit);
-    std::printf("1920x1080 PNG, %zu rounds, %d files saved:\n", latency.size(), saved);
-    std::printf("  put -> file complete (median)    %7.1f ms   min %.1f  max %.1f\n", l,
-                *std::min_element(latency.begin(), latency.end()), *std::max_element(latency.begin(), latency.end()));
-    std::printf("  encode + write, the limit        %7.1f ms\n", m);
-    std::printf("  ratio %.2f; target 1.2 x limit + 20 ms = %.1f ms: %s\n", l / m, 1.2 * m + 20,
-                l <= 1.2 * m + 20 ? "met" : "NOT met");
+    std::printf("idle %d s, nothing copied, pointer off the window (CPU, share of one core; target on < 0.1%%):\n",
+                idleSeconds);
+    Heads(programs);
+    Row("detection off", programs, [&](Program& p) { return Text("%.1f ms  %.3f%%", p.idleOff, p.idleOff / (idleSeconds * 10.0)); });
+    Row("detection on", programs, [&](Program& p) { return Text("%.1f ms  %.3f%%", p.idleOn, p.idleOn / (idleSeconds * 10.0)); });
+    if (limit.empty()) return 1;
+    const double m = Median(limit);
+    std::printf("1920x1080 PNG, put -> file complete, ms, median (min-max) of the rounds; encode + write here, the limit,\n"
+                "%.1f ms (%.1f-%.1f); target 1.2 x limit + 20 ms = %.1f ms:\n",
+                m, *std::min_element(limit.begin(), limit.end()), *std::max_element(limit.begin(), limit.end()), 1.2 * m + 20);
+    Heads(programs);
+    Row("put -> file complete", programs, [&](Program& p) { return Spread(p.latency); });
+    Row("ratio to the limit", programs, [&](Program& p) {
+        if (p.latency.empty()) return std::string("-");
+        const double l = Median(p.latency);
+        return Text("%.2f: %s", l / m, l <= 1.2 * m + 20 ? "met" : "NOT met");
+    });
+    Row("rounds, files saved", programs, [&](Program& p) { return Text("%zu, %d", p.latency.size(), p.saved); });
     std::printf("desktop pictures, the whole save against a plain saver's copy-out, raw write and path\n"
-                "(put -> file complete, median of %d rounds taken in turn; target 1.25 x the plain saver):\n",
+                "(put -> file complete, ms, median (min-max) of %d rounds taken in turn, x the plain saver's median;\n"
+                "target 1.25 x the plain saver):\n",
                 wholeRounds);
-    for (const Whole& w : wholes) {
-        if (int(w.png.size()) != wholeRounds || int(w.jpeg.size()) != wholeRounds || int(w.plain.size()) != wholeRounds) {
-            std::printf("  %dx%d: a round did not complete\n", w.width, w.height);
-            return 1;
-        }
-        const double png = Median(w.png), jpeg = Median(w.jpeg), plain = Median(w.plain);
-        std::printf("  %dx%d  PNG %7.1f ms (x%.2f)  JPEG %7.1f ms (x%.2f)  plain saver %7.1f ms\n", w.width, w.height,
-                    png, png / plain, jpeg, jpeg / plain, plain);
+    Heads(programs);
+    bool complete = !programs.front().latency.empty();
+    for (std::size_t s = 0; s < plains.size(); ++s) {
+        const Plain& plain = plains[s];
+        const std::string size = Text("%dx%d", plain.width, plain.height);
+        complete = complete && int(plain.rounds.size()) == wholeRounds;
+        const double reference = plain.rounds.empty() ? 0 : Median(plain.rounds);
+        const auto whole = [&](const std::vector<double>& save) {
+            complete = complete && int(save.size()) == wholeRounds;
+            return save.empty() ? Spread(save) : Spread(save) + Text(" x%.2f", Median(save) / reference);
+        };
+        Row(size + " PNG", programs, [&](Program& p) { return whole(p.wholes[s].png); });
+        Row(size + " JPEG", programs, [&](Program& p) { return whole(p.wholes[s].jpeg); });
+        Row(size + " plain saver", programs, [&](Program&) { return Spread(plain.rounds); });
     }
-    std::printf("noise PNG saves, another program meanwhile (longest waits):\n");
-    for (const Answers& a : answers) {
-        if (a.save < 0) {
-            std::printf("  %dx%d: the save did not complete\n", a.width, a.height);
-            return 1;
-        }
-        std::printf("  %dx%d  save %7.1f ms; window answered within %6.1f ms (the longest wait from %+.0f ms);"
-                    " clipboard opened within %6.1f ms; a plain reader holds it %6.1f ms, an idle window answering"
-                    " within %6.1f ms meanwhile\n",
-                    a.width, a.height, a.save, a.answer, a.answerFrom, a.open, a.plain, a.idle);
+    std::printf("noise PNG saves, another program meanwhile (longest waits, ms, median (min-max) of %d rounds):\n",
+                answerRounds);
+    Heads(programs);
+    for (std::size_t s = 0; s < references.size(); ++s) {
+        const Reference& r = references[s];
+        const std::string size = Text("%dx%d", r.width, r.height);
+        Row(size + " save", programs, [&](Program& p) {
+            complete = complete && int(p.answers[s].save.size()) == answerRounds;
+            return Spread(p.answers[s].save);
+        });
+        Row("  window answered within", programs, [&](Program& p) { return Spread(p.answers[s].answer); });
+        Row("  the longest wait from", programs, [&](Program& p) { return Spread(p.answers[s].answerFrom); });
+        Row("  clipboard opened within", programs, [&](Program& p) { return Spread(p.answers[s].open); });
+        std::printf("  %s: a plain reader holds the clipboard %.1f ms, an idle window answering within %.1f ms meanwhile\n",
+                    size.c_str(), r.plain, r.idle);
     }
-    return 0;
+    return complete ? 0 : 1;
 }

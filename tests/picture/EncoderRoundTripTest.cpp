@@ -254,13 +254,23 @@ TEST_P(EncoderBands, SameFileOnAnyNumberOfThreadsAndDecodes) {
 // The pieces a sink gets, with how far the encode had come when each came.
 struct RecordingSink : ByteSink {
     explicit RecordingSink(const std::atomic<int>& progress) : progress(progress) {}
-    void Append(const std::uint8_t* data, std::size_t size) override {
-        bytes.insert(bytes.end(), data, data + size);
+    bool Append(const std::uint8_t* data, std::size_t size) override {
         progressAtPiece.push_back(progress.load());
+        offeredAfterRefusal += refused;
+        // As a full disk refuses the write, and every write after it.
+        if (refused || bytes.size() + size > takes) {
+            refused = 1;
+            return false;
+        }
+        bytes.insert(bytes.end(), data, data + size);
+        return true;
     }
     const std::atomic<int>& progress;
+    std::size_t takes = SIZE_MAX;  // bytes the sink takes in all
     ImageBytes bytes;
     std::vector<int> progressAtPiece;
+    int refused = 0;
+    int offeredAfterRefusal = 0;
 };
 
 // A file handed out as it is made (to be written meanwhile) is the file made in memory, and
@@ -291,6 +301,16 @@ TEST(Encoders, AFileHandedOutAsItIsMadeIsTheSameFileInPieces) {
             const auto early = std::count_if(sink.progressAtPiece.begin(), sink.progressAtPiece.end(),
                                              [](int p) { return p < 1000; });
             EXPECT_GE(early, 3) << "pieces came before the encode ended: " << sink.progressAtPiece.size() << " in all";
+
+            // A file that takes no more bytes stops the encode at the piece it refused: no
+            // further piece is offered, and the encode says why.
+            std::atomic<int> cutProgress{0};
+            RecordingSink cut(cutProgress);
+            cut.takes = whole.size() / 3;
+            EXPECT_EQ(encoder.toSink(picture, cut, threads, &cutProgress), EncodeResult::kWriteFailed);
+            EXPECT_EQ(cut.refused, 1);
+            EXPECT_EQ(cut.offeredAfterRefusal, 0) << "the encode went on after its file took no more";
+            EXPECT_LT(cut.progressAtPiece.back(), 1000) << "every band was worked all the same";
         }
 }
 

@@ -13,7 +13,10 @@ using Bytes = std::vector<std::uint8_t>;
 
 struct Collect : ByteSink {
     Bytes bytes;
-    void Append(const std::uint8_t* data, std::size_t size) override { bytes.insert(bytes.end(), data, data + size); }
+    bool Append(const std::uint8_t* data, std::size_t size) override {
+        bytes.insert(bytes.end(), data, data + size);
+        return true;
+    }
 };
 
 struct Generator {

@@ -86,6 +86,12 @@ std::vector<CycleCase> CycleCases() {
          [](fakes::World& w) { w.files.writeSucceeds = false; w.files.writeFailure = {0x20001, u""}; }, false,
          {open, preview, u"encode png", closed, u"write D:\\shots\\2022111123.png",
           u"error 截图保存为 [ 2022111123.png ] 失败! | " + title}},
+        // A disk that fills while the file is written stops the encode at the refused piece; the
+        // box gives the system's reason and nothing is left.
+        {"DiskFillsWhileWriting",
+         [](fakes::World& w) { w.files.takesPieces = 1; w.files.writeFailure = {112, u"磁盘空间不足。"}; }, false,
+         {open, preview, u"encode png", closed, u"refused D:\\shots\\2022111123.png",
+          u"error 截图保存为 [ 2022111123.png ] 失败!\n磁盘空间不足。 | " + title}},
         // The folder's own failure says more than the missing path the write then meets.
         {"FolderCannotBeCreatedGivesTheFoldersReason",
          [](fakes::World& w) {
@@ -172,6 +178,7 @@ TEST_P(SaveCycleCases, ShowsAndSavesExactlyThis) {
 
     EXPECT_EQ(w.SaveOnce(), GetParam().saved);
     EXPECT_EQ(w.log, GetParam().events);
+    EXPECT_LE(w.files.refusedPieces, 1) << "the encode went on after its file took no more";
 
     if (GetParam().saved) {
         ASSERT_EQ(w.files.written.size(), 1u);

@@ -2,6 +2,7 @@
 // In-memory stand-ins for the ports of the save cycle. Every visible effect is written to one
 // shared event log, so a test states what the user and the system saw, in order.
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -159,6 +160,8 @@ public:
     std::vector<std::u16string> started;  // folders of StartNewFile, in order
     std::map<std::u16string, int> pieces;  // of each file finished from StartNewFile
     int droppedUnfinished = 0;
+    int takesPieces = INT_MAX;     // pieces a started file takes before its disk is full
+    int refusedPieces = 0;  // pieces a full file was offered, the first refused one included
     std::set<std::u16string> folders;
     std::map<std::u16string, ImageBytes> written;
     bool writeSucceeds = true;
@@ -171,12 +174,23 @@ private:
     public:
         explicit StartedFile(Files& files) : files_(files) {}
         ~StartedFile() override { files_.droppedUnfinished += !finished_; }
-        void Append(std::span<const std::uint8_t> bytes) override {
+        // As a disk that fills: the pieces past `takesPieces` are refused, and so is the file.
+        bool Append(std::span<const std::uint8_t> bytes) override {
+            if (refused_ || pieces_ >= files_.takesPieces) {
+                refused_ = true;
+                ++files_.refusedPieces;
+                return false;
+            }
             bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
             ++pieces_;
+            return true;
         }
         FileStatus Finish(const std::u16string& path) override {
             finished_ = true;
+            if (refused_) {
+                files_.log_.push_back(u"refused " + path);
+                return FileStatus::Failed(files_.writeFailure);
+            }
             const FileStatus status = files_.WriteNewFile(path, bytes_);
             if (status) files_.pieces[path] = pieces_;
             return status;
@@ -187,6 +201,7 @@ private:
         ImageBytes bytes_;
         int pieces_ = 0;
         bool finished_ = false;
+        bool refused_ = false;
     };
     Log& log_;
 };
@@ -209,9 +224,10 @@ public:
         ImageBytes file;
         const EncodeResult encoded = Encode(picture, format, file);
         if (encoded != EncodeResult::kEncoded) return encoded;
-        out.Append(file.data(), 1);
+        if (!out.Append(file.data(), 1)) return EncodeResult::kWriteFailed;
         const std::size_t row = std::size_t(picture.width) * 4;
-        for (std::size_t at = 1; at < file.size(); at += row) out.Append(file.data() + at, row);
+        for (std::size_t at = 1; at < file.size(); at += row)
+            if (!out.Append(file.data() + at, row)) return EncodeResult::kWriteFailed;
         return encoded;
     }
     EncodeResult result = EncodeResult::kEncoded;

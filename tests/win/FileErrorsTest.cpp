@@ -5,9 +5,13 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "picture/ByteSink.h"
+#include "picture/Picture.h"
+#include "picture/PngEncoder.h"
 #include "platform/ScopedHandle.h"
 #include "platform/SystemError.h"
 #include "platform/Win32Files.h"
@@ -151,6 +155,45 @@ TEST(FullDisk, BothWritersGiveTheSystemsReasonAndLeaveNothing) {
     EXPECT_FALSE(settings);
     ExpectTheSystemsReason(settings.error, ERROR_DISK_FULL);
     EXPECT_EQ(NamesIn(folder), before) << "no partial file";
+}
+
+// A picture encoded into its file as it is made: the full disk stops the encode at the piece it
+// refused, and finishing gives the system's reason and leaves nothing.
+TEST(FullDisk, AnEncodeIntoAFullDiskStopsAndLeavesNothing) {
+    const std::u16string folder = FullDiskFolder();
+    if (folder.empty()) GTEST_SKIP() << "YX_FULL_DISK names no small volume";
+    const std::vector<std::u16string> before = NamesIn(folder);
+    // Noise does not compress: many times the volume's few KB.
+    const int side = 1024;
+    std::vector<std::uint8_t> pixels(std::size_t(side) * side * 4);
+    std::uint32_t seed = 12345;
+    for (std::uint8_t& byte : pixels) byte = std::uint8_t((seed = seed * 1664525u + 1013904223u) >> 24);
+    Picture noise;
+    noise.width = noise.height = side;
+    noise.top = pixels.data();
+    noise.stride = side * 4;
+
+    struct Counting : ByteSink {
+        explicit Counting(NewFileWriter& file) : file(file) {}
+        bool Append(const std::uint8_t* data, std::size_t size) override {
+            offeredAfterRefusal += refused;
+            refused = refused || !file.Append({data, size});
+            return !refused;
+        }
+        NewFileWriter& file;
+        bool refused = false;
+        int offeredAfterRefusal = 0;
+    };
+    Win32Files files;
+    const std::unique_ptr<NewFileWriter> file = files.StartNewFile(folder);
+    Counting sink(*file);
+    EXPECT_EQ(EncodePng(noise, sink, 2), EncodeResult::kWriteFailed);
+    EXPECT_TRUE(sink.refused);
+    EXPECT_EQ(sink.offeredAfterRefusal, 0) << "the encode went on after the disk was full";
+    const FileStatus finished = file->Finish(folder + u"\\1.png");
+    EXPECT_FALSE(finished);
+    ExpectTheSystemsReason(finished.error, ERROR_DISK_FULL);
+    EXPECT_EQ(NamesIn(folder), before) << "no partial or temporary file";
 }
 
 }  // namespace
