@@ -3,6 +3,7 @@
 
 #include "app/HotkeyText.h"
 #include "app/SettingsTable.h"
+#include "text/Language.h"
 
 // The settings of the tray, the capture key and the notices, System.ini's section [扩展设置]
 // (app/SettingsTable.h). The clipboard's content after a save is a save option (save/SaveOptions.h).
@@ -12,6 +13,7 @@ struct ExtendedSettings {
     bool detectOnStart = false;
     bool balloons = false;
     bool keepPicture = false;
+    LanguageChoice language = LanguageChoice::Automatic;
     // Why 截图热键's text was not taken and the default stands in for it, for the log; empty
     // when it was taken or is not there.
     std::u16string hotkeyRefusal = {};
@@ -28,3 +30,4 @@ void WriteDetectOnStart(ConfigStore& store, bool on);
 void WriteBalloons(ConfigStore& store, bool on);
 void WriteKeepPicture(ConfigStore& store, bool on);
 void WriteExcludedPrograms(ConfigStore& store, const std::u16string& list);
+void WriteLanguage(ConfigStore& store, LanguageChoice choice);

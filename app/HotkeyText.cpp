@@ -1,5 +1,7 @@
 #include "app/HotkeyText.h"
 
+#include "text/UiText.h"
+
 #include <array>
 #include <string>
 
@@ -137,10 +139,10 @@ std::u16string HotkeyText(const Hotkey& hotkey) {
 
 std::optional<std::u16string> CaptureKeyRefusal(const Hotkey& hotkey) {
     // System.ini could not hold it.
-    if (HotkeyText(hotkey).empty()) return u"这个键不能用作截图热键";
+    if (HotkeyText(hotkey).empty()) return std::u16string(UiText(TextId::KeyNotUsable));
     if (hotkey.modifiers & (kModControl | kModAlt | kModWin)) return std::nullopt;
     const bool typesNothing = hotkey.key == kVkPrintScreen || hotkey.key == kVkPause ||
                               (hotkey.key >= kVkF1 && hotkey.key < kVkF1 + 24);
     if (typesNothing) return std::nullopt;
-    return u"截图热键 " + HotkeyText(hotkey) + u" 须带 Ctrl、Alt 或 Win,只有 PrintScreen、Pause 和 F1-F24 可以不带";
+    return UiText(TextId::KeyNeedsModifier, {HotkeyText(hotkey)});
 }

@@ -1,6 +1,9 @@
 #include "app/MainLayout.h"
 
+#include <algorithm>
+
 #include "geometry/DisplayScale.h"
+#include "text/UiText.h"
 
 ControlRects DesignRects(int dpi) {
     ControlRects rects{};
@@ -10,6 +13,30 @@ ControlRects DesignRects(int dpi) {
                                                    ScaleToDpi(d.width, dpi), ScaleToDpi(d.height, dpi)};
     }
     return rects;
+}
+
+TextWidths NeededTextWidths(const std::function<int(Control, std::u16string_view)>& widthFor) {
+    TextWidths needed{};
+    for (const ControlDesign& design : kMainWindowDesign)
+        if (design.text) needed[static_cast<int>(design.control)] = widthFor(design.control, UiText(*design.text));
+    int& detection = needed[static_cast<int>(Control::DetectionButton)];
+    detection = std::max(detection, widthFor(Control::DetectionButton, UiText(TextId::StopButton)));
+    return needed;
+}
+
+ControlRects FitToTexts(const ControlRects& rects, const TextWidths& needed, int dpi) {
+    ControlRects r = rects;
+    for (const ControlDesign& design : kMainWindowDesign) {
+        if (!design.text) continue;
+        const int at = static_cast<int>(design.control);
+        r[at].width = std::max(ScaleToDpi(design.rect.width, dpi), needed[at]);
+    }
+    for (const auto& [one, other] : {std::pair{Control::ClearPreviewCheck, Control::SaveNoticeCheck},
+                                    std::pair{Control::JpgOption, Control::PngOption}}) {
+        const int width = std::max(r[static_cast<int>(one)].width, r[static_cast<int>(other)].width);
+        r[static_cast<int>(one)].width = r[static_cast<int>(other)].width = width;
+    }
+    return r;
 }
 
 ControlRects LayOutMainWindow(int W, int H, const ControlRects& current, int dpi) {
@@ -27,8 +54,12 @@ ControlRects LayOutMainWindow(int W, int H, const ControlRects& current, int dpi
     Area& detect = at(Control::DetectionButton);
     detect.left = panel.width - detect.width - scaled(8);
 
+    // Texts longer than the design's: a wider label moves the folder box right, wider options
+    // and a wider button take their room from it.
+    const auto grown = [&](Control c) { return at(c).width - scaled(DesignOf(c).rect.width); };
     Area& folder = at(Control::FolderBox);
-    folder.width = W - folder.left - scaled(100);
+    folder.left = scaled(DesignOf(Control::FolderBox).rect.left) + grown(Control::FolderLabel);
+    folder.width = W - folder.left - scaled(100) - grown(Control::JpgOption) - grown(Control::DetectionButton);
 
     at(Control::JpgOption).left = folder.left + folder.width + scaled(10);
     at(Control::PngOption).left = at(Control::JpgOption).left;

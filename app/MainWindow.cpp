@@ -2,15 +2,14 @@
 
 #include <cmath>
 
+#include "app/ExtendedSettings.h"
+#include "app/LanguageSwitch.h"
 #include "app/NumberText.h"
+#include "text/UiText.h"
 
 namespace {
 
 bool EndsWithBackslash(const std::u16string& text) { return !text.empty() && text.back() == u'\\'; }
-
-// No path is said, only the system's reason when it gave one.
-constexpr const char16_t* kSettingsWriteFailureText = u"写到配置文件出时错: ";
-constexpr const char16_t* kSettingsWriteFailureTitle = u"信息：";
 
 }  // namespace
 
@@ -21,6 +20,10 @@ void MainWindow::OnCreated() {
     MainWindowView& view = parts_.view;
     SaveOptions& options = parts_.options;
     parts_.settings.Load(programDirectory_ + u"\\System.ini");
+    // The language the user chose, before the window shows anything of its own; nothing was
+    // detected or saved yet.
+    SwitchLanguage(LanguageFor(ReadExtendedSettings(parts_.settings).language, parts_.shell.UserInterfaceLanguage()),
+                   view, ProgramStatus{});
 
     options.format = std::fabs(settings_.Number(Setting::SaveFormat)) <= 1e-7 ? ImageFormat::Jpeg : ImageFormat::Png;
     view.SetChecked(options.format == ImageFormat::Jpeg ? Control::JpgOption : Control::PngOption, true);
@@ -39,7 +42,7 @@ void MainWindow::OnCreated() {
         period = 2000;
         settings_.Write(Setting::PollSeconds, KeyOf(Setting::PollSeconds).defaultValue);
     } else if (period >= 10000) {
-        parts_.machine.prompts().ShowNotice(u"检测周期大于10秒", kPromptTitle);
+        parts_.machine.prompts().ShowNotice(std::u16string(UiText(TextId::PollPeriodOver10s)), PromptTitle());
     }
     parts_.machine.SetPollPeriod(period);
     parts_.machine.TidySaveFolder();
@@ -48,8 +51,9 @@ void MainWindow::OnCreated() {
 void MainWindow::WriteSettings() {
     settings_.Write(Setting::SaveFolder, parts_.options.folderText);
     if (const FileStatus saved = parts_.settings.Save(); !saved) {
-        parts_.machine.prompts().ShowOwnerless(WithReason(kSettingsWriteFailureText, saved.error),
-                                               kSettingsWriteFailureTitle);
+        // No path is said, only the system's reason when it gave one.
+        parts_.machine.prompts().ShowOwnerless(WithReason(std::u16string(UiText(TextId::SettingsNotWritten)), saved.error),
+                                               std::u16string(UiText(TextId::SettingsNotWrittenTitle)));
     }
 }
 

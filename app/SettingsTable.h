@@ -31,6 +31,8 @@
 //                       of a spreadsheet) is left alone; 1 saves it as any picture
 //   排除程序=<names>     file names separated by ";" (excel.exe;photoshop.exe), in any case: what
 //                       they copy is left alone
+//   语言=自动|中文|English  the language the program speaks; 自动, and anything else, follows
+//                       Windows: Chinese when it speaks Chinese to the user, else English
 enum class Setting {
     SaveFormat,
     SaveFolder,
@@ -44,6 +46,7 @@ enum class Setting {
     ClipboardContent,
     SaveDocumentPictures,
     ExcludedPrograms,
+    Language,
 };
 
 enum class SettingKind {
@@ -65,7 +68,7 @@ struct SettingKey {
 inline constexpr std::u16string_view kMainSection = u"系统配置";
 inline constexpr std::u16string_view kExtendedSection = u"扩展设置";
 
-inline constexpr std::array<SettingKey, 12> kSettingKeys{{
+inline constexpr std::array<SettingKey, 13> kSettingKeys{{
     {Setting::SaveFormat, kMainSection, u"保存位置", SettingKind::Number, u"0", u"0", u"1"},
     {Setting::SaveFolder, kMainSection, u"保存地址", SettingKind::Text, u"", u"", u""},
     {Setting::SaveNotice, kMainSection, u"保存提示", SettingKind::Number, u"0", u"0", u"1"},
@@ -78,6 +81,7 @@ inline constexpr std::array<SettingKey, 12> kSettingKeys{{
     {Setting::ClipboardContent, kExtendedSection, u"剪贴板内容", SettingKind::Choice, u"路径", u"路径", u"路径和图片"},
     {Setting::SaveDocumentPictures, kExtendedSection, u"保存文档图片", SettingKind::Number, u"0", u"0", u"1"},
     {Setting::ExcludedPrograms, kExtendedSection, u"排除程序", SettingKind::Text, u"", u"", u""},
+    {Setting::Language, kExtendedSection, u"语言", SettingKind::Text, u"自动", u"", u""},
 }};
 
 constexpr const SettingKey& KeyOf(Setting setting) { return kSettingKeys[static_cast<int>(setting)]; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 // The shell services the main window uses.
@@ -9,4 +10,6 @@ public:
     virtual std::u16string DocumentsFolder() = 0;
     // Shows the folder in the shell's file browser; failures are not reported.
     virtual void OpenFolder(const std::u16string& folder) = 0;
+    // The language Windows speaks to the user (GetUserDefaultUILanguage), which 自动 follows.
+    virtual std::uint16_t UserInterfaceLanguage() = 0;
 };

@@ -1,7 +1,9 @@
 #include "app/TrayHandlers.h"
 
+#include "app/LanguageSwitch.h"
 #include "app/StartupIdentity.h"
 #include "app/TrayMenu.h"
+#include "text/UiText.h"
 
 namespace {
 
@@ -63,8 +65,9 @@ void TrayHandlers::RegisterHotkey(bool report) {
     if (registered.done) return;
     // Said once, as a balloon: a start with Windows must never wait on a box.
     if (report && !(registered.taken && wasTaken))
-        parts_.icon.Balloon(u"映匣", registered.taken ? HotkeyTakenText(*extended_.captureHotkey)
-                                                      : HotkeyRefusedText(*extended_.captureHotkey, registered.reason));
+        parts_.icon.Balloon(std::u16string(UiText(TextId::ProgramName)),
+                            registered.taken ? HotkeyTakenText(*extended_.captureHotkey)
+                                             : HotkeyRefusedText(*extended_.captureHotkey, registered.reason));
     // The holder may give it back at any time, and nothing tells.
     if (registered.taken) parts_.window.RetryHotkeyLater();
 }
@@ -88,6 +91,7 @@ TrayState TrayHandlers::MenuState() {
     state.hotkey = extended_.captureHotkey;
     state.hotkeyTaken = hotkeyTaken_;
     state.busy = parts_.machine.Held();
+    state.language = extended_.language;
     return state;
 }
 
@@ -134,9 +138,19 @@ void TrayHandlers::Run(TrayCommand command) {
     case TrayCommand::HotkeySettings:
         if (!held) ChangeKeySettings();
         break;
+    case TrayCommand::LanguageAutomatic:
+        ChooseLanguage(LanguageChoice::Automatic);
+        break;
+    case TrayCommand::LanguageChinese:
+        ChooseLanguage(LanguageChoice::Chinese);
+        break;
+    case TrayCommand::LanguageEnglish:
+        ChooseLanguage(LanguageChoice::English);
+        break;
     case TrayCommand::Exit:
         if (!held) parts_.window.Close();
         break;
+    case TrayCommand::Language:
     case TrayCommand::None:
         break;
     }
@@ -150,7 +164,7 @@ void TrayHandlers::OpenSaveFolder() {
     const std::optional<FileStatus> ready = AskForFolder(parts_.files, prompts, folder);
     if (!ready) return;
     if (!*ready) {
-        prompts.ShowError(WithReason(u"[ " + folder + u"\\ ] 创建失败!", ready->error), kPromptTitle);
+        prompts.ShowError(WithReason(UiText(TextId::FolderNotMade, {folder}), ready->error), PromptTitle());
         return;
     }
     parts_.shell.OpenFolder(folder + u"\\");
@@ -172,7 +186,7 @@ void TrayHandlers::ToggleAutostart() {
 }
 
 void TrayHandlers::ChangeKeySettings() {
-    const KeyDialogChoice current{extended_.captureHotkey, extended_.detectOnStart, extended_.balloons};
+    const KeyDialogChoice current{extended_.captureHotkey, extended_.detectOnStart, extended_.balloons, extended_.language};
     std::optional<KeyDialogChoice> chosen;
     {
         const SaveMachine::ModalScope dialog = parts_.machine.Modal();
@@ -195,6 +209,19 @@ void TrayHandlers::ChangeKeySettings() {
         WriteBalloons(parts_.settings, extended_.balloons);
         parts_.notices.UseBalloons(extended_.balloons);
     }
+    ChooseLanguage(chosen->language);
+}
+
+// A new choice is written also when the language stays (中文 where 自动 gave Chinese already): it
+// holds should Windows' language change. The window, its caption and the tooltip change at once;
+// a box or menu already open stays as it is, and whatever opens next speaks the new language.
+void TrayHandlers::ChooseLanguage(LanguageChoice choice) {
+    if (choice == extended_.language) return;
+    extended_.language = choice;
+    WriteLanguage(parts_.settings, choice);
+    if (SwitchLanguage(LanguageFor(choice, parts_.shell.UserInterfaceLanguage()), parts_.view, parts_.status.Now()))
+        parts_.window.LayOutAgain();
+    OnStatusChanged(parts_.status.Now());
 }
 
 // A click on a save's balloon opens its file, while it is there; other balloons open nothing.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/ExtendedSettings.h"
+#include "app/MainWindowView.h"
 #include "app/NoticePrompts.h"
 #include "app/Shell.h"
 #include "app/TrayPorts.h"
@@ -14,8 +15,9 @@
 #include "save/SaveOptions.h"
 
 // The program in the background: the tray icon with its tooltip, clicks and menu, the capture
-// key, minimising to the tray, start with Windows and the settings of section [扩展设置].
-// Every menu item does what its button or the close button does, through the save machine.
+// key, minimising to the tray, start with Windows, the language and the settings of section
+// [扩展设置]. Every menu item does what its button or the close button does, through the save
+// machine.
 class TrayHandlers {
 public:
     struct Parts {
@@ -24,6 +26,7 @@ public:
         HotkeyRegistration& hotkeys;
         Autostart& autostart;
         TrayWindow& window;
+        MainWindowView& view;    // its texts, in the language chosen here
         SaveMachine& machine;    // detection, the capture, and the boxes, counted with the save's
         NoticePrompts& notices;  // how notices are shown
         SaveOptions& options;    // the folder the menu opens; the clipboard's content after a save
@@ -48,7 +51,7 @@ public:
     void OnIconClicked();       // also a second start of the program from this folder
     void OnMenuRequested();
     void OnBalloonClicked();
-    void OnPreviewClicked();  // opens the last saved file, as 打开最近的截图 does
+    void OnPreviewClicked();  // opens the last saved file, as the menu's item does
     void OnHotkey();
     void OnMinimized();
     // The icon's look and tooltip follow the program's status.
@@ -66,6 +69,7 @@ private:
     void OpenLastPicture();
     void ToggleAutostart();
     void ChangeKeySettings();
+    void ChooseLanguage(LanguageChoice choice);
 
     Parts parts_;
     SaveFolderBases folderBases_;

@@ -5,6 +5,7 @@
 
 #include "app/HotkeyText.h"
 #include "save/ProgramStatus.h"
+#include "text/Language.h"
 
 // What the tray icon's menu and tooltip show, from the program's state.
 enum class TrayCommand {
@@ -18,14 +19,20 @@ enum class TrayCommand {
     KeepPicture,
     ExcludeProgram,
     HotkeySettings,
+    Language,  // the submenu of the three below
+    LanguageAutomatic,
+    LanguageChinese,
+    LanguageEnglish,
     Exit,
 };
 
 struct TrayMenuItem {
     TrayCommand command = TrayCommand::None;  // None: a separator
-    std::u16string text;                      // with its access key, "截图(&C)"
+    std::u16string text;                      // with its access key after "&"
     bool enabled = true;
     bool checked = false;
+    bool radio = false;                       // one of a group, checked with a dot
+    std::vector<TrayMenuItem> submenu;
     friend bool operator==(const TrayMenuItem&, const TrayMenuItem&) = default;
 };
 
@@ -41,14 +48,15 @@ struct TrayState {
     std::optional<Hotkey> hotkey;    // nullopt: none
     bool hotkeyTaken = false;        // registering it failed
     bool busy = false;               // the overlay, a box or the settings dialog is open
+    LanguageChoice language = LanguageChoice::Automatic;
 };
 
 std::vector<TrayMenuItem> TrayMenuItems(const TrayState& state);
 
-// "映匣 · 检测中 · 已保存 N 张" or "映匣 · 未检测"; while a long save runs, "映匣 · 正在保存 P%".
+// Detecting and the count, or not detecting; while a long save runs, how far it has come.
 std::u16string TrayTooltip(const ProgramStatus& status);
 
-// "Ctrl+Alt+X" or "无".
+// "Ctrl+Alt+X", or the word for none.
 std::u16string HotkeyLabel(const std::optional<Hotkey>& hotkey);
 
 // The balloon of a capture key another program holds.

@@ -5,6 +5,7 @@
 
 #include "app/HotkeyText.h"
 #include "app/TrayMenu.h"
+#include "text/Language.h"
 
 // The platform behind the tray icon, its menu, the capture key and start with Windows.
 
@@ -48,6 +49,7 @@ struct KeyDialogChoice {
     std::optional<Hotkey> hotkey;
     bool detectOnStart = false;
     bool balloons = false;
+    LanguageChoice language = LanguageChoice::Automatic;
     friend bool operator==(const KeyDialogChoice&, const KeyDialogChoice&) = default;
 };
 
@@ -70,4 +72,6 @@ public:
     virtual void Close() = 0;
     // Opens a file in its default program; failures are not reported.
     virtual void OpenFile(const std::u16string& path) = 0;
+    // The controls' texts changed their widths (another language): the window lays them out anew.
+    virtual void LayOutAgain() = 0;
 };

@@ -5,6 +5,7 @@
   panel.bmp          the info panel's background (174x147, 24 bpp, bottom-up)
   panel_150.bmp      the same picture drawn for 150 % display scale (261x221)
   panel_200.bmp      and for 200 % (348x294)
+  panel_en*.bmp      the three again with the English caption
   yingxia.ico        the application icon (16, 24, 32, 48 px as 32 bpp DIBs, 256 px as PNG)
 
 Regenerate after changing this script (Debian's python3 with python3-pil and fonts-wqy-microhei):
@@ -17,7 +18,8 @@ tests/assets/check_assets.py checks that the committed files are what this scrip
 
 File headers (and the icon's PNG, with zlib) are packed here by hand rather than by PIL's writers:
 the program and its resource script rely on exact layouts and sizes. PIL is used only to rasterise
-the caption text.
+the caption text, which is the language table's (text/UiText.cpp, row PanelCaption), like every
+text the program shows.
 """
 
 import colorsys
@@ -30,6 +32,8 @@ import zlib
 from PIL import Image, ImageDraw, ImageFont
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "scripts"))
+import ui_texts  # noqa: E402
 
 # ---------------------------------------------------------------------------------------------
 # Arrow pointer
@@ -130,7 +134,6 @@ BORDER = (114, 114, 114)
 HEADER_TOP, HEADER_BOTTOM = (229, 237, 252), (167, 194, 246)   # rows 1..23
 SEPARATOR = (117, 153, 222)                                     # row 24
 BODY_TOP, BODY_BOTTOM = (143, 177, 243), (68, 118, 225)         # rows 25..145
-CAPTION = "截图"
 CAPTION_COLOUR = (22, 54, 128)
 CAPTION_FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
 CAPTION_SIZE = 13
@@ -248,14 +251,14 @@ def paint_icon(px, left, top, scale):
                 px[Y][X] = colour
 
 
-def paint_caption(px, left, top, scale):
+def paint_caption(px, caption, left, top, scale):
     # One font only, no fallback: another face would silently change the committed bytes.
     if not os.path.exists(CAPTION_FONT):
         sys.exit("draw_assets: " + CAPTION_FONT + " is missing (install fonts-wqy-microhei)")
     font = ImageFont.truetype(CAPTION_FONT, round(CAPTION_SIZE * scale), index=0)
     left, top = round(left * scale), round(top * scale)
-    mask = Image.new("L", (round(40 * scale), round(20 * scale)), 0)
-    ImageDraw.Draw(mask).text((0, 0), CAPTION, fill=255, font=font)
+    mask = Image.new("L", (round(100 * scale), round(20 * scale)), 0)
+    ImageDraw.Draw(mask).text((0, 0), caption, fill=255, font=font)
     box = mask.getbbox()
     glyphs = mask.crop(box)
     gw, gh = glyphs.size
@@ -272,7 +275,7 @@ def panel_size(scale):
     return int(PANEL_W * scale + 0.5), int(PANEL_H * scale + 0.5)
 
 
-def panel_bmp_bytes(scale=1):
+def panel_bmp_bytes(caption, scale=1):
     """The panel picture drawn afresh for a display scale (1, 1.5, 2), not stretched: borders
     and lines stay sharp, gradients, icon, wave and caption are drawn at the finer size."""
     width, height = panel_size(scale)
@@ -280,7 +283,7 @@ def panel_bmp_bytes(scale=1):
     paint_backgrounds(px, scale)
     paint_wave(px, scale)
     paint_icon(px, 5, 5, scale)       # rows 5..18: centred in the header band
-    paint_caption(px, 26, 6, scale)   # glyphs 13 px tall, centred beside the icon
+    paint_caption(px, caption, 26, 6, scale)   # glyphs 13 px tall, centred beside the icon
 
     row_size = (width * 3 + 3) & ~3
     pixels = bytearray()
@@ -419,9 +422,13 @@ def icon_bytes():
 def main():
     out_dir = sys.argv[1] if len(sys.argv) > 1 else HERE
     os.makedirs(out_dir, exist_ok=True)
-    for name, data in (("overlay_arrow.cur", arrow_cursor_bytes()), ("panel.bmp", panel_bmp_bytes()),
-                       ("panel_150.bmp", panel_bmp_bytes(1.5)), ("panel_200.bmp", panel_bmp_bytes(2)),
-                       ("yingxia.ico", icon_bytes())):
+    chinese, english = ui_texts.table(os.path.dirname(HERE))["PanelCaption"]
+    pictures = [("overlay_arrow.cur", arrow_cursor_bytes()), ("yingxia.ico", icon_bytes())]
+    for language, caption in (("", chinese), ("_en", english)):
+        pictures += [("panel%s.bmp" % language, panel_bmp_bytes(caption)),
+                     ("panel%s_150.bmp" % language, panel_bmp_bytes(caption, 1.5)),
+                     ("panel%s_200.bmp" % language, panel_bmp_bytes(caption, 2))]
+    for name, data in pictures:
         with open(os.path.join(out_dir, name), "wb") as f:
             f.write(data)
 

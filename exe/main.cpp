@@ -37,7 +37,7 @@ int main() {
     }
     Win32Files files;
     Win32ProgramLog log(files, programDirectory);
-    log.Write(u"start: " + std::u16string(kProgramTitle) + u" in " + programDirectory);
+    log.Write(u"start: " + ProgramTitle() + u" in " + programDirectory);
     if (const DWORD failure = instance.failure())
         log.Write(u"no instance mutex (" + SystemError(failure).reason + u"): started without knowing of another copy");
     const bool inTray = StartsInTray(CommandLineArguments());
@@ -73,7 +73,8 @@ int main() {
     MainWindow handlers({settings, window, shell, machine, options, regionCapture}, programDirectory);
     Win32Hotkey hotkey(window.handle());
     Win32Autostart autostart;
-    TrayHandlers trayHandlers({settings, icon, hotkey, autostart, window, machine, notices, options, status, shell, files},
+    TrayHandlers trayHandlers({settings, icon, hotkey, autostart, window, window, machine, notices, options, status, shell,
+                               files},
                               folderBases, ProgramPath());
     machine.SetCapture([&] { return handlers.RunCapture(); });
     machine.SetClose([&] { window.Close(); });

@@ -1,5 +1,6 @@
 #include "overlay/CoordinateBox.h"
 #include "text/ProgramText.h"
+#include "text/UiText.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -35,9 +36,9 @@ std::array<std::u16string, 6> CoordinateBoxLines(const Rect& selection, Point mo
     const Rect r = Normalized(selection);
     const std::int64_t width = std::llabs(std::int64_t{r.right} - r.left + 1);
     const std::int64_t height = std::llabs(std::int64_t{r.bottom} - r.top + 1);
-    return {u"顶点位置", Pair(r.left, r.top, true),
-            u"矩形大小", Pair(width, height, width < 1000),
-            u"光标坐标", Pair(mouse.x, mouse.y, mouse.x < 1000)};
+    return {std::u16string(UiText(TextId::BoxCorner)), Pair(r.left, r.top, true),
+            std::u16string(UiText(TextId::BoxSize)), Pair(width, height, width < 1000),
+            std::u16string(UiText(TextId::BoxPointer)), Pair(mouse.x, mouse.y, mouse.x < 1000)};
 }
 
 Rect CoordinateBoxFrame(Point p, int dpi) {

@@ -1,7 +1,11 @@
 ; The installer of 映匣, built by scripts/package.sh:
 ;   makensis -INPUTCHARSET UTF8 -DVERSION=x.y.z -DSTAGE=dir -DOUTFILE=file packaging/yingxia.nsi
-; STAGE holds what is shipped: yingxia.exe, 使用说明.txt, LICENSE.txt, and yingxia.ico for the
-; installer itself.
+; STAGE holds what is shipped: yingxia.exe, 使用说明.txt, ReadMe.txt, LICENSE.txt; yingxia.ico for
+; the installer itself, and texts.nsh, the installer's texts in both languages generated from the
+; program's language table (packaging/installer_texts.py).
+;
+; It speaks the program's language: Chinese when Windows speaks Chinese (any region) to the user,
+; English otherwise; it asks nothing about it.
 ;
 ; It installs for the current user only, without administrator rights, into
 ; %LOCALAPPDATA%\Programs\映匣: the program keeps System.ini beside itself, which must stay
@@ -12,13 +16,13 @@ Unicode true
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 
+; The name of the folder and of the Run value, the same in every language.
 !define NAME "映匣"
-!define PUBLISHER "映匣 (yingxia) contributors"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\yingxia"
 !define MAIN_WINDOW_CLASS "YxMainWindow"
 !define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
 
-Name "${NAME} ${VERSION}"
+Name "$(YX_NameExplained) ${VERSION}"
 OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\${NAME}"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
@@ -35,33 +39,57 @@ BrandingText "${NAME} ${VERSION}"
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
+; The first is the language of a Windows that speaks neither (.onInit picks Chinese itself).
+!insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "SimpChinese"
+!include "${STAGE}\texts.nsh"
 
 VIProductVersion "${VERSION}.0"
 VIFileVersion "${VERSION}.0"
-VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "ProductName" "${NAME}"
-VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "FileDescription" "${NAME} 安装程序"
-VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "FileVersion" "${VERSION}"
-VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "ProductVersion" "${VERSION}"
-VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "CompanyName" "${PUBLISHER}"
-VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "LegalCopyright" "Copyright © 2026 ${PUBLISHER}. MIT License."
+!macro VersionTexts LANG TEXTS
+  VIAddVersionKey /LANG=${LANG} "ProductName" "${NAME}"
+  VIAddVersionKey /LANG=${LANG} "FileDescription" "${YX_${TEXTS}_InstallerDescription}"
+  VIAddVersionKey /LANG=${LANG} "FileVersion" "${VERSION}"
+  VIAddVersionKey /LANG=${LANG} "ProductVersion" "${VERSION}"
+  VIAddVersionKey /LANG=${LANG} "CompanyName" "${YX_${TEXTS}_Publisher}"
+  VIAddVersionKey /LANG=${LANG} "LegalCopyright" "${YX_${TEXTS}_Copyright}"
+!macroend
+!insertmacro VersionTexts ${LANG_SIMPCHINESE} ZH
+!insertmacro VersionTexts ${LANG_ENGLISH} EN
+
+; Chinese for a Windows that speaks Chinese to the user in any region (zh-CN, zh-TW, zh-HK, ...),
+; English for every other, as the program chooses: NSIS alone would match zh-CN only.
+!macro ChooseLanguage
+  System::Call 'kernel32::GetUserDefaultUILanguage() i .r0'
+  IntOp $0 $0 & 0x3FF
+  StrCpy $LANGUAGE ${LANG_ENGLISH}
+  IntCmp $0 4 0 +2 +2
+    StrCpy $LANGUAGE ${LANG_SIMPCHINESE}
+!macroend
 
 ; A running copy holds yingxia.exe open and writes System.ini when it closes, so neither
 ; installing over it nor removing it can work: ask the user to close it first. A copy in the
 ; tray has its window too, hidden: FindWindow finds it.
+; In .onInit the language strings still speak the language NSIS chose, so the box picks its own.
 !macro RefuseWhileRunning
   FindWindow $0 "${MAIN_WINDOW_CLASS}"
-  StrCmp $0 0 +4
-    MessageBox MB_ICONEXCLAMATION|MB_OK "${NAME} 正在运行，请先关闭它（窗口的关闭按钮，或托盘图标菜单中的“退出”），再重新运行本程序。" /SD IDOK
+  StrCmp $0 0 notRunning
+    StrCmp $LANGUAGE ${LANG_SIMPCHINESE} 0 +3
+      MessageBox MB_ICONEXCLAMATION|MB_OK "${YX_ZH_InstallerProgramRunning}" /SD IDOK
+      Goto +2
+      MessageBox MB_ICONEXCLAMATION|MB_OK "${YX_EN_InstallerProgramRunning}" /SD IDOK
     SetErrorLevel 2
     Quit
+  notRunning:
 !macroend
 
 Function .onInit
+  !insertmacro ChooseLanguage
   !insertmacro RefuseWhileRunning
 FunctionEnd
 
 Function un.onInit
+  !insertmacro ChooseLanguage
   !insertmacro RefuseWhileRunning
 FunctionEnd
 
@@ -71,13 +99,18 @@ Section
   ; System.ini is not shipped: installing over an older copy keeps the user's settings.
   File "${STAGE}\yingxia.exe"
   File "${STAGE}\使用说明.txt"
+  File "${STAGE}\ReadMe.txt"
   File "${STAGE}\LICENSE.txt"
   WriteUninstaller "$INSTDIR\uninstall.exe"
-  CreateShortcut "$SMPROGRAMS\${NAME}.lnk" "$INSTDIR\yingxia.exe"
+  ; Named in the user's language; one installed before in the other language goes.
+  Delete "$SMPROGRAMS\${YX_ZH_NameExplained}.lnk"
+  Delete "$SMPROGRAMS\${YX_EN_NameExplained}.lnk"
+  CreateShortcut "$SMPROGRAMS\$(YX_NameExplained).lnk" "$INSTDIR\yingxia.exe" "" "" 0 SW_SHOWNORMAL "" \
+      "$(YX_ShortcutDescription)"
 
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${NAME}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "$(YX_NameExplained)"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "$(YX_Publisher)"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\yingxia.exe"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
@@ -97,10 +130,12 @@ Section "Uninstall"
   Delete "$INSTDIR\yingxia.log"
   Delete "$INSTDIR\yingxia.1.log"
   Delete "$INSTDIR\使用说明.txt"
+  Delete "$INSTDIR\ReadMe.txt"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
-  Delete "$SMPROGRAMS\${NAME}.lnk"
+  Delete "$SMPROGRAMS\${YX_ZH_NameExplained}.lnk"
+  Delete "$SMPROGRAMS\${YX_EN_NameExplained}.lnk"
   ; Start with Windows: the value goes only when it starts the program of this folder, quoted
   ; or not (StrCmp ignores case); one that starts a portable copy elsewhere is that copy's.
   ReadRegStr $0 HKCU "${RUN_KEY}" "${NAME}"

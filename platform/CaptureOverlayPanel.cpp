@@ -1,7 +1,9 @@
 #include "platform/CaptureOverlayPanel.h"
 #include "platform/WideText.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/ResourceIds.h"
 #include "geometry/DisplayScale.h"
@@ -36,9 +38,40 @@ std::span<const std::uint8_t> StoredPicture(int resource) {
     return {static_cast<const std::uint8_t*>(bytes), SizeofResource(module, found)};
 }
 
+// The header band and the bottom border of the picture at 96 DPI (assets/draw_assets.py).
+constexpr int kHeaderRows = 25;
+constexpr int kBorderRows = 1;
+
+}  // namespace
+
+ScopedBitmapDC TallerPanelPicture(HDC screen, ScopedBitmapDC picture, int dpi, int height) {
+    BITMAP size{};
+    GetObjectW(picture.bitmap(), sizeof size, &size);
+    if (height <= size.bmHeight) return picture;
+    const int width = size.bmWidth, header = ScaleToDpi(kHeaderRows, dpi);
+    const int border = std::max(1, ScaleToDpi(kBorderRows, dpi));
+    ScopedBitmapDC taller = ScopedBitmapDC::Compatible(screen, width, height);
+    BitBlt(taller.get(), 0, 0, width, header, picture.get(), 0, 0, SRCCOPY);
+    SetStretchBltMode(taller.get(), HALFTONE);
+    SetBrushOrgEx(taller.get(), 0, 0, nullptr);
+    StretchBlt(taller.get(), 0, header, width, height - header - border, picture.get(), 0, header, width,
+               size.bmHeight - header - border, SRCCOPY);
+    BitBlt(taller.get(), 0, height - border, width, border, picture.get(), 0, size.bmHeight - border, SRCCOPY);
+    return taller;
+}
+
+namespace {
+
 void DrawPanelText(HDC dc, const std::u16string& text, const Rect& box) {
     RECT r{box.left, box.top, box.right, box.bottom};
     DrawTextW(dc, Wide(text), -1, &r, kTextFormat);
+}
+
+// Set only when it changed: the readout changes with the pointer, the instructions with the state.
+void ShowAsWindowText(HWND window, const std::u16string& text) {
+    std::vector<wchar_t> current(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 2);
+    const int length = GetWindowTextW(window, current.data(), static_cast<int>(current.size()));
+    if (TextOf(current.data(), static_cast<std::size_t>(std::max(length, 0))) != text) SetWindowTextW(window, Wide(text));
 }
 
 }  // namespace
@@ -54,12 +87,14 @@ ScopedBitmapDC DecodePanelPicture(HDC screen, std::span<const std::uint8_t> file
     return ScopedBitmapDC(screen, bitmap);
 }
 
-ScopedBitmapDC LoadPanelPicture(HDC screen, int dpi) {
+ScopedBitmapDC LoadPanelPicture(HDC screen, int dpi, Language language, int panelHeight) {
     const int drawnFor = PanelPictureDpi(dpi);
-    const int resource = drawnFor == 192 ? IDR_PANEL_PICTURE_200 : drawnFor == 144 ? IDR_PANEL_PICTURE_150
-                                                                                  : IDR_PANEL_PICTURE;
+    const bool english = language == Language::English;
+    const int resource = drawnFor == 192   ? (english ? IDR_PANEL_PICTURE_EN_200 : IDR_PANEL_PICTURE_200)
+                         : drawnFor == 144 ? (english ? IDR_PANEL_PICTURE_EN_150 : IDR_PANEL_PICTURE_150)
+                                           : (english ? IDR_PANEL_PICTURE_EN : IDR_PANEL_PICTURE);
     ScopedBitmapDC picture = DecodePanelPicture(screen, StoredPicture(resource));
-    if (drawnFor >= dpi) return picture;
+    if (drawnFor >= dpi) return TallerPanelPicture(screen, std::move(picture), dpi, panelHeight);
     // Larger than any stored picture: scaled smoothly from the largest, not by repeating pixels.
     const int width = ScaleToDpi(kPictureWidth, dpi), height = ScaleToDpi(kPictureHeight, dpi);
     ScopedBitmapDC scaled = ScopedBitmapDC::Compatible(screen, width, height);
@@ -68,7 +103,16 @@ ScopedBitmapDC LoadPanelPicture(HDC screen, int dpi) {
     SetStretchBltMode(scaled.get(), HALFTONE);
     SetBrushOrgEx(scaled.get(), 0, 0, nullptr);
     StretchBlt(scaled.get(), 0, 0, width, height, picture.get(), 0, 0, source.bmWidth, source.bmHeight, SRCCOPY);
-    return scaled;
+    return TallerPanelPicture(screen, std::move(scaled), dpi, panelHeight);
+}
+
+TextHeight PanelTextHeight(HDC dc) {
+    return [dc](std::u16string_view text, std::int32_t width) {
+        const std::u16string whole(text);
+        RECT box{0, 0, width, 0};
+        DrawTextW(dc, Wide(whole), -1, &box, kTextFormat | DT_CALCRECT);
+        return std::int32_t(box.bottom - box.top);
+    };
 }
 
 void PaintInfoPanel(HWND panel, HDC picture, HFONT font, OverlayState state, int dpi) {
@@ -89,11 +133,16 @@ void PaintInfoPanel(HWND panel, HDC picture, HFONT font, OverlayState state, int
     BitBlt(dc, 0, 0, w, h, picture, 0, 0, SRCCOPY);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(255, 255, 255));
+    std::u16string shown = ColourReadout(colour);
     {
         ScopedSelection selectedFont(dc, font);
-        DrawPanelText(dc, ColourReadout(colour), ColourReadoutBox(w, dpi));
-        for (const PanelLine& line : InstructionLines(state, w, dpi)) DrawPanelText(dc, line.text, line.box);
+        DrawPanelText(dc, shown, ColourReadoutBox(w, dpi));
+        for (const PanelLine& line : InstructionLines(state, w, dpi, PanelTextHeight(dc))) {
+            DrawPanelText(dc, line.text, line.box);
+            shown += u"\r\n" + line.text;
+        }
     }
+    ShowAsWindowText(panel, shown);
     ScopedWindowDC panelDC(panel);
     BitBlt(panelDC.get(), 0, 0, w, h, dc, 0, 0, SRCCOPY);
 }

@@ -7,6 +7,8 @@
 #include "platform/CaptureOverlayPanel.h"
 #include "platform/Win32DisplayScale.h"
 #include "platform/ScopedDC.h"
+#include "platform/ScopedSelection.h"
+#include "text/Language.h"
 
 namespace {
 
@@ -202,13 +204,21 @@ HFONT CaptureOverlayWindow::FontFor(int dpi) {
     return fonts_.back().second.get();
 }
 
-// Puts the panel on a monitor, sized for its DPI, with the picture drawn for that DPI.
+// Puts the panel on a monitor, sized for its DPI and the texts in use, with the picture drawn
+// for that DPI and language.
 void CaptureOverlayWindow::PlacePanel(const Monitor& monitor, PanelSide side) {
-    const Area place = PanelOnMonitor(monitor, side);
     if (monitor.dpi != panelMonitor_.dpi || !panelPicture_) {
         ScopedWindowDC screen(nullptr);
-        panelPicture_ = LoadPanelPicture(screen.get(), monitor.dpi);
+        HFONT font = FontFor(monitor.dpi);
+        {
+            ScopedMemoryDC measuring(CreateCompatibleDC(screen.get()));
+            ScopedSelection selected(measuring.get(), font);
+            panelHeight_ =
+                PanelHeight(ScaleToDpi(kPanelWidth, monitor.dpi), monitor.dpi, PanelTextHeight(measuring.get()));
+        }
+        panelPicture_ = LoadPanelPicture(screen.get(), monitor.dpi, CurrentLanguage(), panelHeight_);
     }
+    const Area place = PanelOnMonitor(monitor, side, panelHeight_);
     panelMonitor_ = monitor;
     panelSide_ = side;
     if (place == panelPlace_) return;

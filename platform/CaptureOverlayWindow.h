@@ -81,6 +81,7 @@ private:
     Monitor panelMonitor_{};
     PanelSide panelSide_ = PanelSide::Start;
     Area panelPlace_{};
+    std::int32_t panelHeight_ = 0;  // for panelMonitor_'s DPI, as its texts need
     OverlayBackBuffer backBuffer_;
     bool paintingWhole_ = false;
     bool releasingCapture_ = false;  // inside our own ReleaseCapture

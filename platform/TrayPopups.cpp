@@ -4,6 +4,7 @@
 
 #include "platform/ResourceIds.h"
 #include "platform/ScopedMenu.h"
+#include "platform/TextFit.h"
 #include "platform/WideText.h"
 
 namespace {
@@ -28,6 +29,9 @@ std::optional<Hotkey> HotkeyOf(WORD value) {
     return hotkey;
 }
 
+// The language list's entries, in the order of LanguageChoice.
+constexpr TextId kLanguageEntries[] = {TextId::LanguageAutomatic, TextId::LanguageChinese, TextId::LanguageEnglish};
+
 struct DialogState {
     KeyDialogChoice choice;
     WORD shownValue = 0;  // what the control showed at first: unchanged keeps a Win key
@@ -39,6 +43,18 @@ INT_PTR CALLBACK KeyDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
     case WM_INITDIALOG: {
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
         state = reinterpret_cast<DialogState*>(lParam);
+        ShowDialogTexts(dialog, TextId::KeyDialogCaption,
+                        {{IDC_KEY_LABEL, TextId::KeyDialogKeyLabel},
+                         {IDC_KEY_HINT, TextId::KeyDialogHint},
+                         {IDC_KEY_DETECT_ON_START, TextId::KeyDialogDetectOnStart},
+                         {IDC_KEY_BALLOONS, TextId::KeyDialogBalloons},
+                         {IDC_KEY_LANGUAGE_LABEL, TextId::KeyDialogLanguageLabel},
+                         {IDOK, TextId::Ok},
+                         {IDCANCEL, TextId::Cancel}});
+        for (const TextId entry : kLanguageEntries)
+            SendDlgItemMessageW(dialog, IDC_KEY_LANGUAGE, CB_ADDSTRING, 0,
+                                reinterpret_cast<LPARAM>(Wide(std::u16string(UiText(entry)))));
+        SendDlgItemMessageW(dialog, IDC_KEY_LANGUAGE, CB_SETCURSEL, static_cast<WPARAM>(state->choice.language), 0);
         state->shownValue = ControlValue(state->choice.hotkey);
         SendDlgItemMessageW(dialog, IDC_KEY_HOTKEY, HKM_SETHOTKEY, state->shownValue, 0);
         CheckDlgButton(dialog, IDC_KEY_DETECT_ON_START, state->choice.detectOnStart ? BST_CHECKED : BST_UNCHECKED);
@@ -62,6 +78,9 @@ INT_PTR CALLBACK KeyDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
             }
             state->choice.detectOnStart = IsDlgButtonChecked(dialog, IDC_KEY_DETECT_ON_START) == BST_CHECKED;
             state->choice.balloons = IsDlgButtonChecked(dialog, IDC_KEY_BALLOONS) == BST_CHECKED;
+            const LRESULT language = SendDlgItemMessageW(dialog, IDC_KEY_LANGUAGE, CB_GETCURSEL, 0, 0);
+            if (language >= 0 && language < LRESULT(std::size(kLanguageEntries)))
+                state->choice.language = static_cast<LanguageChoice>(language);
             EndDialog(dialog, IDOK);
             return TRUE;
         }
@@ -78,19 +97,36 @@ INT_PTR CALLBACK KeyDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
     return FALSE;
 }
 
+// A submenu belongs to its menu once appended, and goes with it.
+void AppendItems(HMENU menu, const std::vector<TrayMenuItem>& items) {
+    for (const TrayMenuItem& item : items) {
+        if (item.command == TrayCommand::None) {
+            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+            continue;
+        }
+        const UINT flags = MF_STRING | (item.enabled ? 0 : MF_GRAYED);
+        if (!item.submenu.empty()) {
+            ScopedMenu submenu(CreatePopupMenu());
+            if (!submenu.get()) continue;
+            AppendItems(submenu.get(), item.submenu);
+            if (AppendMenuW(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(submenu.get()), Wide(item.text)))
+                submenu.release();
+            continue;
+        }
+        AppendMenuW(menu, flags | (item.checked ? MF_CHECKED : 0), static_cast<UINT_PTR>(item.command), Wide(item.text));
+        if (item.radio && item.checked) {
+            const UINT command = static_cast<UINT>(item.command);
+            CheckMenuRadioItem(menu, command, command, command, MF_BYCOMMAND);
+        }
+    }
+}
+
 }  // namespace
 
 TrayCommand ChooseFromTrayMenu(HWND owner, POINT at, const std::vector<TrayMenuItem>& items) {
     ScopedMenu menu(CreatePopupMenu());
     if (!menu.get()) return TrayCommand::None;
-    for (const TrayMenuItem& item : items) {
-        if (item.command == TrayCommand::None) {
-            AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
-            continue;
-        }
-        const UINT flags = MF_STRING | (item.enabled ? 0 : MF_GRAYED) | (item.checked ? MF_CHECKED : 0);
-        AppendMenuW(menu.get(), flags, static_cast<UINT_PTR>(item.command), Wide(item.text));
-    }
+    AppendItems(menu.get(), items);
     // In front first, so that a click anywhere else closes the menu.
     SetForegroundWindow(owner);
     const UINT align = GetSystemMetrics(SM_MENUDROPALIGNMENT) ? TPM_RIGHTALIGN : TPM_LEFTALIGN;

@@ -12,10 +12,12 @@
 #include "platform/ContainerWindow.h"
 #include "platform/Win32DisplayScale.h"
 #include "platform/PreviewPictureBox.h"
+#include "platform/TextFit.h"
 #include "platform/TrayPopups.h"
 #include "platform/WideText.h"
 #include "platform/Win32Background.h"
 #include "platform/Win32TrayIcon.h"
+#include "text/UiText.h"
 
 #include <shellapi.h>
 
@@ -102,7 +104,8 @@ bool Win32MainWindow::Create(const std::u16string& showRequestName) {
     const SIZE size = MainWindowSize(dpi_);
     const int x = (GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2;
     const int y = (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2;
-    const std::u16string designCaption(kMainWindowDesignCaption);
+    // The program's name while the window is being made; the title with its version follows.
+    const std::u16string designCaption(UiText(TextId::ProgramName));
     CreateWindowExW(0, kWindowClass, Wide(designCaption), kWindowStyle, x, y, size.cx, size.cy, nullptr, nullptr,
                     GetModuleHandleW(nullptr), this);
     return window_ != nullptr;
@@ -174,7 +177,7 @@ LRESULT Win32MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
         break;
     case WM_QUERYENDSESSION:
         // Windows shows why the session waits while a save is finished.
-        if (machine_->OnSessionEnding()) ShutdownBlockReasonCreate(window_, L"正在保存截图…");
+        if (machine_->OnSessionEnding()) ShutdownBlockReasonCreate(window_, Wide(std::u16string(UiText(TextId::SavingAtSessionEnd))));
         handlers_->OnSessionEnding();
         return TRUE;
     case WM_ENDSESSION:
@@ -241,7 +244,7 @@ void Win32MainWindow::CreateControls() {
     for (const ControlDesign& design : kMainWindowDesign) {
         HWND parent = design.parentIsWindow ? window_ : ControlWindow(design.parent);
         const Area& r = rects[static_cast<int>(design.control)];
-        const std::u16string text(design.text);
+        const std::u16string text(design.text ? UiText(*design.text) : std::u16string_view());
         auto menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(design.id));
         HWND control = nullptr;
         auto make = [&](DWORD exStyle, const wchar_t* cls, DWORD style) {
@@ -294,11 +297,15 @@ void Win32MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
     LayOut();
 }
 
-// Every control from the design at the window's DPI, laid out for its client area.
+// Every control from the design at the window's DPI, as wide as its text in the language in use
+// needs, laid out for its client area.
 void Win32MainWindow::LayOut() {
     RECT client{};
     GetClientRect(window_, &client);
-    const ControlRects rects = LayOutMainWindow(client.right, client.bottom, DesignRects(dpi_), dpi_);
+    const TextWidths needed = NeededTextWidths(
+        [this](Control control, std::u16string_view text) { return WidthForText(ControlWindow(control), text, dpi_); });
+    const ControlRects rects =
+        LayOutMainWindow(client.right, client.bottom, FitToTexts(DesignRects(dpi_), needed, dpi_), dpi_);
     for (const ControlDesign& design : kMainWindowDesign)
         ApplyGeometry(ControlWindow(design.control), rects[static_cast<int>(design.control)]);
 }

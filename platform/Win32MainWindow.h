@@ -73,6 +73,7 @@ public:
     void RetryHotkeyLater() override;
     void Close() override;
     void OpenFile(const std::u16string& path) override;
+    void LayOutAgain() override { LayOut(); }
 
 private:
     friend class BaseWindow<Win32MainWindow>;

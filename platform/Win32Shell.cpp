@@ -17,3 +17,5 @@ std::u16string Win32Shell::DocumentsFolder() {
 void Win32Shell::OpenFolder(const std::u16string& folder) {
     ShellExecuteW(nullptr, L"open", Wide(folder), nullptr, nullptr, SW_SHOWNORMAL);
 }
+
+std::uint16_t Win32Shell::UserInterfaceLanguage() { return GetUserDefaultUILanguage(); }

@@ -14,9 +14,9 @@ struct ProgramStatus {
     friend bool operator==(const ProgramStatus&, const ProgramStatus&) = default;
 };
 
-// "映匣 V 1.0", then " 第 [ N ] 个." once a file was saved.
+// The program's title, with the count once a file was saved, in the language in use.
 std::u16string CaptionOf(const ProgramStatus& status);
-// The detection button: "检测" while off, "停止" while on.
+// The detection button: the word to start while off, to stop while on.
 std::u16string DetectionButtonTextOf(const ProgramStatus& status);
 
 class StatusBoard {

@@ -90,6 +90,6 @@ std::u16string ResolveSaveFolder(const std::u16string& text, const SaveFolderBas
 
 std::optional<FileStatus> AskForFolder(Files& files, UserPrompts& prompts, const std::u16string& folder) {
     if (files.Exists(folder)) return FileStatus::Done();
-    if (!prompts.AskYesNo(MissingFolderQuestion(folder), kPromptTitle)) return std::nullopt;
+    if (!prompts.AskYesNo(MissingFolderQuestion(folder), PromptTitle())) return std::nullopt;
     return files.MakeFolders(folder);
 }

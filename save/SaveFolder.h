@@ -4,6 +4,7 @@
 
 #include "files/Files.h"
 #include "save/UserPrompts.h"
+#include "text/UiText.h"
 
 // The folders that a save folder text which names no full path leads to.
 struct SaveFolderBases {
@@ -30,7 +31,7 @@ std::u16string ResolveSaveFolder(const std::u16string& text, const SaveFolderBas
 
 // The question before a missing save folder is created (a full path, without a trailing "\").
 inline std::u16string MissingFolderQuestion(const std::u16string& folder) {
-    return u"[ " + folder + u"\\ ] 不存在,是否创建？";
+    return UiText(TextId::MissingFolder, {folder});
 }
 
 // The save folder made ready as a save needs it: a missing one is asked for, then made. Nothing

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "text/ProgramText.h"
+#include "text/UiText.h"
 
 SaveMachine::SaveMachine(const Ports& ports, const SaveOptions& options, SaveFolderBases folderBases)
     : status_(ports.status),
@@ -32,7 +33,7 @@ void SaveMachine::OnDetectionButton() {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.13g", pollPeriodMs_ / 1000.0);
     // A picture copied while the notice is open is saved once it is closed.
-    prompts_.ShowNotice(u"开启第三方检测成功! 检测周期 [ " + TextFromAscii(seconds) + u" 秒 ]", kPromptTitle);
+    prompts_.ShowNotice(UiText(TextId::DetectionStarted, {TextFromAscii(seconds)}), PromptTitle());
 }
 
 void SaveMachine::OnTimerTick() {

@@ -7,6 +7,7 @@
 #include "save/FileSink.h"
 #include "save/TimestampName.h"
 #include "text/ProgramText.h"
+#include "text/UiText.h"
 
 namespace {
 
@@ -264,11 +265,11 @@ void SaveStages::Encoded() {
     }
     if (c.result == EncodeResult::kTooLarge) {
         const std::u16string size = Number(c.key.width) + u" x " + Number(c.key.height);
-        return Refuse(u"截图过大 [ " + size + u" ],无法保存为 " + format + u"!",
+        return Refuse(UiText(TextId::PictureTooLarge, {Number(c.key.width), Number(c.key.height), format}),
                       u"not saved: " + size + u" is too large for " + format);
     }
     if (!written) {
-        return Refuse(u"截图转换为 " + format + u" 失败!",
+        return Refuse(UiText(TextId::ConversionFailed, {format}),
                       c.readable ? u"not saved: the " + format + u" encoder failed"
                                  : u"not saved: the bitmap cannot be read" + (c.copy.fault.empty() ? u"" : u", " + c.copy.fault));
     }
@@ -288,7 +289,7 @@ void SaveStages::Renamed() {
     Current& c = *current_;
     if (!c.written) {
         const FileError& reason = c.folderMade ? c.written.error : c.folderMade.error;
-        return Refuse(WithReason(u"截图保存为 [ " + c.fileName + u" ] 失败!", reason),
+        return Refuse(WithReason(UiText(TextId::SaveFailed, {c.fileName}), reason),
                       u"not saved: writing " + c.fullPath + u" failed" + (reason.reason.empty() ? u"" : u": " + reason.reason));
     }
     // Before the notice: the saved content is handled whatever happens while it is open.
@@ -301,7 +302,7 @@ void SaveStages::Renamed() {
     if (c.options.saveNotice) {
         const std::u16string& typed = c.options.folderText;
         const bool typedBackslash = !typed.empty() && (typed.back() == u'\\' || typed.back() == u'/');
-        ports_.prompts.ShowSaveNotice(u" [ " + c.fileName + u" ] 保存成功!", typedBackslash ? c.folder + u"\\" : c.folder,
+        ports_.prompts.ShowSaveNotice(UiText(TextId::Saved, {c.fileName}), typedBackslash ? c.folder + u"\\" : c.folder,
                                       c.fullPath);
     }
     // A large file is many megabytes: give it back before the clipboard work.
@@ -318,7 +319,7 @@ void SaveStages::Refuse(const std::u16string& text, const std::u16string& logLin
     // A box speaks of its picture: once something newer is copied, it would speak of another.
     if (ports_.clipboard.SequenceNumber() != current_->copy.sequence)
         return End(logLine + u"; no box, something newer was copied");
-    ports_.prompts.ShowError(text, kPromptTitle);
+    ports_.prompts.ShowError(text, PromptTitle());
     End(logLine);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 #include <string>
 
+#include "text/UiText.h"
+
 // The title of the program's questions and notices.
-inline const std::u16string kPromptTitle = u"系统提示!!";
+inline std::u16string PromptTitle() { return std::u16string(UiText(TextId::PromptTitle)); }
 
 // The program's message boxes, all task-modal; owned by the main window unless said otherwise.
 class UserPrompts {

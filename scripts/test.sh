@@ -36,6 +36,9 @@ run_layer() {
 echo "== layers: no folder includes one above it"
 run_layer layers /usr/bin/python3 "$root/scripts/check-layers.py" "$root"
 
+echo "== texts: every text the user reads is in the language table, in both languages"
+run_layer texts /usr/bin/python3 "$root/scripts/check-texts.py" "$root"
+
 echo "== native unit tests"
 # Counted from ctest's JUnit report; no report or no test at all is a failure.
 ctest_xml="$root/build/ctest-results.xml"

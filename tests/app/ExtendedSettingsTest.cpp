@@ -79,14 +79,14 @@ INSTANTIATE_TEST_SUITE_P(
         StoredCase{"EmptyKeyIsNone", u"截图热键=", {std::nullopt, false, false, false}},
         StoredCase{"BlankKeyIsNone", u"截图热键= ", {std::nullopt, false, false, false}},
         StoredCase{"UnknownKeyIsIgnored", u"截图热键=Ctrl+Alt+Banana",
-                   {kDefault, false, false, false, false, u"截图热键=Ctrl+Alt+Banana 不是按键"}},
+                   {kDefault, false, false, false, false, LanguageChoice::Automatic, u"截图热键=Ctrl+Alt+Banana 不是按键"}},
         // A key that types, without Ctrl, Alt or Win, would be taken from every program.
         StoredCase{"LetterAloneIsRefused", u"截图热键=X",
-                   {kDefault, false, false, false, false, Refusal({0, 'X'})}},
+                   {kDefault, false, false, false, false, LanguageChoice::Automatic, Refusal({0, 'X'})}},
         StoredCase{"SpaceAloneIsRefused", u"截图热键=Space",
-                   {kDefault, false, false, false, false, Refusal({0, 0x20})}},
+                   {kDefault, false, false, false, false, LanguageChoice::Automatic, Refusal({0, 0x20})}},
         StoredCase{"ShiftLetterIsRefused", u"截图热键=Shift+A",
-                   {kDefault, false, false, false, false, Refusal({kModShift, 'A'})}},
+                   {kDefault, false, false, false, false, LanguageChoice::Automatic, Refusal({kModShift, 'A'})}},
         StoredCase{"FunctionKeyAlone", u"截图热键=F9", {Hotkey{0, 0x78}, false, false, false}},
         StoredCase{"PrintScreenAlone", u"截图热键=PrintScreen", {Hotkey{0, 0x2C}, false, false, false}},
         StoredCase{"WinLetter", u"截图热键=Win+S", {Hotkey{kModWin, 'S'}, false, false, false}},
@@ -96,8 +96,26 @@ INSTANTIATE_TEST_SUITE_P(
         StoredCase{"UnknownStyleIsBoxes", u"提示方式=balloon", {kDefault, false, false, false}},
         StoredCase{"PathAndPicture", u"剪贴板内容=路径和图片", {kDefault, false, false, false, true}},
         StoredCase{"PathAlone", u"剪贴板内容=路径", {kDefault, false, false, false, false}},
-        StoredCase{"UnknownContentIsThePath", u"剪贴板内容=图片", {kDefault, false, false, false, false}}),
+        StoredCase{"UnknownContentIsThePath", u"剪贴板内容=图片", {kDefault, false, false, false, false}},
+        StoredCase{"LanguageAutomatic", u"语言=自动", {kDefault, false, false, false, false, LanguageChoice::Automatic}},
+        StoredCase{"LanguageChinese", u"语言=中文", {kDefault, false, false, false, false, LanguageChoice::Chinese}},
+        StoredCase{"LanguageEnglish", u"语言=English", {kDefault, false, false, false, false, LanguageChoice::English}},
+        StoredCase{"LanguageEnglishByHand", u"语言= english ", {kDefault, false, false, false, false, LanguageChoice::English}},
+        StoredCase{"LanguageEmptyIsAutomatic", u"语言=", {kDefault, false, false, false, false, LanguageChoice::Automatic}},
+        StoredCase{"LanguageUnknownIsAutomatic", u"语言=Deutsch", {kDefault, false, false, false, false, LanguageChoice::Automatic}},
+        StoredCase{"LanguageNotQuiteEnglish", u"语言=Englishman", {kDefault, false, false, false, false, LanguageChoice::Automatic}}),
     [](const testing::TestParamInfo<StoredCase>& info) { return info.param.name; });
+
+TEST_F(ExtendedSettingsTest, TheLanguageIsWrittenInTheFilesOwnWords) {
+    Load(kFirstSection);
+    for (const auto& [choice, line] : {std::pair{LanguageChoice::English, u"语言=English"}, std::pair{LanguageChoice::Chinese, u"语言=中文"},
+                                       std::pair{LanguageChoice::Automatic, u"语言=自动"}}) {
+        WriteLanguage(store, choice);
+        EXPECT_EQ(Saved(), kFirstSection + u"\r\n[扩展设置]\r\n" + line);
+        store.Load(kIni);
+        EXPECT_EQ(ReadExtendedSettings(store).language, choice);
+    }
+}
 
 TEST_F(ExtendedSettingsTest, KeysUnderAnotherSectionDoNotCount) {
     Load(u"[系统配置]\r\n最小化到托盘=1\r\n截图热键=");

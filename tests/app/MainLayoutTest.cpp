@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "geometry/DisplayScale.h"
+
 namespace {
 
 Area At(const ControlRects& rects, Control control) { return rects[static_cast<int>(control)]; }
@@ -60,6 +62,59 @@ TEST(MainLayoutTest, ScalesWithTheDisplayDpi) {
     const ControlRects at144 = LayOutMainWindow(726, 468, DesignRects(144), 144);
     EXPECT_EQ(At(at144, Control::SaveNoticeCheck), (Area{610, 376, 108, 24}));
     EXPECT_EQ(At(at144, Control::ClearPreviewCheck), (Area{610, 347, 108, 24}));
+}
+
+TEST(MainLayoutTest, ControlsGrowForLongerTextsAndTheFolderBoxMakesRoom) {
+    TextWidths needed{};
+    auto need = [&needed](Control c, int width) { needed[static_cast<int>(c)] = width; };
+    // What the English texts measure at 96 DPI, about: wider than the design's Chinese.
+    need(Control::CaptureButton, 53);
+    need(Control::ClearPreviewCheck, 95);
+    need(Control::SaveNoticeCheck, 104);
+    need(Control::FolderLabel, 62);
+    need(Control::JpgOption, 38);  // narrower than the design's 40: the design stays
+    need(Control::PngOption, 41);
+    need(Control::DetectionButton, 46);
+    const ControlRects r = LayOutMainWindow(484, 312, FitToTexts(DesignRects(), needed));
+    EXPECT_EQ(At(r, Control::CaptureButton), (Area{484 - 53 - 5, 5, 53, 24}));
+    EXPECT_EQ(At(r, Control::SaveNoticeCheck), (Area{484 - 104 - 5, 251, 104, 16})) << "the two check boxes as wide as the wider";
+    EXPECT_EQ(At(r, Control::ClearPreviewCheck), (Area{484 - 104 - 5, 232, 104, 16}));
+    EXPECT_EQ(At(r, Control::FolderLabel), (Area{8, 12, 62, 16}));
+    EXPECT_EQ(At(r, Control::DetectionButton), (Area{484 - 46 - 8, 8, 46, 24}));
+    EXPECT_EQ(At(r, Control::JpgOption).width, 41) << "the two options as wide as the wider";
+    EXPECT_EQ(At(r, Control::PngOption).width, 41);
+    const Area folder = At(r, Control::FolderBox);
+    EXPECT_EQ(folder.left, 8 + 62) << "the box starts after its label";
+    // It ends 10 before the options, which end 10 before the button.
+    EXPECT_EQ(folder.left + folder.width + 10, At(r, Control::JpgOption).left);
+    EXPECT_EQ(At(r, Control::JpgOption).left + 41 + 10, At(r, Control::DetectionButton).left);
+}
+
+TEST(MainLayoutTest, TextsThatFitTheDesignLeaveItAsItIsAtEveryDpi) {
+    for (const int dpi : {96, 120, 144, 168, 192, 240}) {
+        TextWidths needed{};
+        for (const ControlDesign& design : kMainWindowDesign)
+            if (design.text) needed[static_cast<int>(design.control)] = ScaleToDpi(design.rect.width, dpi) - 1;
+        const ControlRects design = DesignRects(dpi);
+        EXPECT_EQ(FitToTexts(design, needed, dpi), design) << dpi << " DPI";
+        EXPECT_EQ(LayOutMainWindow(700, 500, FitToTexts(design, needed, dpi), dpi), LayOutMainWindow(700, 500, design, dpi));
+    }
+}
+
+TEST(MainLayoutTest, BackToShorterTextsTheControlsShrinkToTheDesign) {
+    TextWidths english{};
+    english[static_cast<int>(Control::CaptureButton)] = 53;
+    english[static_cast<int>(Control::FolderLabel)] = 62;
+    const ControlRects wide = LayOutMainWindow(484, 312, FitToTexts(DesignRects(), english));
+    EXPECT_EQ(LayOutMainWindow(484, 312, FitToTexts(wide, TextWidths{})), LayOutMainWindow(484, 312, DesignRects()));
+}
+
+TEST(MainLayoutTest, TheDetectionButtonHoldsEitherOfItsTexts) {
+    const TextWidths needed = NeededTextWidths([](Control c, std::u16string_view text) {
+        if (c != Control::DetectionButton) return 0;
+        return text == u"停止" ? 70 : 20;  // the stop text the longer one
+    });
+    EXPECT_EQ(needed[static_cast<int>(Control::DetectionButton)], 70);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "text/Language.h"
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -27,6 +29,8 @@ public:
     std::vector<std::u16string> opened;
     std::u16string DocumentsFolder() override { return documents; }
     void OpenFolder(const std::u16string& folder) override { opened.push_back(folder); }
+    std::uint16_t uiLanguage = 0x0804;  // zh-CN
+    std::uint16_t UserInterfaceLanguage() override { return uiLanguage; }
 };
 
 class FakeRegionCapture : public RegionCapture {
@@ -50,6 +54,8 @@ private:
 class MainWindowTest : public testing::Test {
 protected:
     MainWindowTest() { world.machine.SetCapture([this] { return window.RunCapture(); }); }
+    // A test that made the program speak English leaves it Chinese, as the next test expects.
+    ~MainWindowTest() override { UseLanguage(Language::Chinese); }
 
     // Starts the window on the given System.ini (none when empty).
     void Create(const std::u16string& ini = u"") {
@@ -262,6 +268,49 @@ TEST_F(MainWindowTest, DoubleClickOpensTheFolderAsTyped) {
     EXPECT_EQ(shell.opened, std::vector<std::u16string>{u"E:\\pics"});
 }
 
+struct LanguageCase {
+    const char* name;
+    std::uint16_t userInterface;  // GetUserDefaultUILanguage
+    std::u16string ini;
+    Language language;
+};
+
+class MainWindowLanguageTest : public MainWindowTest, public testing::WithParamInterface<LanguageCase> {};
+
+// The language is known before the window's first text of its own: the long poll's notice.
+TEST_P(MainWindowLanguageTest, TheWindowSpeaksTheChosenLanguageFromItsCreation) {
+    const LanguageCase& c = GetParam();
+    shell.uiLanguage = c.userInterface;
+    Create(u"[系统配置]\r\n检测周期(秒)=10\r\n" + c.ini);
+    EXPECT_EQ(CurrentLanguage(), c.language);
+    const bool english = c.language == Language::English;
+    const std::map<Control, std::u16string> expected =
+        english ? std::map<Control, std::u16string>{{Control::CaptureButton, u"Capture"}, {Control::ClearPreviewCheck, u"Clear preview"},
+                                                    {Control::SaveNoticeCheck, u"Notify on save"}, {Control::FolderLabel, u"Save folder:"},
+                                                    {Control::JpgOption, u"jpg"}, {Control::PngOption, u"png"},
+                                                    {Control::DetectionButton, u"Detect"}}
+                : std::map<Control, std::u16string>{};  // Chinese: the design's texts stay, nothing is set again
+    for (const auto& [control, text] : expected) EXPECT_EQ(view.texts[control], text) << c.name;
+    if (!english) {
+        EXPECT_EQ(view.texts.count(Control::CaptureButton), 0u) << c.name;
+    }
+    EXPECT_EQ(view.caption, u"映匣 V 1.0") << "the same caption in both";
+    EXPECT_EQ(Boxes(), std::vector<std::u16string>{english ? u"notice The poll period is longer than 10 seconds | 映匣"
+                                                           : u"notice 检测周期大于10秒 | 系统提示!!"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MainWindowLanguageTest,
+    testing::Values(LanguageCase{"ChineseWindows", 0x0804, u"", Language::Chinese},
+                    LanguageCase{"TaiwanWindows", 0x0404, u"", Language::Chinese},
+                    LanguageCase{"EnglishWindows", 0x0409, u"", Language::English},
+                    LanguageCase{"JapaneseWindows", 0x0411, u"", Language::English},
+                    LanguageCase{"AutomaticWritten", 0x0409, u"[扩展设置]\r\n语言=自动", Language::English},
+                    LanguageCase{"ChineseChosenOnEnglishWindows", 0x0409, u"[扩展设置]\r\n语言=中文", Language::Chinese},
+                    LanguageCase{"EnglishChosenOnChineseWindows", 0x0804, u"[扩展设置]\r\n语言=English", Language::English},
+                    LanguageCase{"UnderAnotherSectionItDoesNotCount", 0x0804, u"语言=English", Language::Chinese}),
+    [](const testing::TestParamInfo<LanguageCase>& info) { return info.param.name; });
+
 // The clipboard holds a picture throughout: only a region taken starts a save.
 TEST_F(MainWindowTest, CaptureButtonHidesWaitsRunsShowsAndSavesOnlyWhenTaken) {
     Create();
@@ -369,6 +418,7 @@ public:
     void RetryHotkeyLater() override { events.push_back(u"key retry"); }
     void Close() override { events.push_back(u"close"); }
     void OpenFile(const std::u16string& path) override { events.push_back(u"open " + path); }
+    void LayOutAgain() override { events.push_back(u"layout"); }
 };
 
 const std::u16string kExe = u"C:\\yx\\yingxia.exe";
@@ -412,8 +462,8 @@ protected:
                         trayOptions,
                         {u"C:\\yx", u""}};
     MainWindow main{{settings, view, shell, machine, trayOptions, regionCapture}, u"C:\\yx"};
-    TrayHandlers tray{{settings, icon, hotkeys, autostart, trayWindow, machine, notices, trayOptions, world.status, shell,
-                       world.files},
+    TrayHandlers tray{{settings, icon, hotkeys, autostart, trayWindow, view, machine, notices, trayOptions, world.status,
+                       shell, world.files},
                       {u"C:\\yx", u""},
                       kExe};
 };
@@ -564,6 +614,49 @@ TEST_F(TrayHandlersTest, DialogWritesWhatChangedAndRegistersTheNewKey) {
     EXPECT_EQ(hotkeys.registered, std::nullopt);
     Choose(TrayCommand::None);
     EXPECT_EQ(Item(TrayCommand::HotkeySettings).text, u"截图热键: 无 (&H)…");
+}
+
+TEST_F(TrayHandlersTest, ALanguageChosenInTheMenuShowsAtOnceAndIsStored) {
+    Start();
+    world.status.Update([](ProgramStatus& s) { s.savedCount = 2; });
+    machine.OnDetectionButton();
+    world.Settle();
+    Choose(TrayCommand::LanguageEnglish);
+    EXPECT_EQ(CurrentLanguage(), Language::English);
+    EXPECT_EQ(view.texts[Control::CaptureButton], u"Capture");
+    EXPECT_EQ(view.texts[Control::DetectionButton], u"Stop") << "as detection stands";
+    EXPECT_EQ(view.caption, u"映匣 V 1.0 [ 2 saved ]") << "the count stays";
+    EXPECT_EQ(icon.shown.back(), u"*映匣 · Detecting · 2 saved");
+    EXPECT_EQ(trayWindow.events, std::vector<std::u16string>{u"layout"}) << "the texts measured again";
+    Choose(TrayCommand::None);
+    EXPECT_EQ(Item(TrayCommand::Detection).text, u"Stop &detection");
+    EXPECT_TRUE(Item(TrayCommand::Language).submenu[2].checked);
+    EXPECT_NE(SavedIni().find(u"\r\n[扩展设置]\r\n语言=English"), std::u16string::npos);
+
+    // 自动 on a Chinese Windows: Chinese again, and written as chosen.
+    trayWindow.events.clear();
+    Choose(TrayCommand::LanguageAutomatic);
+    EXPECT_EQ(view.texts[Control::CaptureButton], u"截图");
+    EXPECT_EQ(view.texts[Control::DetectionButton], u"停止");
+    EXPECT_EQ(view.caption, u"映匣 V 1.0 第 [ 2 ] 个.");
+    EXPECT_EQ(trayWindow.events, std::vector<std::u16string>{u"layout"});
+    EXPECT_NE(SavedIni().find(u"语言=自动"), std::u16string::npos);
+    // 中文 is the language already spoken: stored, nothing to show again.
+    trayWindow.events.clear();
+    Choose(TrayCommand::LanguageChinese);
+    EXPECT_TRUE(trayWindow.events.empty());
+    EXPECT_NE(SavedIni().find(u"语言=中文"), std::u16string::npos);
+}
+
+TEST_F(TrayHandlersTest, TheDialogChoosesTheLanguageToo) {
+    shell.uiLanguage = 0x0409;
+    Start(u"[扩展设置]\r\n语言=中文");
+    EXPECT_EQ(CurrentLanguage(), Language::Chinese);
+    trayWindow.dialogChoice = KeyDialogChoice{kDefaultCaptureHotkey, false, false, LanguageChoice::Automatic};
+    Choose(TrayCommand::HotkeySettings);
+    EXPECT_EQ(CurrentLanguage(), Language::English) << "自动 on an English Windows";
+    EXPECT_EQ(view.texts[Control::DetectionButton], u"Detect");
+    EXPECT_NE(SavedIni().find(u"语言=自动"), std::u16string::npos);
 }
 
 TEST_F(TrayHandlersTest, MinimisingHidesOnlyWhenChosenAndTheChoiceIsStored) {

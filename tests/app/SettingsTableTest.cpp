@@ -29,7 +29,7 @@ TEST(SettingsTable, EachSettingHasOneKeyInItsSection) {
 const std::u16string kFullFile =
     u"; 手改的\r\n[系统配置]\r\n检测周期(秒)=1.5\r\n保存位置=1\r\n保存地址=D:\\截图\\好運\\\r\n保存提示=1\r\n"
     u"清空预览=0\r\n别的=x\r\n[扩展设置]\r\n剪贴板内容=路径和图片\r\n提示方式=气泡\r\n截图热键=Shift+F12\r\n"
-    u"最小化到托盘=1\r\n启动时开始检测=0\r\n保存文档图片=0\r\n排除程序=Excel.exe; snap.exe";
+    u"最小化到托盘=1\r\n语言=English\r\n启动时开始检测=0\r\n保存文档图片=0\r\n排除程序=Excel.exe; snap.exe";
 
 TEST(SettingsTable, EveryValueReadAndWrittenBackKeepsTheFilesBytes) {
     MemoryFiles storage;
@@ -44,7 +44,8 @@ TEST(SettingsTable, EveryValueReadAndWrittenBackKeepsTheFilesBytes) {
     EXPECT_FALSE(settings.IsOn(Setting::ClearPreview));
     EXPECT_DOUBLE_EQ(settings.Number(Setting::PollSeconds), 1.5);
     const ExtendedSettings extended = ReadExtendedSettings(store);
-    EXPECT_EQ(extended, (ExtendedSettings{Hotkey{kModShift, 0x7B}, true, false, true, true, u"", false, u"Excel.exe; snap.exe"}));
+    EXPECT_EQ(extended, (ExtendedSettings{Hotkey{kModShift, 0x7B}, true, false, true, true, LanguageChoice::English, u"", false,
+                                          u"Excel.exe; snap.exe"}));
 
     for (const SettingKey& key : kSettingKeys) {
         const std::optional<std::u16string> stored = settings.Stored(key.setting);
@@ -60,6 +61,7 @@ TEST(SettingsTable, EveryValueReadAndWrittenBackKeepsTheFilesBytes) {
     WriteBalloons(store, extended.balloons);
     WriteKeepPicture(store, extended.keepPicture);
     WriteExcludedPrograms(store, extended.excludedPrograms);
+    WriteLanguage(store, extended.language);
     ASSERT_TRUE(store.Save());
     EXPECT_EQ(DecodeGb18030(storage.files[kIni]).text, kFullFile.substr(kFullFile.find(u"[系统配置]")))
         << "the same keys, values and order (the reader drops the comment)";

@@ -1,5 +1,7 @@
 #include "app/TrayMenu.h"
 
+#include "text/Language.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,8 +24,7 @@ TEST(TrayMenu, ItemsInOrderWithTheirAccessKeys) {
     EXPECT_EQ(Texts(TrayMenuItems(state)),
               (std::vector<std::u16string>{u"开始检测(&D)", u"截图(&C)", u"打开保存目录(&F)", u"打开最近的截图(&L)", u"-",
                                            u"开机启动(&A)", u"最小化到托盘(&M)", u"剪贴板保留图片(&K)", u"不保存来自此程序的图片(&E)",
-                                           u"截图热键: Ctrl+Alt+X (&H)…", u"-",
-                                           u"退出(&X)"}));
+                                           u"截图热键: Ctrl+Alt+X (&H)…", u"语言 / Language(&G)", u"-", u"退出(&X)"}));
     for (const TrayMenuItem& item : TrayMenuItems(state)) EXPECT_FALSE(item.checked);
 }
 
@@ -106,6 +107,51 @@ TEST(TrayTexts, KeyBalloons) {
     EXPECT_EQ(HotkeyTakenText(kDefaultCaptureHotkey), u"截图热键 Ctrl+Alt+X 已被其他程序占用");
     EXPECT_EQ(HotkeyRefusedText(kDefaultCaptureHotkey, u"参数错误。"), u"截图热键 Ctrl+Alt+X 无法使用\n参数错误。");
     EXPECT_EQ(HotkeyRefusedText(kDefaultCaptureHotkey, u""), u"截图热键 Ctrl+Alt+X 无法使用");
+}
+
+TEST(TrayMenu, TheLanguageSubmenuDotsTheChoice) {
+    struct Case { LanguageChoice choice; std::vector<bool> checked; };
+    for (const Case& c : {Case{LanguageChoice::Automatic, {true, false, false}}, Case{LanguageChoice::Chinese, {false, true, false}},
+                          Case{LanguageChoice::English, {false, false, true}}}) {
+        TrayState state;
+        state.language = c.choice;
+        state.busy = true;  // choosing a language opens nothing: it stays free under a box
+        const TrayMenuItem languages = Item(TrayMenuItems(state), TrayCommand::Language);
+        EXPECT_TRUE(languages.enabled);
+        ASSERT_EQ(languages.submenu.size(), 3u);
+        EXPECT_EQ(Texts(languages.submenu), (std::vector<std::u16string>{u"自动(&A)", u"中文(&C)", u"English(&E)"}));
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_TRUE(languages.submenu[i].radio && languages.submenu[i].enabled);
+            EXPECT_EQ(languages.submenu[i].checked, c.checked[i]) << "entry " << i;
+        }
+    }
+}
+
+// The menu and the tooltip in English; Chinese again for the tests that follow.
+TEST(TrayMenu, InEnglishTheSameItemsWithTheirOwnAccessKeys) {
+    UseLanguage(Language::English);
+    TrayState state;
+    state.hotkey = kDefaultCaptureHotkey;
+    state.hotkeyTaken = true;
+    const std::vector<std::u16string> texts = Texts(TrayMenuItems(state));
+    state.hotkey.reset();
+    const std::u16string noKey = Item(TrayMenuItems(state), TrayCommand::HotkeySettings).text;
+    ProgramStatus status;
+    status.detectionOn = true;
+    status.savedCount = 2;
+    const std::u16string tooltip = TrayTooltip(status);
+    const std::u16string taken = HotkeyTakenText(kDefaultCaptureHotkey);
+    const std::u16string refused = HotkeyRefusedText(kDefaultCaptureHotkey, u"");
+    const std::optional<std::u16string> needsModifier = CaptureKeyRefusal({0, 'X'});
+    UseLanguage(Language::Chinese);
+    EXPECT_EQ(texts, (std::vector<std::u16string>{u"Start &detection", u"&Capture", u"Open save &folder", u"Open &last picture", u"-",
+                                                  u"St&art with Windows", u"&Minimize to tray", u"&Keep the picture on the clipboard", u"&Never save pictures from this program",
+                                                  u"Capture &hotkey: Ctrl+Alt+X (taken)…", u"Lan&guage / 语言", u"-", u"E&xit"}));
+    EXPECT_EQ(noKey, u"Capture &hotkey: None…");
+    EXPECT_EQ(tooltip, u"映匣 · Detecting · 2 saved");
+    EXPECT_EQ(taken, u"The capture hotkey Ctrl+Alt+X is taken by another program");
+    EXPECT_EQ(refused, u"The capture hotkey Ctrl+Alt+X cannot be used");
+    EXPECT_EQ(needsModifier, u"The capture hotkey X needs Ctrl, Alt or Win (only PrintScreen, Pause and F1-F24 go without)");
 }
 
 }  // namespace

@@ -11,7 +11,9 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 ASSETS = os.path.join(ROOT, "assets")
-NAMES = ("overlay_arrow.cur", "panel.bmp", "panel_150.bmp", "panel_200.bmp", "yingxia.ico")
+NAMES = ("overlay_arrow.cur", "panel.bmp", "panel_150.bmp", "panel_200.bmp", "panel_en.bmp", "panel_en_150.bmp",
+         "panel_en_200.bmp", "yingxia.ico")
+LANGUAGES = ("", "_en")  # the Chinese caption, the English one
 
 
 def read(name, folder=None):
@@ -68,10 +70,14 @@ def check_cursor():
 
 
 def check_panel():
-    data = read("panel.bmp")
+    return [error for language in LANGUAGES for error in check_panel_in("panel%s.bmp" % language)]
+
+
+def check_panel_in(name):
+    data = read(name)
     errors = []
     if len(data) != 77082:
-        return ["panel is %d bytes, expected 77082" % len(data)]
+        return ["%s is %d bytes, expected 77082" % (name, len(data))]
     magic, file_size, _, _, offset = struct.unpack_from("<2sIHHI", data, 0)
     if (magic, file_size, offset) != (b"BM", 77082, 54):
         errors.append("file header %r" % ((magic, file_size, offset),))
@@ -158,8 +164,16 @@ def check_scaled_panels():
     """The pictures for 150 % and 200 %: big enough for the scaled panel (172 x 146 shown),
     the same bands at the scaled rows, and drawn at the finer size rather than pixels repeated."""
     errors = []
-    _, _, base = bmp_pixels(read("panel.bmp"))
-    for name, scale, size in (("panel_150.bmp", 1.5, (261, 221)), ("panel_200.bmp", 2, (348, 294))):
+    for language in LANGUAGES:
+        errors += check_scaled_panels_in(language)
+    return errors
+
+
+def check_scaled_panels_in(language):
+    errors = []
+    _, _, base = bmp_pixels(read("panel%s.bmp" % language))
+    for name, scale, size in (("panel%s_150.bmp" % language, 1.5, (261, 221)),
+                              ("panel%s_200.bmp" % language, 2, (348, 294))):
         data = read(name)
         stride = (size[0] * 3 + 3) & ~3
         if len(data) != 54 + stride * size[1]:
@@ -188,9 +202,26 @@ def check_scaled_panels():
     return errors
 
 
+def check_captions_differ():
+    """Each language's pictures carry its own caption: the header's caption area differs, the
+    rest of the picture is the same."""
+    errors = []
+    for scale in ("", "_150", "_200"):
+        _, h, chinese = bmp_pixels(read("panel%s.bmp" % scale))
+        w, _, english = bmp_pixels(read("panel_en%s.bmp" % scale))
+        header = [(x, y) for y in range(h * 24 // 147) for x in range(w)]
+        body = [(x, y) for y in range(h * 26 // 147, h) for x in range(w)]
+        if all(chinese(x, y) == english(x, y) for x, y in header):
+            errors.append("panel%s.bmp and panel_en%s.bmp have the same caption" % (scale, scale))
+        if any(chinese(x, y) != english(x, y) for x, y in body):
+            errors.append("panel%s.bmp and panel_en%s.bmp differ below the header" % (scale, scale))
+    return errors
+
+
 def main():
     passed = failed = 0
-    for check in (check_regenerates_identically, check_cursor, check_panel, check_scaled_panels, check_icon):
+    for check in (check_regenerates_identically, check_cursor, check_panel, check_scaled_panels, check_captions_differ,
+                  check_icon):
         errors = check()
         print("%s %s" % ("FAIL" if errors else "ok  ", check.__name__))
         for e in errors:

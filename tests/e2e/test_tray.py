@@ -261,6 +261,14 @@ def test_a_key_given_back_by_its_holder_works_again_within_a_minute_without_a_wo
     close_and_read(app)
 
 
+def type_key(h, key_box, keys, value):
+    """Clicks the key dialog's key box and types keys into it, until it holds the control's value."""
+    left, top, right, bottom = (int(v) for v in h.driver.ok("rect", key_box)[:4])
+    xdo("mousemove", (left + right) // 2, (top + bottom) // 2, "click", 1)
+    xdo("key", keys)
+    wait_for(lambda: h.driver.ok("hotkeyvalue", key_box) == [value], f"the key box never held {keys}")
+
+
 def test_the_key_dialog_refuses_a_key_that_types_and_says_why(h):
     app = h.app().start()
     menu = open_menu(h)
@@ -268,19 +276,13 @@ def test_the_key_dialog_refuses_a_key_that_types_and_says_why(h):
     dialog = app.message_box().hwnd  # the dialog is a #32770 as a box is
     key_box, ok = (h.driver.ok("control", dialog, id)[0] for id in (1101, 1))
     reason = h.driver.ok("control", dialog, 1104)[0]
-
-    def type_key(keys, value):
-        left, top, right, bottom = (int(v) for v in h.driver.ok("rect", key_box)[:4])
-        xdo("mousemove", (left + right) // 2, (top + bottom) // 2, "click", 1)
-        xdo("key", keys)
-        wait_for(lambda: h.driver.ok("hotkeyvalue", key_box) == [value], f"the key box never held {keys}")
-    type_key("x", "0058")
+    type_key(h, key_box, "x", "0058")
     h.driver.ok("click", ok)
     wait_for(lambda: unhex(h.driver.ok("text", reason)[0]) ==
              gbk("截图热键 X 须带 Ctrl、Alt 或 Win,只有 PrintScreen、Pause 和 F1-F24 可以不带"),
              "the dialog did not say why X is refused")
     assert h.driver.ok("state", dialog)[0] == "1", "the dialog stays open for another key"
-    type_key("ctrl+shift+q", "0351")  # HOTKEYF_SHIFT | HOTKEYF_CONTROL, Q
+    type_key(h, key_box, "ctrl+shift+q", "0351")  # HOTKEYF_SHIFT | HOTKEYF_CONTROL, Q
     assert unhex(h.driver.ok("text", reason)[0]) == b"", "the reason goes with the key it was for"
     h.driver.ok("click", ok)
     wait_for(lambda: h.driver.ok("state", dialog)[0] == "0", "the dialog did not close on a key it takes")

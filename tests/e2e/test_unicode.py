@@ -1,6 +1,7 @@
-"""The program under the Chinese code page 936 and under 1252 (Wine with LANG=C.UTF-8): its
-texts read as Chinese through the W messages, folders of any name take the saves, System.ini is
-the same bytes under both, and a folder GBK cannot hold survives a restart."""
+"""The program under the Chinese code page 936 and under 1252 (Wine with LANG=C.UTF-8, an English
+Windows, where the user chose 中文): its texts read as Chinese through the W messages, folders
+of any name take the saves, System.ini is the same bytes under both, and a folder GBK cannot hold
+survives a restart."""
 import os
 
 import pictures
@@ -43,7 +44,7 @@ def run_under(h, lang, code_page):
     folders = {name: os.path.join(root, name) for name in FOLDERS}
     for folder in folders.values():
         os.makedirs(folder)
-    app = h.app(b"").start()
+    app = h.app("[扩展设置]\r\n语言=中文".encode("gbk")).start()
     assert app.wide_text() == "映匣 V 1.0"
     assert {name: app.wide_text(name) for name in TEXTS} == TEXTS
     for count, name in enumerate(FOLDERS, start=1):
@@ -70,3 +71,4 @@ def test_texts_folders_and_settings_under_code_pages_1252_and_936(h):
     assert inis[0] == inis[1], inis
     korean = "스크린샷".encode("gb18030")
     assert korean in inis[0] and "[系统配置]".encode("gbk") in inis[0], inis[0]
+    assert inis[0].startswith("[扩展设置]\r\n语言=中文".encode("gbk")), "the chosen language stays as written"

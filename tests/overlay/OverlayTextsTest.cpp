@@ -1,6 +1,8 @@
 #include "overlay/CoordinateBox.h"
 #include "overlay/InfoPanel.h"
 #include "tests/overlay/PrintGeometry.h"
+#include "geometry/DisplayScale.h"
+#include "text/Language.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +79,47 @@ TEST(InfoPanel, InstructionLinesPerState) {
             EXPECT_EQ(lines[i].box, c.lines[i].box) << c.name << " line " << i;
         }
     }
+}
+
+// Measured texts: each line as tall as its text needs, never less than the design gave it, and
+// the panel as tall as the fullest state needs.
+TEST(InfoPanel, LinesAndPanelGrowWithTheirMeasuredTexts) {
+    struct Case { const char* name; int dpi; std::int32_t lineHeight; std::vector<Rect> selected; std::int32_t panel; };
+    const Case cases[] = {
+        {"texts that fit the design", 96, 12, {{5, 52, 167, 76}, {5, 86, 167, 110}, {5, 120, 167, 132}}, 146},
+        {"three lines each", 96, 36, {{5, 52, 167, 88}, {5, 98, 167, 134}, {5, 144, 167, 180}}, 194},
+        {"three lines each at 200 %", 192, 72, {{10, 104, 334, 176}, {10, 196, 334, 268}, {10, 288, 334, 360}}, 388},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::int32_t> widths;
+        const TextHeight height = [&](std::u16string_view, std::int32_t width) {
+            widths.push_back(width);
+            return c.lineHeight;
+        };
+        const std::int32_t panelWidth = ScaleToDpi(kPanelWidth, c.dpi);
+        const auto lines = InstructionLines(OverlayState::Selected, panelWidth, c.dpi, height);
+        ASSERT_EQ(lines.size(), c.selected.size()) << c.name;
+        for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].box, c.selected[i]) << c.name << " line " << i;
+        EXPECT_EQ(widths.front(), panelWidth - 2 * ScaleToDpi(5, c.dpi)) << "measured in the width the line is drawn in";
+        EXPECT_EQ(PanelHeight(panelWidth, c.dpi, height), c.panel) << c.name;
+        EXPECT_EQ(PanelOnMonitor({{0, 0, 1920, 1080}, c.dpi}, PanelSide::Start, c.panel).height, c.panel) << c.name;
+    }
+    EXPECT_EQ(PanelHeight(172), 146) << "without a measure, the design";
+}
+
+TEST(InfoPanel, EnglishTexts) {
+    UseLanguage(Language::English);
+    const std::u16string readout = ColourReadout(0x0040C807u);
+    const auto idle = InstructionLines(OverlayState::Idle, 172);
+    const auto box = CoordinateBoxLines({0, 0, 9, 19}, {5, 5});
+    UseLanguage(Language::Chinese);
+    EXPECT_EQ(readout, u"·Pixel RGB(  7,200, 64)");
+    ASSERT_EQ(idle.size(), 2u);
+    EXPECT_EQ(idle[0].text, u"·Hold the left button and drag to select a region");
+    EXPECT_EQ(idle[1].text, u"·Press 'ESC' or right-click to quit");
+    EXPECT_EQ(box[0], u"Corner");
+    EXPECT_EQ(box[2], u"Size");
+    EXPECT_EQ(box[4], u"Pointer");
 }
 
 TEST(InfoPanel, JumpsToTheFarSideOfItsMonitor) {

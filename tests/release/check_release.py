@@ -1,6 +1,7 @@
 """Checks the release that scripts/package.sh wrote to dist/, the way a Windows user meets it:
 the portable zip, the exe's icon and version, and the installer's silent install, first start,
-reinstall and silent uninstall.
+reinstall and silent uninstall; then the same installer on an English Windows, which speaks
+English in its pages, its shortcut and its entry in the Apps list, and installs ReadMe.txt.
 
 Usage: check_release.py --build BUILD_WIN --dist DIST. Prints one line per case and ends with
 "release: N passed, N failed". Runs in a Wine prefix of its own (tests/release/run.sh makes it),
@@ -9,6 +10,7 @@ with the display and locale of scripts/wine-session.sh.
 import argparse
 import glob
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -23,8 +25,9 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 from yx import Driver, DriverError, gbk, hexs, run_cases, unhex, wait_for, wait_until  # noqa: E402
 
 NAME = "映匣"
+ENGLISH_NAME = "映匣 (Yingxia)"
 UNINSTALL_KEY = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\yingxia"
-SHIPPED = ("yingxia.exe", "使用说明.txt", "LICENSE.txt")
+SHIPPED = ("yingxia.exe", "使用说明.txt", "ReadMe.txt", "LICENSE.txt")
 MAGENTA = (255, 0, 255)
 
 
@@ -53,10 +56,28 @@ class Release:
     def windows(self, *parts):
         return "C:\\users\\" + self.user + "\\" + "\\".join(parts)
 
+    def shortcut_named(self, name):
+        return os.path.join(self.home, "AppData", "Roaming", "Microsoft", "Windows", "Start Menu", "Programs",
+                            name + ".lnk")
+
     @property
     def shortcut(self):
-        return os.path.join(self.home, "AppData", "Roaming", "Microsoft", "Windows", "Start Menu", "Programs",
-                            NAME + ".lnk")
+        return self.shortcut_named(NAME)
+
+    def use_locale(self, lang):
+        """Runs what follows under the Unix locale `lang` (its code page and user interface
+        language): the prefix's wineserver keeps the one it started with, so it and the driver
+        are restarted."""
+        self.driver.close()
+        subprocess.run(["wineserver", "-k"], stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-w"], stderr=subprocess.DEVNULL)
+        os.environ["LANG"] = os.environ["LC_ALL"] = lang
+        self.driver = Driver(self.build)
+
+    def wide_reg(self, name):
+        """A text value of the uninstall entry read as Unicode; None when it is missing."""
+        words = self.driver.ok("wregvalue", hexs(UNINSTALL_KEY.encode("utf-16-le")), hexs(name.encode("utf-16-le")))
+        return None if words[0] == "missing" else unhex(words[0]).decode("utf-16-le")
 
     def reg(self, name):
         """(kind, value) of a value in the uninstall entry; kind is "missing" when there is none."""
@@ -151,10 +172,16 @@ def test_portable_zip_holds_the_program_the_guide_and_the_licence(r):
         guide = read_text(z.read("使用说明.txt"))
         licence = read_text(z.read("LICENSE.txt"))
         exe = z.read("yingxia.exe")
+        readme = read_text(z.read("ReadMe.txt"))
     assert exe[:2] == b"MZ"
     assert guide.splitlines()[0] == f"{NAME} {r.version} 使用说明"
-    for topic in ("检测", "保存目录", "System.ini", "%LOCALAPPDATA%\\Programs\\映匣", "卸载", "MIT"):
+    for topic in ("检测", "保存目录", "System.ini", "%LOCALAPPDATA%\\Programs\\映匣", "卸载", "MIT", "语言"):
         assert topic in guide, f"the guide does not mention {topic}"
+    assert readme.splitlines()[0] == f"{ENGLISH_NAME} {r.version} - Read me"
+    for topic in ("Detect", "Save folder", "Keep the picture on the clipboard", "Ctrl+Alt+X", "System.ini",
+                  "%LOCALAPPDATA%\\Programs\\映匣", "Uninstall", "Language", "MIT"):
+        assert topic in readme, f"ReadMe.txt does not mention {topic}"
+    assert "@VERSION@" not in guide + readme
     assert licence.startswith("MIT License") and "映匣" in licence
 
 
@@ -257,6 +284,61 @@ def test_silent_install_first_start_reinstall_and_silent_uninstall(r):
     assert sorted(os.listdir(r.install_dir)) == ["截图"]
     assert os.listdir(pictures) == ["2026121216305.jpg"]
     assert not os.path.exists(r.shortcut)
+
+
+def installer_window(r, title):
+    """The installer's window once its title matches, and its texts: its controls' and its page's."""
+    def shown():
+        answer = r.driver("find", "#32770", "-", 0)
+        if not answer.startswith("ok"):
+            return None
+        window = answer.split()[1]
+        return window if re.fullmatch(title, unhex(r.driver.ok("wtext", window)[0]).decode("utf-16-le")) else None
+    window = wait_for(shown, f"no installer window titled {title}", timeout=60, step=0.5)
+    texts = [unhex(word.split(":")[3]).decode("utf-16-le") for word in r.driver.ok("children", window)]
+    return window, texts
+
+
+def test_an_english_windows_gets_the_installer_the_shortcut_and_the_apps_entry_in_english(r):
+    exe = os.path.join(r.install_dir, "yingxia.exe")
+    # The folder may hold the pictures an earlier case saved in it, which uninstalling keeps.
+    kept = sorted(os.listdir(r.install_dir)) if os.path.exists(r.install_dir) else []
+    assert not os.path.exists(exe) and r.wide_reg("DisplayName") is None, "the prefix is not fresh"
+    try:
+        r.use_locale("C.UTF-8")
+        assert r.driver.ok("acp") == ["1252"]
+        # Its first page, as a user meets it: English, and nothing asked about the language.
+        setup = r.start(r.setup)
+        window, texts = installer_window(r, re.escape(ENGLISH_NAME) + r" [0-9.]+ Setup *")
+        assert "Cancel" in texts and "&Install" in texts, texts
+        assert any("映匣 (Yingxia)" in text for text in texts), f"the page does not name the program: {texts}"
+        for text in texts:
+            assert not re.search("[\u2e80-\u9fff]", text.replace(NAME, "")), f"not English: {text}"
+        r.screenshot(os.path.join(r.build, "release-installer-english.png"))
+        r.driver.ok("boxclick", window, 2)  # Cancel: nothing installed
+        assert setup.wait(timeout=60) is not None
+        assert not os.path.exists(exe)
+
+        assert r.wine(r.setup, "/S") == 0
+        assert sorted(os.listdir(r.install_dir)) == sorted(SHIPPED + ("uninstall.exe",) + tuple(kept))
+        readme = read_text(open(os.path.join(r.install_dir, "ReadMe.txt"), "rb").read())
+        assert readme.startswith(ENGLISH_NAME)
+        shortcut = r.shortcut_named(ENGLISH_NAME)
+        assert os.path.isfile(shortcut) and not os.path.exists(r.shortcut), os.listdir(os.path.dirname(shortcut))
+        windows_shortcut = r.windows("AppData", "Roaming", "Microsoft", "Windows", "Start Menu", "Programs",
+                                     ENGLISH_NAME + ".lnk")
+        target, description = (unhex(w).decode("utf-16-le")
+                               for w in r.driver.ok("shortcut", hexs(windows_shortcut.encode("utf-16-le"))))
+        assert target.endswith("\\yingxia.exe") and description == "Saves screenshots automatically", (target, description)
+        assert r.wide_reg("DisplayName") == ENGLISH_NAME
+        assert r.wide_reg("Publisher") == "映匣 (yingxia) contributors"
+
+        assert r.wine(os.path.join(r.install_dir, "uninstall.exe"), "/S") == 0
+        assert wait_until(lambda: r.wide_reg("DisplayName") is None, timeout=30), "the uninstall entry stays"
+        assert (sorted(os.listdir(r.install_dir)) if os.path.exists(r.install_dir) else []) == kept
+        assert not os.path.exists(shortcut)
+    finally:
+        r.use_locale("zh_CN.UTF-8")
 
 
 def main():

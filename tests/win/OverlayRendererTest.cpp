@@ -232,4 +232,20 @@ TEST(DecodePanelPicture, DecodesTheStoredRowsUprightOrFallsBackToAPlainFill) {
     }
 }
 
+// Texts that need more lines than the design's (English ones) make the panel taller: the
+// picture's header and bottom border stay as drawn, its body stretches between them.
+TEST(TallerPanelPicture, KeepsTheHeaderAndTheBorderAndStretchesTheBody) {
+    ScopedWindowDC screen(nullptr);
+    const auto file = PanelBmp();
+    const auto pixels = Pixels(TallerPanelPicture(screen.get(), DecodePanelPicture(screen.get(), file), 96, 200).bitmap(), 174, 200);
+    auto green = [&](int x, int y) { return static_cast<int>((pixels[static_cast<size_t>(y) * 174 + x] >> 8) & 0xFF); };
+    for (const int y : {0, 12, 24}) EXPECT_EQ(green(60, y), y) << "header row " << y;
+    EXPECT_EQ(green(60, 199), 146) << "the bottom border row";
+    EXPECT_NEAR(green(60, 25), 25, 1) << "the body starts where the header ends";
+    EXPECT_NEAR(green(60, 198), 145, 1) << "and ends above the border";
+    for (int y = 26; y < 199; ++y) EXPECT_GE(green(60, y), green(60, y - 1)) << "stretched in order, row " << y;
+    const auto same = Pixels(TallerPanelPicture(screen.get(), DecodePanelPicture(screen.get(), file), 96, 147).bitmap(), 174, 147);
+    EXPECT_EQ(same[146 * 174 + 173], (173u << 16) | (146u << 8) | 77u) << "tall enough: the picture as it is";
+}
+
 }  // namespace

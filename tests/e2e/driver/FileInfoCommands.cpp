@@ -3,12 +3,14 @@
 // the system's words for an error code, which the program's failure boxes quote.
 #include <windows.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <cwchar>
 #include <string>
 #include <vector>
 
 #include "Command.h"
+#include "WindowWords.h"
 #include "platform/ScopedBitmapDC.h"
 #include "platform/ScopedDC.h"
 #include "platform/ScopedHandle.h"
@@ -156,8 +158,49 @@ std::string ReleaseFiles(const std::vector<std::string>&) {
     return "ok";
 }
 
+// wregvalue <subkey hex of UTF-16LE> <name hex of UTF-16LE>: a text value under HKEY_CURRENT_USER
+// as hex of UTF-16LE, whatever the code page; "missing" when there is none.
+std::string WideRegValue(const std::vector<std::string>& args) {
+    if (args.size() != 2) return "err usage";
+    const std::wstring subkey = TextOfUtf16Bytes(FromHex(args[0])), name = TextOfUtf16Bytes(FromHex(args[1]));
+    DWORD size = 0;
+    if (RegGetValueW(HKEY_CURRENT_USER, subkey.c_str(), name.c_str(), RRF_RT_REG_SZ, nullptr, nullptr, &size) != ERROR_SUCCESS)
+        return "ok missing";
+    std::wstring value(size / sizeof(wchar_t) + 1, L'\0');
+    size = static_cast<DWORD>(value.size() * sizeof(wchar_t));
+    if (RegGetValueW(HKEY_CURRENT_USER, subkey.c_str(), name.c_str(), RRF_RT_REG_SZ, nullptr, value.data(), &size) != ERROR_SUCCESS)
+        return "err unreadable value";
+    value.resize(wcslen(value.c_str()));
+    return "ok " + ToHex(Utf16Bytes(value));
+}
+
+// shortcut <path hex of UTF-16LE>: a shell link's target and description, each as hex of UTF-16LE.
+std::string Shortcut(const std::vector<std::string>& args) {
+    if (args.size() != 1) return "err usage";
+    const std::wstring path = TextOfUtf16Bytes(FromHex(args[0]));
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    std::string answer = "err unreadable shortcut";
+    IShellLinkW* link = nullptr;
+    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                   reinterpret_cast<void**>(&link)))) {
+        IPersistFile* file = nullptr;
+        if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+            wchar_t target[MAX_PATH] = {}, description[INFOTIPSIZE] = {};
+            if (SUCCEEDED(file->Load(path.c_str(), STGM_READ)) &&
+                SUCCEEDED(link->GetPath(target, MAX_PATH, nullptr, 0)) &&
+                SUCCEEDED(link->GetDescription(description, INFOTIPSIZE)))
+                answer = "ok " + ToHex(Utf16Bytes(target)) + " " + ToHex(Utf16Bytes(description));
+            file->Release();
+        }
+        link->Release();
+    }
+    if (SUCCEEDED(com)) CoUninitialize();
+    return answer;
+}
+
 const CommandRegistration registrations[] = {
     {"version", Version}, {"icons", Icons}, {"regvalue", RegValue}, {"waitexit", WaitExit}, {"syserror", SysError},
-    {"holdfile", HoldFile}, {"releasefiles", ReleaseFiles}};
+    {"holdfile", HoldFile}, {"releasefiles", ReleaseFiles},
+    {"wregvalue", WideRegValue}, {"shortcut", Shortcut}};
 
 }  // namespace

@@ -12,15 +12,6 @@
 
 namespace {
 
-HWND ParseWindow(const std::string& word) { return reinterpret_cast<HWND>(std::stoull(word, nullptr, 0)); }
-
-// The window's text as UTF-16LE bytes, read by the W message: what a Unicode program shows.
-std::string WideTextOf(HWND window) {
-    const LRESULT length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const LRESULT copied = SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
-    return std::string(reinterpret_cast<const char*>(text.data()), static_cast<std::size_t>(copied) * sizeof(wchar_t));
-}
 
 template <typename Predicate>
 HWND WaitFor(int timeoutMs, Predicate find) {
@@ -335,15 +326,13 @@ std::string Screen(const std::vector<std::string>&) {
 // wtext <hwnd>: the text as hex of UTF-16LE.
 std::string WideText(const std::vector<std::string>& args) {
     if (args.size() != 1) return "err usage";
-    return "ok " + ToHex(WideTextOf(ParseWindow(args[0])));
+    return "ok " + ToHex(Utf16Bytes(WideTextOf(ParseWindow(args[0]))));
 }
 
 // wsettext <hwnd> <hex of UTF-16LE|->: sets the text by the W message.
 std::string WideSetText(const std::vector<std::string>& args) {
     if (args.size() != 2) return "err usage";
-    const std::string bytes = args[1] == "-" ? std::string() : FromHex(args[1]);
-    std::wstring text(bytes.size() / sizeof(wchar_t), L'\0');
-    std::memcpy(text.data(), bytes.data(), text.size() * sizeof(wchar_t));
+    const std::wstring text = TextOfUtf16Bytes(args[1] == "-" ? std::string() : FromHex(args[1]));
     SendMessageW(ParseWindow(args[0]), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
     return "ok";
 }
