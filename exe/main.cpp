@@ -91,6 +91,8 @@ int main() {
 
     window.Start(handlers, machine, trayHandlers, !inTray);
     trayHandlers.OnStarted(inTray);
+    if (const std::u16string& refusal = trayHandlers.settings().hotkeyRefusal; !refusal.empty())
+        log.Write(u"the capture key in System.ini is not taken, Ctrl+Alt+X stands in: " + refusal);
     RunMessageLoop(window.handle());
     log.Write(u"exit");
     return 0;

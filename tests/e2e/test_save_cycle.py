@@ -48,6 +48,10 @@ def put_bitmap(h, pixels):
     h.driver.ok("putbitmap", windows_path(path).encode().hex())
 
 
+# What ends a log line when the program that copied the content is known.
+PROGRAM = r"( \[[^]]+\])?"
+
+
 def log_line(app, pattern):
     """The first line of the program's yingxia.log (written on a thread of its own, so waited
     for) that matches the pattern after its time, or None when none came."""
@@ -94,7 +98,8 @@ def test_every_dib_layout_is_saved_with_its_pixels_and_the_path_replaces_it(h):
     app = detecting(h, windows_path(folder).encode() + b"\\")
     saved = []
     for count, layout in enumerate(pictures.LAYOUTS, start=1):
-        data, expected = pictures.dib(layout)
+        # A picture of its own each: the same pixels again would be the same picture.
+        data, expected = pictures.dib(layout, width=12 + count)
         put_dib(h, data)
         name = wait_saved(h, folder, saved)[0]
         saved.append(name)
@@ -110,8 +115,8 @@ def test_every_dib_layout_is_saved_as_jpeg_as_close_as_libjpeg_at_the_same_setti
     os.makedirs(folder)
     detecting(h, windows_path(folder).encode(), png=False)
     saved = []
-    for layout in pictures.LAYOUTS:
-        data, expected = pictures.dib(layout, width=29, height=19)
+    for count, layout in enumerate(pictures.LAYOUTS):
+        data, expected = pictures.dib(layout, width=29 + count, height=19)
         put_dib(h, data)
         name = wait_saved(h, folder, saved)[0]
         saved.append(name)
@@ -219,7 +224,7 @@ def test_unwritable_folder_shows_the_write_failure_and_keeps_the_bitmap(h):
     assert app.caption() == gbk("映匣 V 1.0")
     # The log says why, with the system's words, that a user can send.
     assert log_line(app, r"#\d+ not saved: writing .*\\" + re.escape(match.group(1)) + " failed: " +
-                    re.escape(words.decode("gbk"))), "no log line for the failed write"
+                    re.escape(words.decode("gbk")) + PROGRAM), "no log line for the failed write"
 
 
 def test_undecodable_clipboard_data_shows_the_conversion_failure_once(h):
@@ -306,7 +311,7 @@ def test_a_name_taken_by_an_earlier_file_gets_a_number_and_nothing_is_overwritte
             assert f.read() == b"earlier screenshot"
     assert app.caption() == gbk("映匣 V 1.0 第 [ 1 ] 个.")
     assert log_line(app, "start: .*"), "the log starts with the program"
-    assert log_line(app, r"#\d+ saved " + re.escape(windows_path(os.path.join(folder, name))) + r" in \d+ ms")
+    assert log_line(app, r"#\d+ saved " + re.escape(windows_path(os.path.join(folder, name))) + r" in \d+ ms" + PROGRAM)
 
 
 def test_switching_detection_off_stops_saving_and_text_clears_the_preview(h):

@@ -4,6 +4,7 @@ import os
 import subprocess
 
 from PIL import Image
+from test_save_cycle import log_line
 from test_screens import focus_under_pointer
 from yx import IDOK, IDYES, gbk, unhex, wait_for, wait_until, windows_path
 
@@ -229,6 +230,10 @@ def test_a_key_another_program_holds_gives_one_balloon_no_box_and_is_tried_again
     menu = open_menu(h)
     h.driver.ok("key", menu, 0x1B)
     wait_for(lambda: h.driver.ok("state", menu)[1] == "0", "Esc did not close the menu")
+    # Wine hears the key only with the X focus on one of its windows: the main window's.
+    left, top, right, _, _, _ = app.rect()
+    xdo("mousemove", (left + right) // 2, top + 10)
+    focus_under_pointer()
     xdo("key", "ctrl+alt+x")
     overlay = h.driver.ok("find", "CaptureOverlay", "-", 30000)[0]
     assert h.driver("painted", overlay, 60000) == "ok"
@@ -306,6 +311,7 @@ def test_a_key_that_types_in_system_ini_gives_ctrl_alt_x_and_is_kept_as_written(
     close_overlay_with_esc(h, overlay)
     wait_for(app.visible, "the window did not come back")
     assert close_and_read(app).endswith(EXTENDED + gbk("\r\n截图热键=X")), "the text is kept as the user wrote it"
+    assert log_line(app, r"the capture key in System.ini is not taken, Ctrl\+Alt\+X stands in: .+"), "the log does not say why"
 
 
 def test_start_with_windows_writes_removes_and_takes_over_the_run_value(h):
