@@ -189,6 +189,7 @@ void SaveStages::LookJob(const Picture& picture) {
 void SaveStages::Looked() {
     Current& c = *current_;
     if (lastPicture_ && c.key == lastPicture_->key && c.folder == lastPicture_->folder &&
+        c.options.format == lastPicture_->format &&
         ports_.files.Exists(lastPicture_->path)) {
         // The last file's picture again: no box, no file; its path goes back unless something
         // newer was copied since.
@@ -294,7 +295,7 @@ void SaveStages::Renamed() {
     }
     // Before the notice: the saved content is handled whatever happens while it is open.
     handled_ = c.copy.sequence;
-    lastPicture_ = SavedPicture{c.key, c.folder, c.fullPath};
+    lastPicture_ = SavedPicture{c.key, c.folder, c.options.format, c.fullPath};
     ports_.status.Update([&](ProgramStatus& status) {
         ++status.savedCount;
         status.lastSaved = c.fullPath;

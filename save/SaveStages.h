@@ -106,10 +106,11 @@ private:
     // The picture last written, and its file. The same pixels copied again, into the same folder,
     // while that file is there (a capture tool's second write, whose header alone differs; Wine's re-import of a copy
     // made in X) are the same picture: no second file, the path put again.
-    // Once the user has chosen another folder, the picture copied again goes there.
+    // Once the user has chosen another folder or format, the picture copied again is saved so.
     struct SavedPicture {
         PictureKey key;
         std::u16string folder;
+        ImageFormat format;
         std::u16string path;
     };
     std::optional<SavedPicture> lastPicture_;

@@ -203,15 +203,23 @@ int PlainSaver(const std::string& folder) {
     }
 }
 
+// Puts the picture, one bit of its last pixel changed from the last put: the program saves the
+// same pixels only once while their file is there (a capture tool's second write), and every
+// put here is to be a new picture, as every round of a plain saver is.
+bool PutNewPicture(HWND owner, std::vector<std::uint8_t>& dib) {
+    dib[dib.size() - 4] ^= 1;
+    return PutOnClipboard(owner, CF_DIB, dib.data(), dib.size());
+}
+
 // Rounds of one picture put on the clipboard here and saved by whoever watches it: from the put
 // to a new file matching `pattern` complete in the folder, then the path put back.
 std::vector<double> SaveRounds(HWND owner, FolderWatch& watch, const std::string& folder, const char* pattern,
-                               const std::vector<std::uint8_t>& dib, int rounds) {
+                               std::vector<std::uint8_t>& dib, int rounds) {
     std::vector<double> times;
     for (int round = 0; round < rounds; ++round) {
         RemoveFiles(folder, {pattern});
         const int count = CountFiles(folder, pattern);
-        if (!PutOnClipboard(owner, CF_DIB, dib.data(), dib.size())) break;
+        if (!PutNewPicture(owner, dib)) break;
         const double put = NowMs();
         if (!watch.WaitUntil(60000, [&] { return CountFiles(folder, pattern) > count; })) break;
         times.push_back(NowMs() - put);
@@ -590,7 +598,7 @@ int main(int argc, char** argv) {
     idle(&Program::idleOn);
 
     const auto pixels = desktop_pictures::Desktop(1920, 1080);
-    const std::vector<std::uint8_t> dib = Dib(pixels, 1920, 1080);
+    std::vector<std::uint8_t> dib = Dib(pixels, 1920, 1080);
     PictureEncoder encoder;
     Win32Files files;
     const Picture picture = ReadPackedDib(dib.data(), dib.size()).picture;
@@ -601,7 +609,7 @@ int main(int argc, char** argv) {
     const auto latencyRound = [&](Program& p, int round) {
         DetectOnlyIn(programs, &p);
         const int count = PngFiles(p.folder);
-        if (!PutOnClipboard(owner.get(), CF_DIB, dib.data(), dib.size())) {
+        if (!PutNewPicture(owner.get(), dib)) {
             std::printf("could not put the picture on the clipboard\n");
             return false;
         }
@@ -635,7 +643,7 @@ int main(int argc, char** argv) {
     for (Program& p : programs) p.answers.resize(references.size());
     for (std::size_t s = 0; s < references.size(); ++s) {
         const Reference& r = references[s];
-        const std::vector<std::uint8_t> noise = Dib(desktop_pictures::Noise(r.width, r.height), r.width, r.height);
+        std::vector<std::uint8_t> noise = Dib(desktop_pictures::Noise(r.width, r.height), r.width, r.height);
         for (int round = 0; round < answerRounds; ++round) {
             for (Program* p : InTurn(programs, round)) {
                 DetectOnlyIn(programs, p);
@@ -643,7 +651,7 @@ int main(int argc, char** argv) {
                 const int count = PngFiles(p->folder);
                 // Probing starts once the picture is on the clipboard: while the copier hands a large
                 // picture to Wine's server, every window waits, ours before it has seen anything.
-                if (!PutOnClipboard(owner.get(), CF_DIB, noise.data(), noise.size())) break;
+                if (!PutNewPicture(owner.get(), noise)) break;
                 const double put = NowMs();
                 Prober prober(p->main);
                 if (!p->watch->WaitUntil(120000, [&] { return PngFiles(p->folder) > count; })) break;
@@ -691,7 +699,7 @@ int main(int argc, char** argv) {
         };
         for (std::size_t s = 0; s < plains.size(); ++s) {
             Plain& plain = plains[s];
-            const std::vector<std::uint8_t> desktop =
+            std::vector<std::uint8_t> desktop =
                 Dib(desktop_pictures::Desktop(plain.width, plain.height), plain.width, plain.height);
             for (int round = 0; round < wholeRounds; ++round) {
                 for (Program* p : InTurn(programs, round)) {

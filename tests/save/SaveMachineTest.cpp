@@ -482,6 +482,12 @@ INSTANTIATE_TEST_SUITE_P(
                          CopyAndAnnounce(w, kXPicture);
                      },
                      2, u"D:\\other\\2022111123.png"},
+        ReimportCase{"CopiedAgainOnceJpegIsChosen", Nothing,
+                     [](fakes::World& w) {
+                         w.options.format = ImageFormat::Jpeg;
+                         CopyAndAnnounce(w, kXPicture);
+                     },
+                     2, u"D:\\shots\\2022111123.jpg"},
         ReimportCase{"CopiedAgainAfterItsFileWasDeleted", Nothing,
                      [](fakes::World& w) {
                          w.files.written.clear();
