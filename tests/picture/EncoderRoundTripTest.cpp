@@ -14,22 +14,14 @@
 #include "picture/JpegEncoder.h"
 #include "picture/PngEncoder.h"
 #include "tests/picture/DibFixtures.h"
+#include "tests/picture/DesktopPictures.h"
 #include "tests/picture/ReferenceCodecs.h"
 
 namespace {
 
-struct Generator {
-    std::uint64_t state;
-    std::uint32_t Next() {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return std::uint32_t(state >> 33);
-    }
-};
-
-std::uint32_t Rgb(int r, int g, int b) {
-    auto clamp = [](int v) { return std::uint32_t(v < 0 ? 0 : v > 255 ? 255 : v); };
-    return clamp(r) << 16 | clamp(g) << 8 | clamp(b);
-}
+// The same generator and colours as the desktop pictures.
+using Generator = desktop_pictures::Random;
+using desktop_pictures::Rgb;
 
 dib::Picture Make(int width, int height, const std::function<std::uint32_t(int, int)>& colour) {
     dib::Picture picture{width, height, {}};

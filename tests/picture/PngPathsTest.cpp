@@ -13,22 +13,14 @@
 #include <vector>
 
 #include "picture/PngEncoder.h"
+#include "tests/picture/DesktopPictures.h"
 #include "tests/picture/ReferenceCodecs.h"
 
 namespace {
 
-struct Generator {
-    std::uint64_t state;
-    std::uint32_t Next() {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return std::uint32_t(state >> 33);
-    }
-};
-
-std::uint32_t Rgb(int r, int g, int b) {
-    auto clamp = [](int v) { return std::uint32_t(v < 0 ? 0 : v > 255 ? 255 : v); };
-    return clamp(r) << 16 | clamp(g) << 8 | clamp(b);
-}
+// The same generator and colours as the desktop pictures.
+using Generator = desktop_pictures::Random;
+using desktop_pictures::Rgb;
 
 // Pixels 0x00RRGGBB, top row first, as the screen's 32-bit rows.
 struct Pixels {
@@ -78,7 +70,7 @@ std::uint32_t Text(int x, int y) {
 }
 Colour Noise(std::uint64_t seed) {
     // The generator is shared by the copies of the colour and called in the order of the pixels.
-    auto random = std::make_shared<Generator>(Generator{seed});
+    auto random = std::make_shared<Generator>(seed);
     return [random](int, int) { return random->Next() & 0xFFFFFF; };
 }
 

@@ -230,7 +230,7 @@ std::string DoubleWrite(const std::vector<std::string>& args) {
     std::string dib;
     if (args.size() != 2 || !ReadFile(FromHex(args[0]), dib) || dib.size() < 40) return "err cannot read";
     const ULONGLONG gap = std::stoull(args[1]);
-    static HWND probe = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    const HWND probe = Owner();  // opened from this thread, as another program's check would
     std::string first = dib, second = dib;
     const LONG dpm[2] = {3780, 0};
     std::memcpy(&first[24], &dpm[0], 4);  // biXPelsPerMeter, biYPelsPerMeter
